@@ -1,0 +1,10 @@
+// The handlers of the side panel's five command buttons.
+#pragma once
+
+#include "app/view_state.h"
+
+void command_info(ViewState &view);
+void command_edit(ViewState &view);
+void command_export(ViewState &view);
+void command_save(ViewState &view);
+void command_load(ViewState &view);

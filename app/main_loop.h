@@ -1,0 +1,20 @@
+// The main screen loop: the side panel, the two pages, left clicks, right-button panning and
+// the way out (the quit button or Escape).
+#pragma once
+
+#include "app/view_state.h"
+
+enum {
+    PAGE_AREA_WIDTH = 675,
+    PAGE_AREA_HEIGHT = 600,
+    PAN_CENTRE_X = 337,
+    PAN_CENTRE_Y = 300,
+};
+
+void init_view_state(ViewState &view);
+// Draws the panel frame and the buttons into back_buffer and shows the intro picture.
+void start_main_loop(ViewState &view);
+void build_panel();
+// One pass of the loop; 0 when the loop must end, 1 otherwise.
+int run_pass(ViewState &view);
+void run_main_loop();

@@ -1,0 +1,17 @@
+// The proposition file: one line of text, the proposition, and a newline.
+#pragma once
+
+enum {
+    FILE_LINE_BOUND = 510, // a loaded line holds at most 509 characters and its NUL
+    FILE_OK = 0,
+    FILE_CANNOT_OPEN = -1,
+    FILE_CANNOT_READ = -2,
+    FILE_CANNOT_WRITE = -3,
+};
+
+// Reads the first line of path into text (at least FILE_LINE_BOUND bytes): at most 509
+// characters, one line end (LF, or CR LF) removed. An empty file leaves text as it was.
+// text is changed only on FILE_OK.
+int read_proposition_file(const char *path, char *text);
+// Writes text and a newline; FILE_CANNOT_OPEN, or FILE_CANNOT_WRITE when a write or the close fails.
+int write_proposition_file(const char *path, const char *text);

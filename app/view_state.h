@@ -1,0 +1,25 @@
+// The main screen loop's state, handed by reference to the command handlers.
+#pragma once
+
+#include <cstdint>
+
+enum {
+    PATH_BUFFER_SIZE = 1024,
+    PATH_LIMIT = 512, // the size given to every library call that writes a path buffer
+};
+
+struct ViewState {
+    int32_t page;     // PAGE_INTRO or PAGE_TREE
+    int32_t dirty;    // 1: the next pass recomposes the page area and the tabs
+    int32_t pan_x;    // top-left of the window onto tree_image; read only on the tree page
+    int32_t pan_y;
+    int32_t pan_max_x;
+    int32_t pan_max_y;
+    uint8_t panning;
+    // Set after a dialog while Escape is still down from closing it, so that the same press
+    // does not also end the program; cleared once the key is up.
+    uint8_t escape_latched;
+    char document_path[PATH_BUFFER_SIZE];
+    char select_path[PATH_BUFFER_SIZE];
+    char export_path[PATH_BUFFER_SIZE];
+};
