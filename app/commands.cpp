@@ -1,1 +1,29 @@
-// placeholder
+// The two commands that touch no file: the information box and the proposition editor.
+#include "app/commands.h"
+
+#include <allegro.h>
+
+#include "app/ids.h"
+#include "app/message_box.h"
+#include "app/screen.h"
+#include "editor/editor_dialog.h"
+
+// The last frame on the screen carries the mouse pointer; the dialogs take over a clean copy.
+void restore_screen()
+{
+    blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+}
+
+void command_info(ViewState &)
+{
+    restore_screen();
+    show_alert("Informacie o programe", "Na tejto sekcii sa stale pracuje.");
+}
+
+void command_edit(ViewState &view)
+{
+    restore_screen();
+    edit_proposition();
+    view.page = PAGE_INTRO;
+    view.dirty = 1;
+}

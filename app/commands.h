@@ -8,3 +8,6 @@ void command_edit(ViewState &view);
 void command_export(ViewState &view);
 void command_save(ViewState &view);
 void command_load(ViewState &view);
+
+// The first step of every command: the frame without the pointer back on the screen.
+void restore_screen();

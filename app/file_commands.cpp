@@ -1,1 +1,77 @@
-// placeholder
+// The commands that work with files: export of the tree picture as BMP, and saving and loading
+// the proposition file. Each starts from document_path, the current proposition file's name.
+#include <allegro.h>
+
+#include "app/commands.h"
+#include "app/ids.h"
+#include "app/message_box.h"
+#include "app/proposition_file.h"
+#include "app/replace_file.h"
+#include "draw/tree_image.h"
+#include "editor/editor_dialog.h"
+#include "model/tree_store.h"
+
+static void report_write_failure()
+{
+    show_alert("Chyba", "Nemozem zapisovat do suboru!");
+}
+
+// Offers document_path with extension in the file selector; 0 when cancelled.
+static int select_file(ViewState &view, const char *message, const char *extension)
+{
+    replace_extension(view.select_path, view.document_path, extension, PATH_LIMIT);
+    return file_select_ex(message, view.select_path, extension, PATH_LIMIT, 0, 0);
+}
+
+// save_bmp writes a half file when the disk fills; the picture goes to a temporary file that
+// replaces the target only when complete.
+static int export_picture(const char *path)
+{
+    FileReplacement replacement;
+    if (begin_replacement(replacement, path) != 0)
+        return -1;
+    int written = save_bmp(replacement.temporary, tree_image, nullptr) == 0;
+    return finish_replacement(replacement, written);
+}
+
+void command_export(ViewState &view)
+{
+    restore_screen();
+    if (view.page <= PAGE_INTRO) {
+        show_alert("Upozornenie", "Najprv vyberte obrazok, ktory chcete exportovat.");
+        return;
+    }
+    if (!select_file(view, "Vyberte BMP subor pre export", "bmp"))
+        return;
+    replace_extension(view.export_path, view.select_path, "bmp", PATH_LIMIT);
+    packfile_password("");
+    if (export_picture(view.export_path) != 0)
+        report_write_failure();
+}
+
+void command_save(ViewState &view)
+{
+    restore_screen();
+    if (!select_file(view, "Vyberte subor pre ulozenie", "vrn"))
+        return;
+    replace_extension(view.document_path, view.select_path, "vrn", PATH_LIMIT);
+    packfile_password("");
+    if (write_proposition_file(view.document_path, PropositionText) != FILE_OK)
+        report_write_failure();
+}
+
+void command_load(ViewState &view)
+{
+    restore_screen();
+    if (!select_file(view, "Vyberte subor pre nacitanie", "vrn"))
+        return;
+    replace_extension(view.document_path, view.select_path, "vrn", PATH_LIMIT);
+    packfile_password("");
+    if (read_proposition_file(view.document_path, PropositionText) != FILE_OK) {
+        show_alert("Chyba", "Nemozem otvorit subor!");
+        return;
+    }
+    edit_proposition();
+    view.page = PAGE_INTRO;
+    view.dirty = 1;
+}

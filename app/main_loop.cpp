@@ -1,1 +1,205 @@
-// placeholder
+// The main screen loop: composes the side panel and the current page, copies the frame to the
+// screen every pass, dispatches left clicks to commands and page switches, pans the tree
+// picture with the right button, and ends on "Koniec" or Escape.
+#include "app/main_loop.h"
+
+#include <allegro.h>
+#include <cstring>
+
+#include "app/commands.h"
+#include "app/ids.h"
+#include "app/message_box.h"
+#include "app/screen.h"
+#include "draw/bevel_box.h"
+#include "draw/button_panel.h"
+#include "draw/resources.h"
+#include "draw/tree_image.h"
+
+enum {
+    PANEL_X = 675,
+    PANEL_WIDTH = 125,
+    BUTTON_X = 685,
+    BUTTON_WIDTH = 105,
+    BUTTON_HEIGHT = 20,
+    BUTTON_STEP = 25,
+    BOTTOM_GROUP_Y = 570, // the bottom group stacks upward from here
+    TOP_GROUP_Y = 10,     // the top group stacks downward from here
+    TOP_GROUP_FIRST_ID = 100,
+    PAN_CURSOR_FOCUS = 12,
+    ARROW_CURSOR_FOCUS = 2,
+};
+
+// Entry i of the bottom group has id i, entry i of the top group id 100 + i.
+static const char *const BOTTOM_LABELS[] = {"Koniec", "Info",   "Export", "Ulozit",
+                                            "Nahrat", "Vyrok", nullptr};
+static const char *const TOP_LABELS[] = {"Uvod", "Strom", nullptr};
+
+static BITMAP *archive_bitmap(int index)
+{
+    return static_cast<BITMAP *>(resource_archive[index].dat);
+}
+
+void init_view_state(ViewState &view)
+{
+    memset(&view, 0, sizeof view);
+    strcpy(view.document_path, "Vorn");
+    view.dirty = 1;
+    view.page = PAGE_INTRO;
+    view.panning = 0;
+}
+
+void build_panel()
+{
+    clear_buttons();
+    for (int i = 0; BOTTOM_LABELS[i] != nullptr; i++)
+        add_button(BUTTON_X, BOTTOM_GROUP_Y - BUTTON_STEP * i, BUTTON_WIDTH, BUTTON_HEIGHT,
+                   BOTTOM_LABELS[i], i);
+    for (int i = 0; TOP_LABELS[i] != nullptr; i++)
+        add_button(BUTTON_X, TOP_GROUP_Y + BUTTON_STEP * i, BUTTON_WIDTH, BUTTON_HEIGHT,
+                   TOP_LABELS[i], TOP_GROUP_FIRST_ID + i);
+    draw_buttons(back_buffer);
+    press_button(back_buffer, PAGE_INTRO);
+}
+
+void start_main_loop(ViewState &view)
+{
+    init_view_state(view);
+    blit(archive_bitmap(RES_INTRO_PICTURE), page_canvas, 0, 0, 0, 0, PAGE_AREA_WIDTH,
+         PAGE_AREA_HEIGHT);
+    draw_bevel_box(back_buffer, PANEL_X, 0, PANEL_WIDTH, SCREEN_HEIGHT, BOX_FILLED_RAISED);
+    build_panel();
+}
+
+static void compose(ViewState &view)
+{
+    release_buttons(back_buffer);
+    press_button(back_buffer, view.page);
+    if (view.page == PAGE_INTRO)
+        blit(archive_bitmap(RES_INTRO_PICTURE), page_canvas, 0, 0, 0, 0, PAGE_AREA_WIDTH,
+             PAGE_AREA_HEIGHT);
+    if (view.page == PAGE_TREE)
+        blit(tree_image, page_canvas, view.pan_x, view.pan_y, 0, 0, PAGE_AREA_WIDTH,
+             PAGE_AREA_HEIGHT);
+    blit(page_canvas, back_buffer, 0, 0, 0, 0, PAGE_AREA_WIDTH, PAGE_AREA_HEIGHT);
+    view.dirty = 0;
+}
+
+static void show_frame()
+{
+    show_mouse(back_buffer);
+    blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    show_mouse(nullptr);
+}
+
+// A dialog closed with Escape returns while the key is still down; that press must not also
+// end the program.
+static void latch_escape(ViewState &view)
+{
+    view.escape_latched = key[KEY_ESC] ? 1 : 0;
+}
+
+static int clamp(int value, int high)
+{
+    if (value < 0)
+        value = 0;
+    if (value > high)
+        value = high;
+    return value;
+}
+
+static void select_page(ViewState &view, int id)
+{
+    view.page = id;
+    if (id == PAGE_TREE) {
+        if (render_tree_image() < 0) {
+            show_alert("Generator stromu", "Nepodarilo sa vygenerovat strom.",
+                       "Jedna sa o chybu v programe!");
+            latch_escape(view);
+            view.page = PAGE_INTRO;
+        } else {
+            view.pan_x = 0;
+            view.pan_max_x = tree_image->w - PAGE_AREA_WIDTH;
+            if (view.pan_max_x < 0)
+                view.pan_max_x = 0;
+            view.pan_max_y = tree_image->h - PAGE_AREA_HEIGHT;
+            if (view.pan_max_y < 0)
+                view.pan_max_y = 0;
+            view.pan_y = 0;
+        }
+    }
+    view.dirty = 1;
+}
+
+static void run_command(ViewState &view, int id)
+{
+    if (id == CMD_INFO)
+        command_info(view);
+    else if (id == CMD_EXPORT)
+        command_export(view);
+    else if (id == CMD_SAVE)
+        command_save(view);
+    else if (id == CMD_LOAD)
+        command_load(view);
+    else if (id == CMD_EDIT)
+        command_edit(view);
+    else
+        return;
+    latch_escape(view);
+}
+
+static void pan(ViewState &view)
+{
+    int active = (mouse_b & 2) && mouse_x <= PAGE_AREA_WIDTH - 1 && view.page > PAGE_INTRO;
+    if (active) {
+        int dx, dy;
+        if (!view.panning) {
+            // Movement made before the pan started does not count.
+            get_mouse_mickeys(&dx, &dy);
+            position_mouse(PAN_CENTRE_X, PAN_CENTRE_Y);
+            set_mouse_sprite(archive_bitmap(RES_PAN_CURSOR));
+            set_mouse_sprite_focus(PAN_CURSOR_FOCUS, PAN_CURSOR_FOCUS);
+            view.panning = 1;
+        }
+        get_mouse_mickeys(&dx, &dy);
+        if (dx != 0 || dy != 0) {
+            position_mouse(PAN_CENTRE_X, PAN_CENTRE_Y);
+            view.pan_x = clamp(view.pan_x + dx, view.pan_max_x);
+            view.pan_y = clamp(view.pan_y + dy, view.pan_max_y);
+            view.dirty = 1;
+        }
+    } else if (view.panning) {
+        set_mouse_sprite(archive_bitmap(RES_ARROW_CURSOR));
+        set_mouse_sprite_focus(ARROW_CURSOR_FOCUS, ARROW_CURSOR_FOCUS);
+        view.panning = 0;
+    }
+}
+
+int run_pass(ViewState &view)
+{
+    if (view.dirty == 1)
+        compose(view);
+    show_frame();
+
+    if (mouse_b & 1) {
+        int id = button_at(mouse_x, mouse_y);
+        if (id == CMD_QUIT)
+            return 0;
+        run_command(view, id);
+        if (id > 99)
+            select_page(view, id);
+    }
+
+    pan(view);
+
+    if (!key[KEY_ESC])
+        view.escape_latched = 0;
+    return !(key[KEY_ESC] && !view.escape_latched);
+}
+
+void run_main_loop()
+{
+    ViewState view;
+    start_main_loop(view);
+    while (run_pass(view)) {
+    }
+}

@@ -1,0 +1,17 @@
+// What the screen should show, drawn headless from the program's own resource archive: the
+// side panel with its buttons and the intro page, at the 16-bit depth of the screen mode.
+#pragma once
+
+#include <allegro.h>
+
+#include "tests/gui/gui_harness.h"
+
+// The archive, loaded once per test process (and the library set up without a display).
+DATAFILE *expected_archive();
+// A new 800x600 bitmap composed like the main screen with the tab page_id pressed.
+BITMAP *expected_main_screen(int page_id);
+// Counts the pixels of the rectangle (x0, y0)-(x1, y1) where shot and bmp differ by more than
+// tolerance; skips the pixels of skip_w x skip_h at (skip_x, skip_y) (the pointer).
+int count_differences(const Screenshot &shot, BITMAP *bmp, int x0, int y0, int x1, int y1,
+                      int tolerance = 12, int skip_x = -1, int skip_y = -1, int skip_w = 0,
+                      int skip_h = 0);

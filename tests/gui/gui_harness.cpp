@@ -1,0 +1,330 @@
+// The GUI test harness: Xvfb, the program, xdotool and root-window screenshots.
+#include "tests/gui/gui_harness.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+double now_seconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+int channel(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (!(mask & 1)) {
+        mask >>= 1;
+        shift++;
+    }
+    unsigned long value = (pixel >> shift) & mask;
+    return static_cast<int>(value * 255 / mask);
+}
+
+std::string shell_quote(const std::string &s)
+{
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
+std::string test_name()
+{
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char &c : name)
+        if (c == '/')
+            c = '_';
+    return name;
+}
+
+} // namespace
+
+bool Screenshot::save_ppm(const std::string &path) const
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    for (const Rgb &c : pixels) {
+        out.put(static_cast<char>(c.r));
+        out.put(static_cast<char>(c.g));
+        out.put(static_cast<char>(c.b));
+    }
+    return static_cast<bool>(out);
+}
+
+bool near_colour(Rgb c, int r, int g, int b, int tolerance)
+{
+    return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance &&
+           std::abs(c.b - b) <= tolerance;
+}
+
+std::string describe(Rgb c)
+{
+    char text[48];
+    snprintf(text, sizeof text, "(%d, %d, %d)", c.r, c.g, c.b);
+    return text;
+}
+
+std::string read_file(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream data;
+    data << in.rdbuf();
+    return data.str();
+}
+
+void write_file(const std::string &path, const std::string &data)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << data;
+}
+
+void GuiTest::SetUp()
+{
+    char dir_template[] = "/tmp/vorn-gui-XXXXXX";
+    ASSERT_NE(mkdtemp(dir_template), nullptr);
+    work_dir = dir_template;
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    xvfb_pid = fork();
+    if (xvfb_pid == 0) {
+        close(fds[0]);
+        int null_fd = open("/dev/null", O_WRONLY);
+        dup2(null_fd, 1);
+        dup2(null_fd, 2);
+        std::string fd_text = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd_text.c_str(), "-screen", "0", "800x600x24",
+               "-nolisten", "tcp", "-noreset", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char number[32] = {0};
+    size_t got = 0;
+    double deadline = now_seconds() + 20;
+    while (got < sizeof number - 1 && now_seconds() < deadline) {
+        ssize_t n = read(fds[0], number + got, sizeof number - 1 - got);
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+        if (strchr(number, '\n'))
+            break;
+    }
+    close(fds[0]);
+    ASSERT_GT(got, 0u) << "Xvfb did not start";
+    display_name = std::string(":") + std::to_string(atoi(number));
+}
+
+void GuiTest::TearDown()
+{
+    if (HasFailure() && program_running())
+        keep_screenshot(screenshot(), "at-failure");
+    if (program_pid > 0 && !program_ended) {
+        kill(program_pid, SIGKILL);
+        waitpid(program_pid, nullptr, 0);
+    }
+    if (xvfb_pid > 0) {
+        kill(xvfb_pid, SIGTERM);
+        waitpid(xvfb_pid, nullptr, 0);
+    }
+    if (!work_dir.empty() && !HasFailure())
+        system(("rm -rf " + shell_quote(work_dir)).c_str());
+}
+
+void GuiTest::launch(const std::string &program, const std::vector<std::string> &env)
+{
+    std::string path = program.empty() ? VORN_PROGRAM : program;
+    program_ended = false;
+    program_pid = fork();
+    if (program_pid == 0) {
+        if (chdir(work_dir.c_str()) != 0)
+            _exit(126);
+        setenv("DISPLAY", display_name.c_str(), 1);
+        for (const std::string &entry : env) {
+            size_t eq = entry.find('=');
+            setenv(entry.substr(0, eq).c_str(), entry.substr(eq + 1).c_str(), 1);
+        }
+        int out = open("program.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(out, 2);
+        execl(path.c_str(), path.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+}
+
+bool main_screen_shown(const Screenshot &shot)
+{
+    // The panel's grey face, the released "Koniec" button and the pressed "Uvod" tab.
+    return near_colour(shot.at(680, 300), 168, 168, 168) &&
+           button_raised(shot, 685, 570) && button_sunken(shot, 685, 10);
+}
+
+bool button_raised(const Screenshot &shot, int x, int y)
+{
+    return near_colour(shot.at(x + 5, y), 240, 240, 240) &&
+           near_colour(shot.at(x + 5, y + 20), 126, 126, 126);
+}
+
+bool button_sunken(const Screenshot &shot, int x, int y)
+{
+    return near_colour(shot.at(x + 5, y), 126, 126, 126) &&
+           near_colour(shot.at(x + 5, y + 20), 240, 240, 240);
+}
+
+void GuiTest::launch_main_screen()
+{
+    launch();
+    ASSERT_TRUE(wait_for_main_screen()) << "the main screen did not appear";
+    // The pointer starts wherever the server put it; park it over the page area.
+    move(300, 300);
+    pause(200);
+}
+
+bool GuiTest::wait_for_main_screen(double seconds)
+{
+    return wait_until(main_screen_shown, seconds);
+}
+
+Screenshot GuiTest::screenshot()
+{
+    Screenshot shot;
+    Display *display = XOpenDisplay(display_name.c_str());
+    if (display == nullptr)
+        return shot;
+    Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, root, &attributes);
+    XImage *image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes,
+                              ZPixmap);
+    if (image != nullptr) {
+        shot.width = image->width;
+        shot.height = image->height;
+        shot.pixels.resize(static_cast<size_t>(shot.width) * shot.height);
+        for (int y = 0; y < shot.height; y++)
+            for (int x = 0; x < shot.width; x++) {
+                unsigned long p = XGetPixel(image, x, y);
+                shot.pixels[static_cast<size_t>(y) * shot.width + x] = {
+                    channel(p, image->red_mask), channel(p, image->green_mask),
+                    channel(p, image->blue_mask)};
+            }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return shot;
+}
+
+bool GuiTest::wait_until(const std::function<bool(const Screenshot &)> &condition, double seconds)
+{
+    double deadline = now_seconds() + seconds;
+    do {
+        Screenshot shot = screenshot();
+        if (shot.width >= 800 && shot.height >= 600 && condition(shot))
+            return true;
+        pause(50);
+    } while (now_seconds() < deadline);
+    return false;
+}
+
+bool GuiTest::program_running()
+{
+    if (program_pid <= 0 || program_ended)
+        return false;
+    int status;
+    pid_t r = waitpid(program_pid, &status, WNOHANG);
+    if (r == program_pid) {
+        program_ended = true;
+        program_status = WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        return false;
+    }
+    return true;
+}
+
+int GuiTest::wait_exit(double seconds)
+{
+    double deadline = now_seconds() + seconds;
+    while (program_running() && now_seconds() < deadline)
+        pause(20);
+    if (program_running())
+        return -1;
+    return program_status;
+}
+
+int GuiTest::xdotool(const std::string &arguments)
+{
+    std::string command = "DISPLAY=" + display_name + " xdotool " + arguments;
+    int status = system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void GuiTest::move(int x, int y)
+{
+    xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void GuiTest::click(int x, int y, int button, int hold_ms)
+{
+    move(x, y);
+    pause(60);
+    xdotool("mousedown " + std::to_string(button));
+    pause(hold_ms);
+    xdotool("mouseup " + std::to_string(button));
+}
+
+void GuiTest::press_key(const std::string &keysym, int hold_ms)
+{
+    xdotool("keydown " + keysym);
+    pause(hold_ms);
+    xdotool("keyup " + keysym);
+}
+
+void GuiTest::type_text(const std::string &text)
+{
+    xdotool("type --delay 25 -- " + shell_quote(text));
+}
+
+void GuiTest::pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool GuiTest::pointer(int &x, int &y)
+{
+    Display *display = XOpenDisplay(display_name.c_str());
+    if (display == nullptr)
+        return false;
+    Window root_return, child;
+    int wx, wy;
+    unsigned int mask;
+    bool ok = XQueryPointer(display, DefaultRootWindow(display), &root_return, &child, &x, &y,
+                            &wx, &wy, &mask);
+    XCloseDisplay(display);
+    return ok;
+}
+
+std::string GuiTest::keep_screenshot(const Screenshot &shot, const std::string &label)
+{
+    std::string path = std::string(VORN_TEST_OUTPUT) + "/" + test_name() + "-" + label + ".ppm";
+    shot.save_ppm(path);
+    return path;
+}

@@ -1,0 +1,78 @@
+// A test's own X server (Xvfb), the program started in it, real input events through xdotool,
+// and screenshots of the root window read back pixel by pixel.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;
+    Rgb at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    bool save_ppm(const std::string &path) const;
+};
+
+// Colours of the 16-bit screen come back as 5-6-5 values widened to 8 bits.
+bool near_colour(Rgb c, int r, int g, int b, int tolerance = 10);
+std::string describe(Rgb c);
+
+class GuiTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts program (by default the program with its archive appended) in the work folder.
+    void launch(const std::string &program = "", const std::vector<std::string> &env = {});
+    // Launches and waits until the main screen is shown.
+    void launch_main_screen();
+    bool wait_for_main_screen(double seconds = 20);
+
+    Screenshot screenshot();
+    // Polls screenshots until condition holds; false on time-out.
+    bool wait_until(const std::function<bool(const Screenshot &)> &condition,
+                    double seconds = 10);
+    // The program's exit status once it ends, -1 on time-out, -2 when killed by a signal.
+    int wait_exit(double seconds = 10);
+    bool program_running();
+
+    // xdotool with the test's display; returns its exit status.
+    int xdotool(const std::string &arguments);
+    void move(int x, int y);
+    // Holds the button long enough for the polling main loop to see it.
+    void click(int x, int y, int button = 1, int hold_ms = 80);
+    void press_key(const std::string &keysym, int hold_ms = 100);
+    void type_text(const std::string &text);
+    void pause(int ms);
+    // The pointer position as the X server has it.
+    bool pointer(int &x, int &y);
+
+    // Saves a screenshot under the test's name for a person to look at after a failure.
+    std::string keep_screenshot(const Screenshot &shot, const std::string &label);
+
+    std::string work_dir;
+    std::string display_name;
+
+private:
+    pid_t xvfb_pid = -1;
+    pid_t program_pid = -1;
+    int program_status = -1;
+    bool program_ended = false;
+};
+
+// The main screen's fixed furniture: the grey panel and the pressed "Uvod" tab.
+bool main_screen_shown(const Screenshot &shot);
+// Button face colours at a point inside a button's bevel, raised or sunken.
+bool button_raised(const Screenshot &shot, int x, int y);
+bool button_sunken(const Screenshot &shot, int x, int y);
+
+std::string read_file(const std::string &path);
+void write_file(const std::string &path, const std::string &data);

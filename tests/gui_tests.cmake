@@ -1,0 +1,31 @@
+# GUI tests: the program in an X server of each test's own, driven by xdotool and checked on
+# screenshots. Each test starts its own Xvfb, so they run in parallel.
+find_package(X11)
+find_program(XVFB_PROGRAM Xvfb)
+find_program(XDOTOOL_PROGRAM xdotool)
+if(NOT X11_FOUND OR NOT XVFB_PROGRAM OR NOT XDOTOOL_PROGRAM)
+  message(STATUS "Xvfb, xdotool or the X11 headers are missing: GUI tests are not built")
+  return()
+endif()
+
+set(VORN_GUI_OUTPUT ${CMAKE_BINARY_DIR}/gui-output)
+file(MAKE_DIRECTORY ${VORN_GUI_OUTPUT})
+
+add_executable(gui_tests
+  gui/gui_harness.cpp
+  gui/expected_screen.cpp
+  gui/test_gui_main_screen.cpp
+)
+target_include_directories(gui_tests PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
+target_compile_definitions(gui_tests PRIVATE
+  VORN_PROGRAM="${CMAKE_BINARY_DIR}/vorn"
+  VORN_PLAIN_PROGRAM="$<TARGET_FILE:vorn_bin>"
+  VORN_ARCHIVE="${VORN_ARCHIVE_FILE}"
+  VORN_OTHER_ARCHIVE="${CMAKE_BINARY_DIR}/tests/Vorn-other.dat"
+  VORN_BAD_ARCHIVES="${CMAKE_BINARY_DIR}/tests/bad-archives"
+  VORN_ARCHIVE_PASSWORD="${VORN_ARCHIVE_PASSWORD}"
+  VORN_TEST_OUTPUT="${VORN_GUI_OUTPUT}"
+  VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+target_link_libraries(gui_tests PRIVATE vorn_draw vorn_model ${X11_LIBRARIES} GTest::gtest_main)
+add_dependencies(gui_tests vorn vorn_test_archive)
+gtest_discover_tests(gui_tests PROPERTIES LABELS gui TIMEOUT 180)
