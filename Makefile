@@ -1,17 +1,21 @@
-# One command sets up and runs (make run), one sets up and tests (make test). Missing Debian
-# packages are installed non-interactively; a second run installs nothing.
+# Vorn's commands. `make run` sets up and starts the program, `make test` sets up and runs the
+# whole test suite. Missing Debian packages are installed non-interactively; a second run
+# installs nothing and rebuilds only what changed.
 
-BUILD_DIR  := build
-JOBS       := $(shell nproc 2>/dev/null || echo 2)
-SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+BUILD_DIR    := build
+ASAN_DIR     := build-asan
+FUZZ_DIR     := build-fuzz
+JOBS         := $(shell nproc 2>/dev/null || echo 2)
+SUDO         := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+FUZZ_SECONDS ?= 30
 
 # To build and run the program.
 BUILD_PACKAGES := build-essential cmake pkg-config liballegro4-dev libfreetype-dev \
                   fonts-dejavu-core x11-utils
 # To run the tests and benchmarks: an X server of their own, input events, screenshots, the
-# test and benchmark frameworks, clang for the fuzz targets.
-TEST_PACKAGES  := googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool \
-                  x11-apps imagemagick clang libclang-rt-14-dev
+# test and benchmark frameworks, clang and its sanitizer runtime for the fuzz targets.
+TEST_PACKAGES  := googletest libgtest-dev libgmock-dev libbenchmark-dev libx11-dev xvfb \
+                  xdotool x11-apps imagemagick clang libclang-rt-14-dev valgrind
 
 # Installs whichever of the given packages is missing; the package lists are refreshed only
 # when something has to be installed.
@@ -21,12 +25,12 @@ define install_missing
 	done; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
-	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -qq </dev/null && \
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing </dev/null; \
 	fi
 endef
 
-.PHONY: deps test-deps build run test bench fuzz test-sanitize clean
+.PHONY: deps test-deps build run test unit-test fuzz test-sanitize bench clean
 
 deps:
 	$(call install_missing,$(BUILD_PACKAGES))
@@ -34,17 +38,37 @@ deps:
 test-deps: deps
 	$(call install_missing,$(TEST_PACKAGES))
 
-$(BUILD_DIR)/CMakeCache.txt:
+build: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-
-build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
 	cd $(BUILD_DIR) && ./vorn
 
+# The suite in build/ (unit, drawing, archive, file, command-line and GUI tests), then every
+# fuzz target for a bounded time.
 test: test-deps build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory fuzz
+
+fuzz: test-deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+	tests/fuzz/run_fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# The unit and command-line tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: test-deps
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS) -LE gui
+
+bench: test-deps build
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
+	bench/run_benchmarks.sh $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-fuzz build-win
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) build-win
+
+-include platform/windows/windows.mk
