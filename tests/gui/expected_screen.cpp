@@ -60,3 +60,76 @@ int count_differences(const Screenshot &shot, BITMAP *bmp, int x0, int y0, int x
         }
     return differences;
 }
+
+namespace {
+
+int luminance(Rgb c)
+{
+    return (c.r * 3 + c.g * 6 + c.b) / 10;
+}
+
+} // namespace
+
+bool find_text(const Screenshot &shot, const char *text, int *found_x, int *found_y, int x0,
+               int y0, int x1, int y1)
+{
+    if (expected_archive() == nullptr)
+        return false;
+    FONT *gui_font = static_cast<FONT *>(resource_archive[RES_FONT].dat);
+    int w = text_length(gui_font, text), h = text_height(gui_font);
+    BITMAP *mask = create_bitmap_ex(16, w, h);
+    clear_to_color(mask, 0);
+    textout_ex(mask, gui_font, text, 0, 0, makecol_depth(16, 255, 255, 255), -1);
+    std::vector<std::pair<int, int>> ink, paper;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            (getpixel(mask, x, y) != 0 ? ink : paper).push_back({x, y});
+    destroy_bitmap(mask);
+    if (ink.empty())
+        return false;
+    for (int y = y0; y + h - 1 <= y1; y++)
+        for (int x = x0; x + w - 1 <= x1; x++) {
+            int ink_level = luminance(shot.at(x + ink[0].first, y + ink[0].second));
+            int paper_level = paper.empty()
+                                  ? -1000
+                                  : luminance(shot.at(x + paper[0].first, y + paper[0].second));
+            if (std::abs(ink_level - paper_level) < 40)
+                continue;
+            bool match = true;
+            for (size_t i = 1; i < ink.size() && match; i++)
+                match = std::abs(luminance(shot.at(x + ink[i].first, y + ink[i].second)) -
+                                 ink_level) < 20;
+            for (size_t i = 1; i < paper.size() && match; i++)
+                match = std::abs(luminance(shot.at(x + paper[i].first, y + paper[i].second)) -
+                                 paper_level) < 20;
+            if (match) {
+                if (found_x)
+                    *found_x = x;
+                if (found_y)
+                    *found_y = y;
+                return true;
+            }
+        }
+    return false;
+}
+
+#include <cstring>
+
+#include "draw/tree_image.h"
+#include "model/message.h"
+#include "model/parser.h"
+#include "model/tree_store.h"
+
+static void ignore_message(const char *, const char *) {}
+
+BITMAP *expected_tree_image(const char *text)
+{
+    if (expected_archive() == nullptr)
+        return nullptr;
+    set_message_hook(ignore_message);
+    char copy[PROPOSITION_SIZE];
+    strcpy(copy, text);
+    if (validate_proposition(copy) != 0 || render_tree_image() != 0)
+        return nullptr;
+    return tree_image;
+}

@@ -15,3 +15,12 @@ BITMAP *expected_main_screen(int page_id);
 int count_differences(const Screenshot &shot, BITMAP *bmp, int x0, int y0, int x1, int y1,
                       int tolerance = 12, int skip_x = -1, int skip_y = -1, int skip_w = 0,
                       int skip_h = 0);
+
+// Finds text drawn in the archive's GUI font anywhere in the rectangle (x0, y0)-(x1, y1) of
+// the screenshot, in any pair of ink and background colours; its top-left is stored in *x, *y.
+bool find_text(const Screenshot &shot, const char *text, int *x = nullptr, int *y = nullptr,
+               int x0 = 0, int y0 = 0, int x1 = 799, int y1 = 599);
+
+// Validates text headless (a copy, messages discarded) and renders its tree picture into
+// tree_image at 16 bits, as the program does for "Strom"; nullptr when it is refused.
+BITMAP *expected_tree_image(const char *text);

@@ -1,0 +1,36 @@
+// Recognising the program's screens and dialogs on screenshots.
+#include "tests/gui/gui_screens.h"
+
+#include "tests/gui/expected_screen.h"
+
+bool editor_shown(const Screenshot &shot)
+{
+    // Frame and shadow in (50, 50, 50), the face in (228, 228, 228), the field's row in
+    // (128, 128, 128).
+    return near_colour(shot.at(EDITOR_X, EDITOR_Y), 50, 50, 50) &&
+           near_colour(shot.at(EDITOR_X + 498, EDITOR_Y + 118), 50, 50, 50) &&
+           near_colour(shot.at(EDITOR_X + 499, EDITOR_Y + 60), 50, 50, 50) &&
+           near_colour(shot.at(EDITOR_X + 5, EDITOR_Y + 100), 228, 228, 228) &&
+           near_colour(shot.at(FIELD_X + 400, FIELD_Y + 2), 128, 128, 128);
+}
+
+bool field_shows(const Screenshot &shot, const char *text)
+{
+    return find_text(shot, text, nullptr, nullptr, FIELD_X, FIELD_Y, FIELD_X + 419, FIELD_Y + 47);
+}
+
+bool alert_shows(const Screenshot &shot, const char *line1, const char *line2)
+{
+    return (line1 == nullptr || find_text(shot, line1)) &&
+           (line2 == nullptr || find_text(shot, line2));
+}
+
+bool tree_tab_pressed(const Screenshot &shot)
+{
+    return button_sunken(shot, 685, 35) && button_raised(shot, 685, 10);
+}
+
+bool intro_tab_pressed(const Screenshot &shot)
+{
+    return button_sunken(shot, 685, 10) && button_raised(shot, 685, 35);
+}

@@ -1,0 +1,39 @@
+// Where things are on the 800x600 screen, and the checks that tell which dialog is shown.
+#pragma once
+
+#include "tests/gui/gui_harness.h"
+
+// Centres of the side panel's buttons.
+enum {
+    BUTTON_CENTRE_X = 737,
+    QUIT_Y = 580,
+    INFO_Y = 555,
+    EXPORT_Y = 530,
+    SAVE_Y = 505,
+    LOAD_Y = 480,
+    EDIT_Y = 455,
+    INTRO_TAB_Y = 20,
+    TREE_TAB_Y = 45,
+};
+
+// The editor's box spans (150, 240)-(649, 359) with its shadow; "OK" and "Validate" below
+// right, the field at (220, 285).
+enum {
+    EDITOR_X = 150,
+    EDITOR_Y = 240,
+    EDITOR_OK_X = 595,
+    EDITOR_OK_Y = 335,
+    EDITOR_VALIDATE_X = 495,
+    EDITOR_VALIDATE_Y = 335,
+    FIELD_X = 220,
+    FIELD_Y = 285,
+};
+
+bool editor_shown(const Screenshot &shot);
+// The text shown in the editor's field, in the field's colours.
+bool field_shows(const Screenshot &shot, const char *text);
+// A message box showing these lines (any of them may be null).
+bool alert_shows(const Screenshot &shot, const char *line1, const char *line2 = nullptr);
+// The tab at tab_y is pressed and the other released.
+bool tree_tab_pressed(const Screenshot &shot);
+bool intro_tab_pressed(const Screenshot &shot);

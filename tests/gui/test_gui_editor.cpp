@@ -1,0 +1,194 @@
+// The proposition editor and the Info box as a person uses them: typing, Enter, "Validate",
+// "OK", Escape, the validation messages, and what the screen shows afterwards.
+#include <allegro.h>
+
+#include "tests/gui/expected_screen.h"
+#include "tests/gui/gui_harness.h"
+#include "tests/gui/gui_screens.h"
+
+namespace {
+
+class Editor : public GuiTest {
+protected:
+    void open_editor()
+    {
+        click(BUTTON_CENTRE_X, EDIT_Y);
+        ASSERT_TRUE(wait_until(editor_shown)) << "the editor did not open";
+        move(400, 200); // away from the dialog
+        pause(100);
+    }
+    void confirm_alert()
+    {
+        press_key("o");
+        ASSERT_TRUE(wait_until(editor_shown)) << "the editor did not come back";
+    }
+    bool intro_page_shown()
+    {
+        return wait_until([](const Screenshot &shot) {
+            BITMAP *expected = expected_main_screen(100);
+            // The pointer may stand anywhere over the page; allow for its pixels.
+            bool same = intro_tab_pressed(shot) &&
+                        count_differences(shot, expected, 0, 0, 674, 599) < 600;
+            destroy_bitmap(expected);
+            return same;
+        });
+    }
+};
+
+TEST_F(Editor, OpensAtItsPlaceWithItsColoursAndAnEmptyField)
+{
+    launch_main_screen();
+    open_editor();
+    Screenshot shot = screenshot();
+    int x = 0, y = 0;
+    EXPECT_TRUE(find_text(shot, "Vyrok:", &x, &y, 150, 280, 219, 320));
+    EXPECT_EQ(x, 160);
+    EXPECT_EQ(y, 285);
+    EXPECT_TRUE(find_text(shot, "Validate", nullptr, nullptr, 450, 320, 540, 350));
+    EXPECT_TRUE(find_text(shot, "OK", nullptr, nullptr, 550, 320, 640, 350));
+    // The field's row holds no text yet: only its background and the caret's column.
+    int light = 0;
+    for (int yy = FIELD_Y; yy < FIELD_Y + 10; yy++)
+        for (int xx = FIELD_X + 10; xx < FIELD_X + 400; xx++)
+            light += near_colour(shot.at(xx, yy), 200, 200, 200);
+    EXPECT_EQ(light, 0) << keep_screenshot(shot, "editor");
+}
+
+TEST_F(Editor, TypingAPropositionAndEnterClosesItOnTheIntroPage)
+{
+    launch_main_screen();
+    open_editor();
+    type_text("a & (b | !c)");
+    ASSERT_TRUE(wait_until([](const Screenshot &s) { return field_shows(s, "a & (b | !c)"); }));
+    press_key("Return");
+    EXPECT_TRUE(intro_page_shown()) << keep_screenshot(screenshot(), "after-enter");
+    EXPECT_TRUE(program_running());
+}
+
+TEST_F(Editor, ValidateConfirmsAValidPropositionAndStaysOpen)
+{
+    launch_main_screen();
+    open_editor();
+    type_text("alfa|beta");
+    click(EDITOR_VALIDATE_X, EDITOR_VALIDATE_Y);
+    EXPECT_TRUE(wait_until([](const Screenshot &s) {
+        return alert_shows(s, "Validator", "Vyrok vyzera byt v poriadku.");
+    })) << keep_screenshot(screenshot(), "confirmation");
+    confirm_alert();
+    EXPECT_TRUE(field_shows(screenshot(), "alfa|beta"));
+}
+
+TEST_F(Editor, AnInvalidPropositionShowsWhereTheErrorIsAndKeepsTheText)
+{
+    const struct {
+        const char *text;
+        const char *message;
+    } cases[] = {
+        {"a&", "Chyba je pri 3. znaku vyroku."},
+        {"(a)(b)", "Chyba je pri 4. znaku vyroku."},
+    };
+    launch_main_screen();
+    open_editor();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        xdotool("key --repeat 10 --delay 10 BackSpace");
+        type_text(c.text);
+        click(EDITOR_OK_X, EDITOR_OK_Y);
+        EXPECT_TRUE(wait_until([&](const Screenshot &s) {
+            return alert_shows(s, "Validator", c.message);
+        })) << keep_screenshot(screenshot(), "message");
+        confirm_alert();
+        EXPECT_TRUE(field_shows(screenshot(), c.text));
+    }
+}
+
+TEST_F(Editor, AnEmptyFieldIsRefusedWithItsOwnMessage)
+{
+    launch_main_screen();
+    open_editor();
+    click(EDITOR_OK_X, EDITOR_OK_Y);
+    EXPECT_TRUE(wait_until([](const Screenshot &s) {
+        return alert_shows(s, "Validator", "Vyrok musi obsahovat aspon jeden atom!");
+    })) << keep_screenshot(screenshot(), "message");
+    confirm_alert();
+}
+
+TEST_F(Editor, EscapeKeepsTheEditorOpenWithWhatWasTyped)
+{
+    launch_main_screen();
+    open_editor();
+    type_text("a|b");
+    press_key("Escape");
+    pause(500);
+    Screenshot shot = screenshot();
+    EXPECT_TRUE(editor_shown(shot));
+    EXPECT_TRUE(field_shows(shot, "a|b"));
+    EXPECT_TRUE(program_running());
+}
+
+TEST_F(Editor, ParenthesesStayInTheFieldAfterRepeatedValidations)
+{
+    launch_main_screen();
+    open_editor();
+    type_text("(a)&(b|c)");
+    for (int round = 0; round < 3; round++) {
+        click(EDITOR_VALIDATE_X, EDITOR_VALIDATE_Y);
+        ASSERT_TRUE(wait_until([](const Screenshot &s) {
+            return alert_shows(s, "Vyrok vyzera byt v poriadku.");
+        }));
+        confirm_alert();
+    }
+    EXPECT_TRUE(field_shows(screenshot(), "(a)&(b|c)")) << keep_screenshot(screenshot(), "field");
+}
+
+TEST_F(Editor, InfoShowsItsBoxAndLeavesTheScreenAsItWas)
+{
+    launch_main_screen();
+    move(BUTTON_CENTRE_X, INFO_Y);
+    pause(300);
+    Screenshot before = screenshot();
+    click(BUTTON_CENTRE_X, INFO_Y);
+    EXPECT_TRUE(wait_until([](const Screenshot &s) {
+        return alert_shows(s, "Informacie o programe", "Na tejto sekcii sa stale pracuje.");
+    })) << keep_screenshot(screenshot(), "info");
+    press_key("o");
+    EXPECT_TRUE(wait_until([&](const Screenshot &s) {
+        for (size_t i = 0; i < s.pixels.size(); i++)
+            if (!near_colour(s.pixels[i], before.pixels[i].r, before.pixels[i].g,
+                             before.pixels[i].b, 0))
+                return false;
+        return true;
+    })) << keep_screenshot(screenshot(), "after-info");
+}
+
+TEST_F(Editor, InfoClosedWithEscapeLeavesTheProgramRunning)
+{
+    launch_main_screen();
+    click(BUTTON_CENTRE_X, INFO_Y);
+    ASSERT_TRUE(wait_until([](const Screenshot &s) {
+        return alert_shows(s, "Informacie o programe");
+    }));
+    press_key("Escape");
+    pause(1000);
+    EXPECT_TRUE(program_running());
+    EXPECT_TRUE(main_screen_shown(screenshot()));
+    // A fresh Escape still ends it.
+    press_key("Escape");
+    EXPECT_EQ(wait_exit(), 0);
+}
+
+TEST_F(Editor, VyrokWhileTheTreeIsShownEndsOnTheIntroPage)
+{
+    launch_main_screen();
+    open_editor();
+    type_text("a&b");
+    press_key("Return");
+    ASSERT_TRUE(intro_page_shown());
+    click(BUTTON_CENTRE_X, TREE_TAB_Y);
+    ASSERT_TRUE(wait_until(tree_tab_pressed));
+    open_editor();
+    press_key("Return");
+    EXPECT_TRUE(intro_page_shown()) << keep_screenshot(screenshot(), "after-edit");
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+// The tree page as a person uses it: "Strom" shows the picture, the right button pans it within
+// its bounds with the pan pointer, "Uvod" goes back, and the pressed tab does not answer.
+#include <allegro.h>
+
+#include "draw/resources.h"
+#include "tests/gui/expected_screen.h"
+#include "tests/gui/gui_harness.h"
+#include "tests/gui/gui_screens.h"
+
+namespace {
+
+// Ten leaves in a chain: 1000 x 820 pixels, so the window pans 325 across and 220 down.
+const char WIDE[] = "a&b&c&d&e&f&g&h&i&j";
+
+class TreePage : public GuiTest {
+protected:
+    void enter(const char *text)
+    {
+        click(BUTTON_CENTRE_X, EDIT_Y);
+        ASSERT_TRUE(wait_until(editor_shown));
+        type_text(text);
+        press_key("Return");
+        ASSERT_TRUE(wait_until([](const Screenshot &s) {
+            return intro_tab_pressed(s) && !editor_shown(s);
+        }));
+    }
+    void show_tree()
+    {
+        click(BUTTON_CENTRE_X, TREE_TAB_Y);
+        ASSERT_TRUE(wait_until(tree_tab_pressed)) << "the tree page did not open";
+    }
+    // The page area shows tree_image from (px, py); the pointer is kept over the panel.
+    bool window_at(int px, int py, double seconds = 10)
+    {
+        BITMAP *window = create_bitmap_ex(16, 675, 600);
+        blit(tree_image, window, px, py, 0, 0, 675, 600);
+        bool shown = wait_until(
+            [&](const Screenshot &s) {
+                return count_differences(s, window, 0, 0, 674, 599, 12, mouse_skip_x - 30,
+                                         mouse_skip_y - 30, 60, 60) == 0;
+            },
+            seconds);
+        destroy_bitmap(window);
+        return shown;
+    }
+    void drag_right_button(int dx, int steps)
+    {
+        for (int i = 0; i < steps; i++) {
+            xdotool("mousemove_relative -- " + std::to_string(dx) + " 0");
+            pause(40);
+        }
+    }
+    int mouse_skip_x = -100, mouse_skip_y = -100;
+};
+
+TEST_F(TreePage, StromShowsTheTopLeftOfTheTreePicture)
+{
+    ASSERT_NE(expected_tree_image("a & (b | !c)"), nullptr);
+    launch_main_screen();
+    enter("a & (b | !c)");
+    show_tree();
+    move(780, 300);
+    EXPECT_TRUE(window_at(0, 0)) << keep_screenshot(screenshot(), "tree");
+    click(BUTTON_CENTRE_X, INTRO_TAB_Y);
+    EXPECT_TRUE(wait_until(intro_tab_pressed));
+    EXPECT_TRUE(program_running());
+}
+
+TEST_F(TreePage, RightDragPansTheWideTreeAndStopsAtItsBounds)
+{
+    ASSERT_NE(expected_tree_image(WIDE), nullptr);
+    ASSERT_EQ(tree_image->w, 1000);
+    launch_main_screen();
+    enter(WIDE);
+    show_tree();
+    move(337, 300);
+    pause(100);
+    mouse_skip_x = 337;
+    mouse_skip_y = 300;
+    xdotool("mousedown 3");
+    pause(100);
+    drag_right_button(60, 12); // far more than 325
+    EXPECT_TRUE(window_at(325, 0)) << keep_screenshot(screenshot(), "right-bound");
+    drag_right_button(-60, 12);
+    EXPECT_TRUE(window_at(0, 0)) << keep_screenshot(screenshot(), "left-bound");
+    drag_right_button(60, 2); // some way in, to see that the pressed tab keeps the pan
+    xdotool("mouseup 3");
+    pause(3000); // the library's relative mouse mode lasts a while after a pan
+    Screenshot panned = screenshot();
+    EXPECT_FALSE(window_at(0, 0, 0.5));
+    click(BUTTON_CENTRE_X, TREE_TAB_Y);
+    move(780, 300);
+    pause(400);
+    mouse_skip_x = mouse_skip_y = -100;
+    EXPECT_EQ(count_differences(screenshot(), expected_main_screen(101), 675, 0, 799, 599), 0);
+    EXPECT_FALSE(window_at(0, 0, 0.5)) << "a click on the pressed tab must not rebuild the page";
+}
+
+TEST_F(TreePage, TheRightButtonShowsThePanPointerAtTheCentreUntilReleased)
+{
+    ASSERT_NE(expected_tree_image("a & (b | !c)"), nullptr);
+    launch_main_screen();
+    enter("a & (b | !c)");
+    show_tree();
+    move(100, 100);
+    pause(200);
+    xdotool("mousedown 3");
+    pause(400);
+    int x = 0, y = 0;
+    ASSERT_TRUE(pointer(x, y));
+    EXPECT_EQ(x, 337);
+    EXPECT_EQ(y, 300);
+    BITMAP *expected = create_bitmap_ex(16, 800, 600);
+    blit(tree_image, expected, 0, 0, 0, 0, 675, 600);
+    draw_sprite(expected,
+                static_cast<BITMAP *>(expected_archive()[RES_PAN_CURSOR].dat), 337 - 12, 300 - 12);
+    EXPECT_EQ(count_differences(screenshot(), expected, 287, 250, 387, 350), 0)
+        << keep_screenshot(screenshot(), "pan-pointer");
+    xdotool("mouseup 3");
+    pause(400);
+    blit(tree_image, expected, 0, 0, 0, 0, 675, 600);
+    draw_sprite(expected,
+                static_cast<BITMAP *>(expected_archive()[RES_ARROW_CURSOR].dat), 337 - 2, 300 - 2);
+    EXPECT_EQ(count_differences(screenshot(), expected, 287, 250, 387, 350), 0)
+        << keep_screenshot(screenshot(), "arrow-pointer");
+    destroy_bitmap(expected);
+}
+
+TEST_F(TreePage, AHeldLeftButtonOnStromOpensThePageOnce)
+{
+    ASSERT_NE(expected_tree_image(WIDE), nullptr);
+    launch_main_screen();
+    enter(WIDE);
+    click(BUTTON_CENTRE_X, TREE_TAB_Y, 1, 1500);
+    move(780, 300);
+    EXPECT_TRUE(wait_until(tree_tab_pressed));
+    EXPECT_TRUE(window_at(0, 0));
+    EXPECT_TRUE(program_running());
+}
+
+TEST_F(TreePage, TheEmptyPropositionShowsTheBareHeader)
+{
+    ASSERT_NE(expected_archive(), nullptr);
+    launch_main_screen();
+    show_tree();
+    // Nothing validated yet: a white picture with "Vyrok: " and the rule on row 30.
+    move(780, 300);
+    pause(300);
+    Screenshot shot = screenshot();
+    EXPECT_TRUE(find_text(shot, "Vyrok:", nullptr, nullptr, 0, 0, 200, 29));
+    for (int x = 0; x < 675; x += 37)
+        EXPECT_TRUE(near_colour(shot.at(x, 30), 0, 0, 0)) << x;
+    EXPECT_TRUE(near_colour(shot.at(337, 300), 255, 255, 255));
+}
+
+} // namespace
