@@ -1,1 +1,19 @@
-// placeholder
+// Case-insensitive comparison of single-byte strings, folding only the ASCII letters, so that
+// bytes of 128 and above never change meaning with the C library's locale.
+#include "model/ascii_case.h"
+
+static int fold(unsigned char ch)
+{
+    return (ch >= 'A' && ch <= 'Z') ? ch - 'A' + 'a' : ch;
+}
+
+int ascii_casecmp(const char *a, const char *b)
+{
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(a);
+    const unsigned char *q = reinterpret_cast<const unsigned char *>(b);
+    while (*p != '\0' && fold(*p) == fold(*q)) {
+        ++p;
+        ++q;
+    }
+    return fold(*p) - fold(*q);
+}

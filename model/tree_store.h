@@ -2,6 +2,7 @@
 // and the operations on the store itself (reset, release, begin a parse, intern an atom).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 enum {
@@ -49,5 +50,12 @@ void release_tree();
 // Empties the store and allocates a zeroed table of length nodes. Returns 0, or -1 when the
 // table cannot be allocated (the store is then left empty, holding no table).
 int begin_tree(int length);
+// The number of name (compared ignoring ASCII case), adding it when it is new. -1 when it is
+// new and 128 atoms are held, or when it is longer than an entry can hold.
 int intern_atom(const char *name);
 int connective_code(int ch);
+
+// The allocation of the node table, with the contract of calloc; the block is released with
+// free. Tests install one that fails; nullptr restores calloc.
+typedef void *(*NodeAllocator)(size_t count, size_t size);
+void set_node_allocator(NodeAllocator allocator);

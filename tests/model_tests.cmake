@@ -1,0 +1,10 @@
+# Unit tests of the proposition model: tree store, parser and validation, layout. The checker
+# of the store's invariants is shared with the fuzz target.
+add_executable(model_tests
+  ${CMAKE_CURRENT_LIST_DIR}/test_tree_store.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_parser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_layout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fuzz/tree_invariants.cpp
+)
+target_link_libraries(model_tests PRIVATE vorn_model GTest::gtest_main)
+gtest_discover_tests(model_tests)

@@ -1,0 +1,405 @@
+// Validation of proposition texts: the tree each valid text becomes, the position each refused
+// text is refused at, the text left behind, and what a refusal does to the store.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "model/message.h"
+#include "model/parser.h"
+#include "model/tree_store.h"
+#include "tests/fuzz/tree_invariants.h"
+
+namespace {
+
+struct Message {
+    std::string line1;
+    std::string line2;
+};
+
+std::vector<Message> messages;
+
+void record_message(const char *line1, const char *line2)
+{
+    messages.push_back({line1, line2});
+}
+
+struct Node {
+    int code;
+    int parent;
+    int left;
+    int right;
+};
+
+struct ParserCase {
+    std::string text;
+    std::vector<Node> nodes;        // valid: the tree in index order
+    std::vector<std::string> atoms; // valid: the names of atoms 1, 2, ...
+    std::string message;            // refused: the second line of the box; empty when valid
+    const char *text_after;         // the text as validation leaves it; nullptr: not checked
+};
+
+void PrintTo(const ParserCase &c, std::ostream *os)
+{
+    *os << '"' << c.text.substr(0, 40) << (c.text.size() > 40 ? "...\"" : "\"");
+}
+
+ParserCase valid(std::string text, std::vector<Node> nodes, std::vector<std::string> atoms,
+                 const char *text_after = nullptr)
+{
+    return {std::move(text), std::move(nodes), std::move(atoms), "", text_after};
+}
+
+ParserCase refused(std::string text, int character, const char *text_after = nullptr)
+{
+    return {std::move(text), {}, {}, "Chyba je pri " + std::to_string(character) + ". znaku vyroku.",
+            text_after};
+}
+
+const int AND = OP_AND;
+const int OR = OP_OR;
+const int NOT = OP_NOT;
+
+// A two-character name per atom number, distinct ignoring case: a0 ... m7 for 1 ... 128.
+std::string numbered_name(int number)
+{
+    int k = number - 1;
+    return {static_cast<char>('a' + k / 10), static_cast<char>('0' + k % 10)};
+}
+
+// The right-grouped chain of op over leaves of the given atom numbers, in index order.
+std::vector<Node> chain(int op, const std::vector<int> &codes)
+{
+    std::vector<Node> nodes;
+    int leaves = static_cast<int>(codes.size());
+    for (int i = 0; i + 1 < leaves; ++i) {
+        int parent = i == 0 ? -1 : 2 * i - 2;
+        nodes.push_back({op, parent, 2 * i + 1, 2 * i + 2});
+        nodes.push_back({codes[i], 2 * i, 0, 0});
+    }
+    nodes.push_back({codes.back(), leaves == 1 ? -1 : 2 * leaves - 4, 0, 0});
+    return nodes;
+}
+
+// count negations over the atom a.
+ParserCase negations(int count)
+{
+    std::vector<Node> nodes;
+    for (int i = 0; i < count; ++i)
+        nodes.push_back({NOT, i - 1, 0, i + 1});
+    nodes.push_back({1, count - 1, 0, 0});
+    return valid(std::string(count, '!') + "a", nodes, {"a"});
+}
+
+// The names of atoms 1 to count joined by '&', and their chain.
+ParserCase numbered_atoms(int count)
+{
+    std::string text;
+    std::vector<int> codes;
+    std::vector<std::string> names;
+    for (int n = 1; n <= count; ++n) {
+        names.push_back(numbered_name(n));
+        text += (n > 1 ? "&" : "") + names.back();
+        codes.push_back(n);
+    }
+    return valid(text, chain(AND, codes), names);
+}
+
+ParserCase with_text(ParserCase base, std::string text, std::vector<Node> nodes)
+{
+    base.text = std::move(text);
+    base.nodes = std::move(nodes);
+    return base;
+}
+
+std::vector<ParserCase> parser_cases()
+{
+    const std::vector<Node> single_a = {{1, -1, 0, 0}};
+    const std::vector<Node> a_and_b = {{AND, -1, 1, 2}, {1, 0, 0, 0}, {2, 0, 0, 0}};
+    const std::vector<Node> not_a = {{NOT, -1, 0, 1}, {1, 0, 0, 0}};
+
+    std::vector<ParserCase> cases = {
+        // Single atoms; parentheses of an operand are blanked in the text.
+        valid("a", single_a, {"a"}, "a"),
+        valid("(a)", single_a, {"a"}, " a "),
+        valid("((a))", single_a, {"a"}, "  a  "),
+        valid(" a ", single_a, {"a"}),
+        valid("( a )", single_a, {"a"}, "  a  "),
+        valid("a()", single_a, {"a"}, "a  "),
+        valid("()a", single_a, {"a"}, "  a"),
+
+        // The typical proposition, and grouping: '&' before '|' before '!', rightmost last.
+        valid("a & (b | !c)",
+              {{AND, -1, 1, 2}, {1, 0, 0, 0}, {OR, 0, 3, 4}, {2, 2, 0, 0}, {NOT, 2, 0, 5},
+               {3, 4, 0, 0}},
+              {"a", "b", "c"}, "a & (b | !c)"),
+        valid("a|b&c", {{AND, -1, 1, 4}, {OR, 0, 2, 3}, {1, 1, 0, 0}, {2, 1, 0, 0}, {3, 0, 0, 0}},
+              {"a", "b", "c"}),
+        valid("a&b|c", {{AND, -1, 1, 2}, {1, 0, 0, 0}, {OR, 0, 3, 4}, {2, 2, 0, 0}, {3, 2, 0, 0}},
+              {"a", "b", "c"}),
+        valid("a|b&c|d",
+              {{AND, -1, 1, 4}, {OR, 0, 2, 3}, {1, 1, 0, 0}, {2, 1, 0, 0}, {OR, 0, 5, 6},
+               {3, 4, 0, 0}, {4, 4, 0, 0}},
+              {"a", "b", "c", "d"}),
+        valid("a&b|c&d",
+              {{AND, -1, 1, 2}, {1, 0, 0, 0}, {AND, 0, 3, 6}, {OR, 2, 4, 5}, {2, 3, 0, 0},
+               {3, 3, 0, 0}, {4, 2, 0, 0}},
+              {"a", "b", "c", "d"}),
+        valid("a&b&c", chain(AND, {1, 2, 3}), {"a", "b", "c"}),
+        valid("a|b|c", chain(OR, {1, 2, 3}), {"a", "b", "c"}),
+        valid("!a&b", {{AND, -1, 1, 3}, {NOT, 0, 0, 2}, {1, 1, 0, 0}, {2, 0, 0, 0}}, {"a", "b"}),
+        valid("a|!b", {{OR, -1, 1, 2}, {1, 0, 0, 0}, {NOT, 0, 0, 3}, {2, 2, 0, 0}}, {"a", "b"}),
+        valid("!!a", {{NOT, -1, 0, 1}, {NOT, 0, 0, 2}, {1, 1, 0, 0}}, {"a"}),
+        valid("!(a&b)", {{NOT, -1, 0, 1}, {AND, 0, 2, 3}, {1, 1, 0, 0}, {2, 1, 0, 0}},
+              {"a", "b"}, "!(a&b)"),
+        valid("(!a)", not_a, {"a"}, "(!a)"),
+        valid("!(a)", not_a, {"a"}, "! a "),
+        valid("((!a))", not_a, {"a"}),
+        valid("(!a)&b", {{AND, -1, 1, 3}, {NOT, 0, 0, 2}, {1, 1, 0, 0}, {2, 0, 0, 0}},
+              {"a", "b"}),
+        valid("a & !b", {{AND, -1, 1, 2}, {1, 0, 0, 0}, {NOT, 0, 0, 3}, {2, 2, 0, 0}},
+              {"a", "b"}),
+
+        // Enclosing parentheses are stripped and stay in the text.
+        valid("(a&b)", a_and_b, {"a", "b"}, "(a&b)"),
+        valid("((a&b))", a_and_b, {"a", "b"}, "((a&b))"),
+        valid("(a)&(b)", a_and_b, {"a", "b"}, " a & b "),
+        valid(" (a&b) ", a_and_b, {"a", "b"}, " (a&b) "),
+        valid("((a)&(b))", a_and_b, {"a", "b"}, "( a & b )"),
+        valid("(a)&b", a_and_b, {"a", "b"}, " a &b"),
+        valid("((a)|(b))&!(c)",
+              {{AND, -1, 1, 4}, {OR, 0, 2, 3}, {1, 1, 0, 0}, {2, 1, 0, 0}, {NOT, 0, 0, 5},
+               {3, 4, 0, 0}},
+              {"a", "b", "c"}, "( a | b )&! c "),
+
+        // Names: blanks and parentheses inside become '_', case is folded, first spelling kept.
+        valid("a b", single_a, {"a_b"}),
+        valid("(a b)", single_a, {"a_b"}),
+        valid("a_b", single_a, {"a_b"}),
+        valid("a  b", single_a, {"a__b"}),
+        valid("a(b)", single_a, {"a_b"}, "a b "),
+        valid("(a)b", single_a, {"a_b"}, " a b"),
+        valid("A&a", {{AND, -1, 1, 2}, {1, 0, 0, 0}, {1, 0, 0, 0}}, {"A"}),
+        valid("alpha & ALFA", a_and_b, {"alpha", "ALFA"}),
+        valid("1&0", a_and_b, {"1", "0"}),
+        valid("_&__", a_and_b, {"_", "__"}),
+        valid("abcdefghijklmno", single_a, {"abcdefghijklmno"}),
+        valid("(abcdefghijklmno)", single_a, {"abcdefghijklmno"}, " abcdefghijklmno "),
+
+        // Names over 15 characters are refused at their 16th character.
+        refused("abcdefghijklmnop", 16),
+        refused("abcdefgh ijklmnop", 16),
+        refused("x & abcdefghijklmnopqrs", 20),
+
+        // Characters that no operand may hold, and parentheses of an operand out of order.
+        refused("a$b", 2),
+        refused("a-b", 2),
+        refused("a\tb", 2),
+        refused("a\xE9" "b", 2),
+        refused("(a)(b)", 4),
+        refused(")(", 1),
+        refused(")a(", 1),
+        refused("a)(b", 2),
+        refused("(a&b)(c|d)", 5),
+
+        // A missing operand is refused at the first position of its range, also when the node
+        // table is full.
+        refused("&a", 1),
+        refused("a&", 3),
+        refused("a&&b", 3),
+        refused("a||b", 3),
+        refused("!", 2),
+        refused("a& ", 3),
+        refused("   ", 1),
+        refused("()", 1),
+        refused("( )", 1),
+        refused("a&()", 3),
+
+        // Unbalanced parentheses: the first unpartnered parenthesis or impossible character.
+        refused("(a", 1),
+        refused("((a)", 1),
+        refused("(a&b", 1),
+        refused("a)", 2),
+        refused("$&(b", 1),
+        refused("a$b)", 2),
+        refused("a&(b", 3),
+        refused("a&b)", 4),
+        refused("(a)(", 4),
+        refused("((a&b))()", 6),
+
+        // Text outside every operand must be blank; it is refused in the order of the text.
+        refused("x(a&b)", 1),
+        refused("$(a&b)", 1),
+        refused("a!b", 1),
+        refused("(a&b)!c", 1),
+        refused("a)((b&c)", 1),
+        refused("(a&b)y", 6),
+        refused("(a&b) y", 7),
+        refused("(a&$)y", 4),
+        refused("x(a&$)", 1),
+        refused("()!a", 1),
+        refused("(x!a)", 2),
+        refused("!a!b", 2),
+
+        // The longest chains a proposition buffer holds, and one character more.
+        negations(508),
+        negations(510),
+        refused(std::string(511, '!') + "a", 512),
+    };
+
+    // 128 distinct atoms fill the table; a known name is still found, a new one is refused at
+    // its first character.
+    ParserCase full = numbered_atoms(MAX_ATOMS);
+    cases.push_back(full);
+    std::vector<int> codes;
+    for (int n = 1; n <= MAX_ATOMS; ++n)
+        codes.push_back(n);
+    codes.push_back(1);
+    cases.push_back(with_text(full, full.text + "&A0", chain(AND, codes)));
+    cases.push_back(refused(full.text + "&zz", static_cast<int>(full.text.size()) + 2));
+
+    // The empty text has a message of its own.
+    cases.push_back(valid("", {}, {}));
+    cases.back().message = "Vyrok musi obsahovat aspon jeden atom!";
+    return cases;
+}
+
+std::string case_name(const testing::TestParamInfo<ParserCase> &info)
+{
+    std::string name = std::to_string(info.index) + "_";
+    for (char ch : info.param.text.substr(0, 24)) {
+        if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9'))
+            name += ch;
+        else if (ch == '&')
+            name += "And";
+        else if (ch == '|')
+            name += "Or";
+        else if (ch == '!')
+            name += "Not";
+        else if (ch == '(')
+            name += "L";
+        else if (ch == ')')
+            name += "R";
+        else
+            name += "_";
+    }
+    return name;
+}
+
+class Validation : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        messages.clear();
+        set_message_hook(record_message);
+        release_tree();
+        reset_tree_store();
+    }
+    void TearDown() override
+    {
+        set_message_hook(nullptr);
+        set_node_allocator(nullptr);
+        release_tree();
+    }
+};
+
+class ParserTable : public Validation, public testing::WithParamInterface<ParserCase> {};
+
+TEST_P(ParserTable, BuildsTheTreeOrRefusesAtThePosition)
+{
+    const ParserCase &c = GetParam();
+    std::vector<char> text(c.text.begin(), c.text.end());
+    text.push_back('\0');
+
+    int result = validate_proposition(text.data());
+
+    if (c.text_after != nullptr) {
+        EXPECT_STREQ(text.data(), c.text_after);
+    }
+    if (!c.message.empty()) {
+        EXPECT_EQ(result, -1);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].line1, "Validator");
+        EXPECT_EQ(messages[0].line2, c.message);
+        return;
+    }
+    ASSERT_EQ(result, 0);
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(SyntaxTree.node_count, static_cast<int>(c.nodes.size()));
+    for (size_t i = 0; i < c.nodes.size(); ++i) {
+        const TreeNode &node = SyntaxTree.nodes[i];
+        SCOPED_TRACE("node " + std::to_string(i));
+        EXPECT_EQ(node.code, c.nodes[i].code);
+        EXPECT_EQ(node.parent, c.nodes[i].parent);
+        EXPECT_EQ(node.left, c.nodes[i].left);
+        EXPECT_EQ(node.right, c.nodes[i].right);
+    }
+    ASSERT_EQ(SyntaxTree.atom_count, static_cast<int>(c.atoms.size()));
+    for (size_t n = 0; n < c.atoms.size(); ++n) {
+        EXPECT_STREQ(SyntaxTree.atoms[n], c.atoms[n].c_str()) << "atom " << n + 1;
+    }
+    const char *violation = tree_invariant_violation(c.text.c_str());
+    EXPECT_EQ(violation, nullptr) << violation;
+}
+
+INSTANTIATE_TEST_SUITE_P(Propositions, ParserTable, testing::ValuesIn(parser_cases()), case_name);
+
+TEST_F(Validation, EmptyTextLeavesThePreviousTree)
+{
+    char previous[] = "a&b";
+    ASSERT_EQ(validate_proposition(previous), 0);
+    const TreeNode *table = SyntaxTree.nodes;
+
+    char empty[] = "";
+    EXPECT_EQ(validate_proposition(empty), -1);
+
+    EXPECT_EQ(SyntaxTree.nodes, table);
+    EXPECT_EQ(SyntaxTree.node_count, 3);
+    EXPECT_EQ(SyntaxTree.atom_count, 2);
+    EXPECT_EQ(tree_invariant_violation("a&b"), nullptr);
+}
+
+TEST_F(Validation, RefusedTextKeepsWhatWasMadeBeforeTheError)
+{
+    char previous[] = "p|q|r|s";
+    ASSERT_EQ(validate_proposition(previous), 0);
+
+    char text[] = "a&b&$";
+    EXPECT_EQ(validate_proposition(text), -1);
+
+    EXPECT_EQ(SyntaxTree.node_capacity, 5);
+    EXPECT_EQ(SyntaxTree.node_count, 4);
+    EXPECT_EQ(SyntaxTree.atom_count, 2);
+    EXPECT_STREQ(SyntaxTree.atoms[1], "b");
+    EXPECT_EQ(SyntaxTree.error_position, 4);
+    EXPECT_EQ(SyntaxTree.nodes[4].code, 0);
+}
+
+void *no_memory(size_t, size_t)
+{
+    return nullptr;
+}
+
+TEST_F(Validation, TableThatCannotBeAllocatedLeavesTheStoreEmpty)
+{
+    char previous[] = "a&b";
+    ASSERT_EQ(validate_proposition(previous), 0);
+
+    set_node_allocator(no_memory);
+    char text[] = "a|b";
+    EXPECT_EQ(validate_proposition(text), -1);
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].line1, "Validator");
+    EXPECT_EQ(messages[0].line2, "Nedostatok pamate!");
+    EXPECT_EQ(SyntaxTree.nodes, nullptr);
+    EXPECT_EQ(SyntaxTree.node_capacity, 0);
+    EXPECT_EQ(SyntaxTree.node_count, 0);
+    EXPECT_EQ(SyntaxTree.atom_count, 0);
+
+    set_node_allocator(nullptr);
+    EXPECT_EQ(validate_proposition(text), 0);
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+// The tree store: its empty start, the atom table with case folding and its 128 entries,
+// the emptying before a parse, the connective codes, the comparison ignoring ASCII case, and
+// the invariant checker that the fuzz target relies on.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/ascii_case.h"
+#include "model/parser.h"
+#include "model/tree_store.h"
+#include "tests/fuzz/tree_invariants.h"
+
+namespace {
+
+class TreeStore : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        release_tree();
+        reset_tree_store();
+    }
+    void TearDown() override
+    {
+        set_node_allocator(nullptr);
+        release_tree();
+    }
+};
+
+TEST_F(TreeStore, StartsEmpty)
+{
+    EXPECT_EQ(SyntaxTree.nodes, nullptr);
+    EXPECT_EQ(SyntaxTree.node_capacity, 0);
+    EXPECT_EQ(SyntaxTree.node_count, 0);
+    EXPECT_EQ(SyntaxTree.atom_count, 0);
+
+    release_tree();
+    EXPECT_EQ(SyntaxTree.nodes, nullptr);
+    EXPECT_EQ(SyntaxTree.node_capacity, 0);
+}
+
+TEST_F(TreeStore, InternFoldsCaseAndKeepsTheFirstSpelling)
+{
+    EXPECT_EQ(intern_atom("a"), 1);
+    EXPECT_EQ(intern_atom("A"), 1);
+    EXPECT_EQ(intern_atom("Beta"), 2);
+    EXPECT_EQ(intern_atom("bETA"), 2);
+    EXPECT_EQ(SyntaxTree.atom_count, 2);
+    EXPECT_STREQ(SyntaxTree.atoms[0], "a");
+    EXPECT_STREQ(SyntaxTree.atoms[1], "Beta");
+}
+
+TEST_F(TreeStore, FullTableRefusesOnlyNewNames)
+{
+    for (int n = 1; n <= MAX_ATOMS; ++n)
+        ASSERT_EQ(intern_atom(("atom" + std::to_string(n)).c_str()), n);
+    AtomTable before;
+    memcpy(before, SyntaxTree.atoms, sizeof before);
+
+    EXPECT_EQ(intern_atom("atom129"), -1);
+    EXPECT_EQ(SyntaxTree.atom_count, MAX_ATOMS);
+    EXPECT_EQ(memcmp(before, SyntaxTree.atoms, sizeof before), 0);
+    EXPECT_EQ(intern_atom("atom1"), 1);
+    EXPECT_EQ(intern_atom("ATOM128"), 128);
+}
+
+TEST_F(TreeStore, NameOfFifteenCharactersFitsAndLongerIsRefused)
+{
+    EXPECT_EQ(intern_atom("abcdefghijklmno"), 1);
+    EXPECT_STREQ(SyntaxTree.atoms[0], "abcdefghijklmno");
+
+    AtomTable before;
+    memcpy(before, SyntaxTree.atoms, sizeof before);
+
+    // Shortening would make this the same atom as the first.
+    EXPECT_EQ(intern_atom("abcdefghijklmnop"), -1);
+    EXPECT_EQ(SyntaxTree.atom_count, 1);
+    EXPECT_EQ(memcmp(before, SyntaxTree.atoms, sizeof before), 0);
+}
+
+TEST_F(TreeStore, ConnectiveCodes)
+{
+    EXPECT_EQ(connective_code('&'), OP_AND);
+    EXPECT_EQ(connective_code('|'), OP_OR);
+    EXPECT_EQ(connective_code('!'), OP_NOT);
+    EXPECT_EQ(connective_code('a'), 0);
+    EXPECT_EQ(connective_code('('), 0);
+    EXPECT_EQ(connective_code(0xA6), 0);
+}
+
+TEST_F(TreeStore, BeginTreeReplacesALargerTreeWithZeroedSlots)
+{
+    char text[] = "a&b&c&d&e";
+    ASSERT_EQ(validate_proposition(text), 0);
+    ASSERT_EQ(SyntaxTree.node_count, 9);
+    SyntaxTree.error_position = 7;
+
+    ASSERT_EQ(begin_tree(5), 0);
+
+    EXPECT_EQ(SyntaxTree.node_capacity, 5);
+    for (int i = 0; i < 5; ++i) {
+        const TreeNode &node = SyntaxTree.nodes[i];
+        EXPECT_EQ(node.code, 0);
+        EXPECT_EQ(node.parent, 0);
+        EXPECT_EQ(node.left, 0);
+        EXPECT_EQ(node.right, 0);
+        EXPECT_EQ(node.x, 0);
+        EXPECT_EQ(node.y, 0);
+    }
+    EXPECT_EQ(SyntaxTree.node_count, 0);
+    EXPECT_EQ(SyntaxTree.leaf_count, 0);
+    EXPECT_EQ(SyntaxTree.atom_count, 0);
+    EXPECT_EQ(SyntaxTree.max_x, 0);
+    EXPECT_EQ(SyntaxTree.max_y, 0);
+    EXPECT_EQ(SyntaxTree.error_position, 0);
+    EXPECT_EQ(intern_atom("e"), 1);
+}
+
+void *no_memory(size_t, size_t)
+{
+    return nullptr;
+}
+
+TEST_F(TreeStore, BeginTreeWithoutMemoryLeavesTheStoreEmpty)
+{
+    ASSERT_EQ(begin_tree(9), 0);
+    SyntaxTree.node_count = 3;
+    SyntaxTree.atom_count = 2;
+
+    set_node_allocator(no_memory);
+    EXPECT_EQ(begin_tree(5), -1);
+
+    EXPECT_EQ(SyntaxTree.nodes, nullptr);
+    EXPECT_EQ(SyntaxTree.node_capacity, 0);
+    EXPECT_EQ(SyntaxTree.node_count, 0);
+    EXPECT_EQ(SyntaxTree.atom_count, 0);
+}
+
+struct CaseCompare {
+    const char *a;
+    const char *b;
+    int sign;
+};
+
+TEST(AsciiCaseCompare, FoldsOnlyAsciiLetters)
+{
+    const CaseCompare cases[] = {
+        {"alfa", "ALFA", 0},   {"Delta", "dELTA", 0}, {"a_1", "A_1", 0},   {"", "", 0},
+        {"alf", "alfa", -1},   {"alfa", "alf", 1},    {"beta", "ALFA", 1}, {"[", "a", -1},
+        {"\xC9", "\xE9", -1},  {"\xE9", "e", 1},      {"@", "`", -1},
+    };
+    for (const CaseCompare &c : cases) {
+        int result = ascii_casecmp(c.a, c.b);
+        int sign = (result > 0) - (result < 0);
+        EXPECT_EQ(sign, c.sign) << '"' << c.a << "\" vs \"" << c.b << '"';
+    }
+}
+
+struct Breakage {
+    const char *what;
+    std::function<void()> apply;
+};
+
+// The fuzz target trusts this checker; each broken rule must be caught.
+TEST_F(TreeStore, InvariantCheckerCatchesEachBrokenRule)
+{
+    const char *source = "a & (b | !c)";
+    TreeNode *n = nullptr;
+    const Breakage breakages[] = {
+        {"leaf column", [&] { n[3].x = 150; }},
+        {"backward child", [&] { n[2].left = 1; }},
+        {"child of two", [&] { n[2].right = 5; }},
+        {"negation with left child", [&] { n[4].left = 5; }},
+        {"stray slot", [&] { SyntaxTree.node_count = 5; }},
+        {"unused atom", [&] { SyntaxTree.atom_count = 4; }},
+        {"duplicate name", [&] { SyntaxTree.atoms[2][0] = 'A'; }},
+        {"wrong row", [&] { n[5].y = 160; }},
+        {"wrong mean", [&] { n[0].x = 76; }},
+        {"extent", [&] { SyntaxTree.max_y = 320; }},
+        {"root parent", [&] { n[0].parent = 0; }},
+    };
+    for (const Breakage &b : breakages) {
+        std::vector<char> text(source, source + strlen(source) + 1);
+        ASSERT_EQ(validate_proposition(text.data()), 0);
+        n = SyntaxTree.nodes;
+        ASSERT_EQ(tree_invariant_violation(source), nullptr);
+        b.apply();
+        EXPECT_NE(tree_invariant_violation(source), nullptr) << b.what;
+    }
+    std::vector<char> text(source, source + strlen(source) + 1);
+    ASSERT_EQ(validate_proposition(text.data()), 0);
+    EXPECT_NE(tree_invariant_violation("a & (b | !d)"), nullptr) << "operand not in the tree";
+    EXPECT_NE(tree_invariant_violation("a & (b | !c"), nullptr) << "length";
+}
+
+} // namespace
