@@ -1,0 +1,9 @@
+// The example tree of the intro picture: a proposition drawn the way the tree page draws it.
+#pragma once
+
+#include <allegro.h>
+
+// The picture of proposition's tree (white, header line, rule, boxes and lines), at least
+// 675x600, at the current colour depth; owned here and valid until the next call. nullptr, with
+// a message on stderr, when the proposition is refused or the bitmap cannot be made.
+BITMAP *draw_example_tree(const char *proposition, FONT *gui_font, FONT *symbol_font);
