@@ -6,7 +6,11 @@
 // message box. text is changed: parentheses of atom operands are blanked, so callers pass a copy.
 int validate_proposition(char *text);
 
+// Makes the node of text[start..end] and its subtree, as an operand of node parent (-1 for the
+// whole text). 0, or -1 with error_position set.
 int parse_range(char *text, int start, int end, int parent);
+// Reads text[start..end] as an atom operand into the next slot of the node table, which the
+// caller has checked is free. 0, or -1 with error_position set.
 int read_atom(char *text, int start, int end);
 
 enum {
