@@ -1,0 +1,295 @@
+// Shared set-up of the drawing tests: the library without a display and with single-byte text,
+// memory bitmaps at the colour depth under test (16 and 24 bits), fonts built from glyph grids,
+// an in-memory resource archive, hand-filled syntax trees, and pixel comparisons.
+#pragma once
+
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "draw/resources.h"
+#include "model/message.h"
+#include "model/parser.h"
+#include "model/tree_store.h"
+
+struct BitmapDeleter {
+    void operator()(BITMAP *bmp) const { destroy_bitmap(bmp); }
+};
+using Bitmap = std::unique_ptr<BITMAP, BitmapDeleter>;
+
+// A bitmap at the current colour depth, filled with one colour.
+inline Bitmap make_bitmap(int w, int h, int colour)
+{
+    Bitmap bmp(create_bitmap(w, h));
+    if (bmp)
+        clear_to_color(bmp.get(), colour);
+    return bmp;
+}
+
+inline Bitmap copy_bitmap(BITMAP *source)
+{
+    Bitmap copy(create_bitmap(source->w, source->h));
+    blit(source, copy.get(), 0, 0, 0, 0, source->w, source->h);
+    return copy;
+}
+
+inline std::string describe_pixel(int value)
+{
+    return "(" + std::to_string(getr(value)) + ", " + std::to_string(getg(value)) + ", " +
+           std::to_string(getb(value)) + ")";
+}
+
+// Pixel for pixel equality; names the first difference and how many pixels differ.
+inline ::testing::AssertionResult same_pixels(BITMAP *actual, BITMAP *expected)
+{
+    if (actual->w != expected->w || actual->h != expected->h)
+        return ::testing::AssertionFailure()
+               << "size " << actual->w << "x" << actual->h << ", expected " << expected->w << "x"
+               << expected->h;
+    long differing = 0;
+    std::string first;
+    for (int y = 0; y < actual->h; ++y) {
+        for (int x = 0; x < actual->w; ++x) {
+            const int a = getpixel(actual, x, y);
+            const int e = getpixel(expected, x, y);
+            if (a == e)
+                continue;
+            if (differing == 0)
+                first = "at (" + std::to_string(x) + ", " + std::to_string(y) + ") " +
+                        describe_pixel(a) + ", expected " + describe_pixel(e);
+            ++differing;
+        }
+    }
+    if (differing == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differing << " pixels differ, first " << first;
+}
+
+// Every pixel of the inclusive rectangle has the colour.
+inline ::testing::AssertionResult area_is(BITMAP *bmp, int x1, int y1, int x2, int y2, int colour)
+{
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (getpixel(bmp, x, y) != colour)
+                return ::testing::AssertionFailure()
+                       << "at (" << x << ", " << y << ") " << describe_pixel(getpixel(bmp, x, y))
+                       << ", expected " << describe_pixel(colour);
+    return ::testing::AssertionSuccess();
+}
+
+struct Extent {
+    int left = 0, top = 0, right = -1, bottom = -1; // empty while right < left
+    bool operator==(const Extent &o) const
+    {
+        return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+    }
+};
+
+inline std::ostream &operator<<(std::ostream &os, const Extent &e)
+{
+    return os << "(" << e.left << ", " << e.top << ")-(" << e.right << ", " << e.bottom << ")";
+}
+
+// The smallest rectangle within the given one that holds every pixel of the colour.
+inline Extent extent_of(BITMAP *bmp, int colour, int x1, int y1, int x2, int y2)
+{
+    Extent e;
+    bool found = false;
+    for (int y = y1; y <= y2; ++y) {
+        for (int x = x1; x <= x2; ++x) {
+            if (getpixel(bmp, x, y) != colour)
+                continue;
+            if (!found) {
+                e = {x, y, x, y};
+                found = true;
+            }
+            e.left = x < e.left ? x : e.left;
+            e.right = x > e.right ? x : e.right;
+            e.top = y < e.top ? y : e.top;
+            e.bottom = y > e.bottom ? y : e.bottom;
+        }
+    }
+    return e;
+}
+
+// ---- Test fonts ------------------------------------------------------------------------------
+
+enum { GRID_FIRST_CODE = 0x20, GRID_LAST_CODE = 0xFF, GRID_BORDER = 255, GRID_INK = 1 };
+
+typedef int (*GlyphWidth)(int code);
+typedef bool (*GlyphInk)(int code, int column, int row);
+
+// A mono font of the codes 0x20..0xFF, grabbed from an 8-bit grid of glyph boxes (colour 0
+// transparent, 1 ink, 255 between the boxes), every glyph `height` rows high.
+inline FONT *make_grid_font(int height, GlyphWidth glyph_width, GlyphInk ink)
+{
+    int grid_width = 1;
+    for (int c = GRID_FIRST_CODE; c <= GRID_LAST_CODE; ++c)
+        grid_width += glyph_width(c) + 1;
+    BITMAP *grid = create_bitmap_ex(8, grid_width, height + 2);
+    clear_to_color(grid, GRID_BORDER);
+    int left = 1;
+    for (int c = GRID_FIRST_CODE; c <= GRID_LAST_CODE; ++c) {
+        const int w = glyph_width(c);
+        rectfill(grid, left, 1, left + w - 1, height, 0);
+        for (int row = 0; row < height; ++row)
+            for (int column = 0; column < w; ++column)
+                if (ink(c, column, row))
+                    putpixel(grid, left + column, 1 + row, GRID_INK);
+        left += w + 1;
+    }
+    FONT *f = grab_font_from_bitmap(grid);
+    destroy_bitmap(grid);
+    return f;
+}
+
+// Glyphs of varied widths, none 8 pixels wide like the built-in font, each with its own pattern
+// and always inked in its top-left pixel, so that a glyph drawn from the wrong font, or shifted,
+// shows.
+inline int symbol_glyph_width(int code)
+{
+    const int w = 4 + code % 7;
+    return w == 8 ? 9 : w;
+}
+
+inline bool symbol_glyph_ink(int code, int column, int row)
+{
+    return (column == 0 && row == 0) || (code + column * 3 + row * 5) % 4 == 0;
+}
+
+inline int solid_glyph_width(int)
+{
+    return 5;
+}
+
+inline bool solid_glyph_ink(int, int, int)
+{
+    return true;
+}
+
+// A font whose glyphs are solid blocks 5 pixels wide: a label drawn in it is one rectangle.
+inline FONT *solid_font(int height)
+{
+    return make_grid_font(height, solid_glyph_width, solid_glyph_ink);
+}
+
+// ---- The library, the archive and the tree store ---------------------------------------------
+
+inline FONT *builtin_font()
+{
+    static FONT *const first = font; // the library's own font, before any test replaces it
+    return first;
+}
+
+inline FONT *test_symbol_font()
+{
+    static FONT *const f = make_grid_font(10, symbol_glyph_width, symbol_glyph_ink);
+    return f;
+}
+
+// The five objects of the real archive, in its order: the built-in font as the GUI font, the
+// grid font as the symbol font, and small stand-ins for the pointers and the intro picture.
+inline DATAFILE *test_archive()
+{
+    static DATAFILE objects[RES_OBJECT_COUNT + 1];
+    if (objects[RES_OBJECT_COUNT].type != DAT_END) {
+        objects[RES_FONT] = {builtin_font(), DAT_FONT, 0, nullptr};
+        objects[RES_PAN_CURSOR] = {create_bitmap(24, 24), DAT_BITMAP, 0, nullptr};
+        objects[RES_ARROW_CURSOR] = {create_bitmap(16, 16), DAT_BITMAP, 0, nullptr};
+        objects[RES_SYMBOL_FONT] = {test_symbol_font(), DAT_FONT, 0, nullptr};
+        objects[RES_INTRO_PICTURE] = {create_bitmap(INTRO_MIN_WIDTH, INTRO_MIN_HEIGHT),
+                                      DAT_BITMAP, 0, nullptr};
+        objects[RES_OBJECT_COUNT] = {nullptr, DAT_END, 0, nullptr};
+    }
+    return objects;
+}
+
+inline void start_headless_library()
+{
+    static bool started = false;
+    if (started)
+        return;
+    // Before anything touches text: with UTF-8 the bytes 0xD8..0xDA would not address the
+    // symbol font's glyphs.
+    set_uformat(U_ASCII);
+    ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
+    builtin_font();
+    started = true;
+}
+
+inline void clear_tree_store()
+{
+    if (SyntaxTree.node_capacity > 0)
+        release_tree();
+    std::memset(&SyntaxTree, 0, sizeof SyntaxTree);
+}
+
+// Every pixel test runs at both colour depths of the program.
+class DrawTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        start_headless_library();
+        set_color_depth(GetParam());
+        resource_archive = test_archive();
+        font = builtin_font();
+        clear_tree_store();
+    }
+
+    void TearDown() override
+    {
+        font = builtin_font();
+        clear_tree_store();
+    }
+
+    // Fills the store by hand. The table stays the test's: node_capacity 0 keeps the store
+    // from ever freeing it.
+    void load_tree(std::initializer_list<TreeNode> nodes, std::initializer_list<const char *> atoms,
+                   int max_x, int max_y)
+    {
+        hand_nodes_.assign(nodes);
+        SyntaxTree.nodes = hand_nodes_.data();
+        SyntaxTree.node_capacity = 0;
+        SyntaxTree.node_count = static_cast<int>(hand_nodes_.size());
+        SyntaxTree.atom_count = 0;
+        for (const char *name : atoms)
+            std::strcpy(SyntaxTree.atoms[SyntaxTree.atom_count++], name);
+        SyntaxTree.max_x = max_x;
+        SyntaxTree.max_y = max_y;
+    }
+
+    // Fills the store the program's way, from a proposition text; a refusal's message is kept
+    // for the failure report.
+    ::testing::AssertionResult validate(const char *text)
+    {
+        static std::string last_message;
+        last_message.clear();
+        set_message_hook([](const char *line1, const char *line2) {
+            last_message = std::string(line1) + " / " + line2;
+        });
+        std::vector<char> copy(text, text + std::strlen(text) + 1);
+        const int result = validate_proposition(copy.data());
+        set_message_hook(nullptr);
+        if (result == 0)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "'" << text << "' refused: " << last_message;
+    }
+
+private:
+    std::vector<TreeNode> hand_nodes_;
+};
+
+inline std::string depth_name(const ::testing::TestParamInfo<int> &info)
+{
+    return "Bits" + std::to_string(info.param);
+}
+
+#define INSTANTIATE_AT_BOTH_DEPTHS(Suite)                                                          \
+    INSTANTIATE_TEST_SUITE_P(Depths, Suite, ::testing::Values(16, 24), depth_name)

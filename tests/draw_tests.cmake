@@ -1,0 +1,9 @@
+# Drawing tests: memory bitmaps at 16 and 24 bits under the library's display-less system driver.
+add_executable(draw_tests
+  ${CMAKE_CURRENT_LIST_DIR}/test_bevel_box.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_button_panel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_symbol_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_tree_image.cpp
+)
+target_link_libraries(draw_tests PRIVATE vorn_draw GTest::gtest_main)
+gtest_discover_tests(draw_tests)
