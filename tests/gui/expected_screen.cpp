@@ -33,9 +33,10 @@ BITMAP *expected_main_screen(int page_id)
         return nullptr;
     BITMAP *bmp = create_bitmap_ex(16, 800, 600);
     clear_to_color(bmp, 0);
+    // The page is composed after the panel frame and covers the frame's left outline.
+    draw_bevel_box(bmp, 675, 0, 125, 600, BOX_FILLED_RAISED);
     blit(static_cast<BITMAP *>(resource_archive[RES_INTRO_PICTURE].dat), bmp, 0, 0, 0, 0, 675,
          600);
-    draw_bevel_box(bmp, 675, 0, 125, 600, BOX_FILLED_RAISED);
     static const char *const labels[] = {"Koniec", "Info", "Export", "Ulozit", "Nahrat", "Vyrok"};
     for (int i = 0; i < 6; i++)
         draw_button(bmp, 685, static_cast<int16_t>(570 - 25 * i), 105, 20, labels[i], 0);

@@ -5,11 +5,12 @@
 
 bool editor_shown(const Screenshot &shot)
 {
-    // Frame and shadow in (50, 50, 50), the face in (228, 228, 228), the field's row in
-    // (128, 128, 128).
+    // The frame in (50, 50, 50) with a black shadow, the face in (228, 228, 228), the field's
+    // row in (128, 128, 128).
     return near_colour(shot.at(EDITOR_X, EDITOR_Y), 50, 50, 50) &&
            near_colour(shot.at(EDITOR_X + 498, EDITOR_Y + 118), 50, 50, 50) &&
-           near_colour(shot.at(EDITOR_X + 499, EDITOR_Y + 60), 50, 50, 50) &&
+           near_colour(shot.at(EDITOR_X + 499, EDITOR_Y + 60), 0, 0, 0) &&
+           near_colour(shot.at(EDITOR_X + 250, EDITOR_Y + 119), 0, 0, 0) &&
            near_colour(shot.at(EDITOR_X + 5, EDITOR_Y + 100), 228, 228, 228) &&
            near_colour(shot.at(FIELD_X + 400, FIELD_Y + 2), 128, 128, 128);
 }

@@ -14,13 +14,15 @@ protected:
     {
         click(BUTTON_CENTRE_X, EDIT_Y);
         ASSERT_TRUE(wait_until(editor_shown)) << "the editor did not open";
-        move(400, 200); // away from the dialog
+        move(600, 310); // over the field, right of its text: focus follows the pointer
         pause(100);
     }
     void confirm_alert()
     {
         press_key("o");
         ASSERT_TRUE(wait_until(editor_shown)) << "the editor did not come back";
+        move(600, 310); // back over the field, away from the button that was clicked
+        pause(100);
     }
     bool intro_page_shown()
     {

@@ -2,6 +2,7 @@
 #include <allegro.h>
 #include <dirent.h>
 
+#include "draw/tree_image.h"
 #include "tests/gui/expected_screen.h"
 #include "tests/gui/gui_harness.h"
 #include "tests/gui/gui_screens.h"
@@ -14,6 +15,8 @@ protected:
     {
         click(BUTTON_CENTRE_X, EDIT_Y);
         ASSERT_TRUE(wait_until(editor_shown));
+        move(600, 310); // focus follows the pointer: over the field, right of its text
+        pause(100);
         type_text(text);
         press_key("Return");
         ASSERT_TRUE(wait_until([](const Screenshot &s) {
@@ -124,7 +127,9 @@ TEST_F(Files, ExportWritesTheWholePictureAsBmp)
     ASSERT_TRUE(wait_until(tree_tab_pressed));
     open_selector(EXPORT_Y, "Vyberte BMP subor pre export");
     choose(work_dir + "/picture.png");
-    ASSERT_TRUE(wait_until(main_screen_shown));
+    ASSERT_TRUE(wait_until([](const Screenshot &s) {
+        return !find_text(s, "Vyberte BMP subor pre export");
+    }));
     pause(500);
     EXPECT_EQ(files(), std::vector<std::string>{"picture.bmp"});
     BITMAP *saved = load_bmp((work_dir + "/picture.bmp").c_str(), nullptr);

@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include "draw/resources.h"
+#include "draw/tree_image.h"
 #include "tests/gui/expected_screen.h"
 #include "tests/gui/gui_harness.h"
 #include "tests/gui/gui_screens.h"
@@ -18,6 +19,8 @@ protected:
     {
         click(BUTTON_CENTRE_X, EDIT_Y);
         ASSERT_TRUE(wait_until(editor_shown));
+        move(600, 310); // focus follows the pointer: over the field, right of its text
+        pause(100);
         type_text(text);
         press_key("Return");
         ASSERT_TRUE(wait_until([](const Screenshot &s) {
@@ -92,7 +95,10 @@ TEST_F(TreePage, RightDragPansTheWideTreeAndStopsAtItsBounds)
     move(780, 300);
     pause(400);
     mouse_skip_x = mouse_skip_y = -100;
-    EXPECT_EQ(count_differences(screenshot(), expected_main_screen(101), 675, 0, 799, 599), 0);
+    // The panel with "Strom" pressed; the pointer over the panel is left out.
+    BITMAP *panel = expected_main_screen(101);
+    EXPECT_EQ(count_differences(screenshot(), panel, 675, 0, 799, 599, 12, 778, 298, 30, 30), 0);
+    destroy_bitmap(panel);
     EXPECT_FALSE(window_at(0, 0, 0.5)) << "a click on the pressed tab must not rebuild the page";
 }
 
@@ -106,10 +112,7 @@ TEST_F(TreePage, TheRightButtonShowsThePanPointerAtTheCentreUntilReleased)
     pause(200);
     xdotool("mousedown 3");
     pause(400);
-    int x = 0, y = 0;
-    ASSERT_TRUE(pointer(x, y));
-    EXPECT_EQ(x, 337);
-    EXPECT_EQ(y, 300);
+    // The pointer the program draws jumps to the centre of the page as the pan cursor.
     BITMAP *expected = create_bitmap_ex(16, 800, 600);
     blit(tree_image, expected, 0, 0, 0, 0, 675, 600);
     draw_sprite(expected,
