@@ -1,22 +1,16 @@
-// Writing tree_image with the library's save_bmp, through a temporary file that replaces the
-// target only once complete (a device is written in place and never replaced or removed).
+// Writing tree_image as the BMP file that the program's Export writes, through a temporary file
+// that replaces the target only once complete (a device is written in place and never
+// replaced or removed).
 #include "cli/picture_file.h"
 
-#include <allegro.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "app/replace_file.h"
+#include "cli/bmp_writer.h"
 #include "cli/printable.h"
 #include "draw/tree_image.h"
-
-// save_bmp examines only the errors met while it writes: a failure of the last flush, when it
-// closes the file, shows only in the library's errno, which the call reset to 0 at its start.
-static int save_picture(const char *path)
-{
-    return save_bmp(path, tree_image, nullptr) == 0 && *allegro_errno == 0;
-}
 
 int write_tree_picture(const char *path, char *error, int error_size)
 {
@@ -36,7 +30,7 @@ int write_tree_picture(const char *path, char *error, int error_size)
         }
         return -1;
     }
-    const int written = save_picture(replacement.temporary);
+    const int written = write_bmp_rows(replacement.temporary, tree_image) == 0;
     if (finish_replacement(replacement, written) != 0) {
         format_quoted(error, error_size, "cannot write '%s'", path);
         return -1;

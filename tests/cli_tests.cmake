@@ -1,0 +1,15 @@
+# vorn-render end to end: the built executable run as a subprocess, with no display, from a
+# folder of each test's own; its pictures compared with those drawn in the test itself.
+add_executable(cli_tests
+  ${CMAKE_CURRENT_LIST_DIR}/test_cli_process.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_cli_parser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_cli_files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_cli_picture.cpp
+)
+target_compile_definitions(cli_tests PRIVATE
+  VORN_RENDER="$<TARGET_FILE:vorn-render>"
+  VORN_ARCHIVE_FILE="${VORN_ARCHIVE_FILE}"
+  VORN_ARCHIVE_PASSWORD="${VORN_ARCHIVE_PASSWORD}")
+target_link_libraries(cli_tests PRIVATE vorn_cli GTest::gtest_main)
+add_dependencies(cli_tests vorn-render)
+gtest_discover_tests(cli_tests PROPERTIES LABELS cli)

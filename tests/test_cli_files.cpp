@@ -1,0 +1,305 @@
+// vorn-render's command line and files: --help, usage errors, the proposition file, the picture
+// file and every way writing it can fail, and the archive found beside the executable.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/test_cli_process.h"
+
+namespace {
+
+const char USAGE_LINES[] =
+    "Usage: vorn-render [--depth 16|24] [--nodes] [-o FILE.bmp] PROPOSITION\n"
+    "       vorn-render [--depth 16|24] [--nodes] [-o FILE.bmp] -f FILE.vrn\n";
+
+// The file that 'a & (b | !c)' gives: 675 x 600 at 24 bits per pixel, rows padded to 2028 bytes.
+const long TYPICAL_PICTURE_SIZE = 54 + 2028L * 600;
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = make_folder();
+        ASSERT_FALSE(dir_.empty());
+    }
+    void TearDown() override { remove_folder(dir_); }
+
+    std::string path(const std::string &name) const { return dir_ + "/" + name; }
+    CliRun run(const std::vector<std::string> &args, const CliSetup &setup = CliSetup()) const
+    {
+        return run_cli(args, dir_, setup);
+    }
+
+    std::string dir_;
+};
+
+TEST_F(Cli, HelpPrintsTheUsageAndSucceeds)
+{
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"--help"}, {"--nodes", "--help"}, {"--help", "a", "b"}}) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out.substr(0, sizeof USAGE_LINES - 1), USAGE_LINES);
+        EXPECT_NE(r.out.find("--nodes"), std::string::npos);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(Cli, UsageErrorsExitWith2AndOneLine)
+{
+    struct UsageCase {
+        std::vector<std::string> args;
+        const char *reason;
+    };
+    const std::string too_long(510, 'a');
+    const UsageCase cases[] = {
+        {{}, "no proposition: give one, or -f FILE"},
+        {{"--nodes"}, "no proposition: give one, or -f FILE"},
+        {{"--"}, "no proposition: give one, or -f FILE"},
+        {{"-f", "p.vrn", "a"}, "give either a proposition or -f FILE, not both"},
+        {{"-f", "p.vrn", "--", "a"}, "give either a proposition or -f FILE, not both"},
+        {{"a", "b"}, "unexpected argument 'b' after the proposition"},
+        {{"a", "--nodes"}, "unexpected argument '--nodes' after the proposition"},
+        {{"a", "-f", "p.vrn"}, "unexpected argument '-f' after the proposition"},
+        {{"-x", "a"}, "unknown option '-x'"},
+        {{"-", "a"}, "unknown option '-'"},
+        {{"--depth=16", "a"}, "unknown option '--depth=16'"},
+        {{"-a&b"}, "unknown option '-a&b'"},
+        {{"--bad\noption", "a"}, "unknown option '--bad?option'"},
+        {{"--depth", "32", "a"}, "--depth must be 16 or 24, not '32'"},
+        {{"--depth", "016", "a"}, "--depth must be 16 or 24, not '016'"},
+        {{"--depth", "", "a"}, "--depth must be 16 or 24, not ''"},
+        {{"--depth"}, "option '--depth' needs a value"},
+        {{"a", "-o"}, "unexpected argument '-o' after the proposition"},
+        {{"-o"}, "option '-o' needs a value"},
+        {{"-f"}, "option '-f' needs a value"},
+        {{"--depth", "16", "--depth", "24", "a"}, "option '--depth' given twice"},
+        {{"-o", "x.bmp", "-o", "y.bmp", "a"}, "option '-o' given twice"},
+        {{"-f", "p.vrn", "-f", "q.vrn"}, "option '-f' given twice"},
+        {{too_long}, "the proposition is longer than 509 characters"},
+    };
+    write_file(path("p.vrn"), "a\n");
+    for (const UsageCase &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string("vorn-render: ") + c.reason + " (see vorn-render --help)\n");
+    }
+    // A usage error writes no picture.
+    EXPECT_EQ(folder_entries(dir_), std::vector<std::string>{"p.vrn"});
+}
+
+TEST_F(Cli, PropositionOf509CharactersIsValidated)
+{
+    const CliRun r = run({std::string(509, 'a')});
+    EXPECT_EQ(r.status, 1); // a name of 509 characters is refused at its 16th
+    EXPECT_EQ(r.err.substr(0, 40), "Validator: Chyba je pri 16. znaku vyroku");
+}
+
+TEST_F(Cli, PropositionFileIsReadByTheLoadRules)
+{
+    struct FileCase {
+        const char *name;
+        std::string contents;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    std::string deepest_formula;
+    for (int i = 0; i < 508; ++i)
+        deepest_formula += "(!";
+    deepest_formula += "a" + std::string(508, ')') + "\n";
+    const FileCase cases[] = {
+        {"p.vrn", "a & (b | !c)\n", 0, "(a&(b|(!c)))\n", ""},
+        {"p.vrn", "a&b", 0, "(a&b)\n", ""},
+        {"p.vrn", "a|b\r\n", 0, "(a|b)\n", ""},
+        {"p.vrn", "a&b\nc|d\n", 0, "(a&b)\n", ""},
+        // Read only up to 509 characters: the rest of a longer line is never seen.
+        {"p.vrn", std::string(508, '!') + "a&&&&\n", 0, deepest_formula, ""},
+        // Neither the name nor its extension matters.
+        {"proposition.txt", "!a\n", 0, "(!a)\n", ""},
+        {"noextension", "!a\n", 0, "(!a)\n", ""},
+        // An empty file and an empty first line are the empty proposition.
+        {"p.vrn", "", 1, "", "Validator: Vyrok musi obsahovat aspon jeden atom!\n"},
+        {"p.vrn", "\na&b\n", 1, "", "Validator: Vyrok musi obsahovat aspon jeden atom!\n"},
+        // A refusal echoes the line as read, without its line end.
+        {"p.vrn", "(a&b\r\n", 1, "", "Validator: Chyba je pri 1. znaku vyroku.\n(a&b\n^\n"},
+        {"p.vrn", "a\tb\n", 1, "", "Validator: Chyba je pri 2. znaku vyroku.\na?b\n ^\n"},
+    };
+    for (const FileCase &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ": " + c.contents.substr(0, 30));
+        write_file(path(c.name), c.contents);
+        const CliRun r = run({"-f", c.name});
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+        unlink(path(c.name).c_str());
+    }
+}
+
+TEST_F(Cli, UnreadablePropositionFileExitsWith2)
+{
+    mkdir(path("folder.vrn").c_str(), 0755);
+    struct ReadCase {
+        const char *file;
+        const char *err;
+    };
+    const ReadCase cases[] = {
+        {"missing.vrn", "vorn-render: cannot read 'missing.vrn': No such file or directory\n"},
+        {"folder.vrn", "vorn-render: cannot read 'folder.vrn': Is a directory\n"},
+    };
+    for (const ReadCase &c : cases) {
+        SCOPED_TRACE(c.file);
+        const CliRun r = run({"-f", c.file, "-o", "x.bmp"});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+    }
+    EXPECT_EQ(folder_entries(dir_), std::vector<std::string>{"folder.vrn"});
+}
+
+TEST_F(Cli, PictureGoesToTheNameGivenWithNoExtensionForced)
+{
+    // The names are passed on byte for byte, a UTF-8 name included.
+    for (const char *name : {"tree.bmp", "tree.png", "tree", "strom-\xc4\xbe.bmp"}) {
+        SCOPED_TRACE(name);
+        const CliRun r = run({"-o", name, "a & (b | !c)"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, "(a&(b|(!c)))\n");
+        EXPECT_EQ(r.err, "");
+        const std::string picture = read_file(path(name));
+        EXPECT_EQ(static_cast<long>(picture.size()), TYPICAL_PICTURE_SIZE);
+        EXPECT_EQ(picture.substr(0, 2), "BM");
+        unlink(path(name).c_str());
+    }
+    EXPECT_TRUE(folder_entries(dir_).empty()) << "a temporary file was left behind";
+}
+
+TEST_F(Cli, RefusedPropositionWritesNoPicture)
+{
+    write_file(path("old.bmp"), "old picture");
+    const CliRun r = run({"-o", "old.bmp", "a&"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(read_file(path("old.bmp")), "old picture");
+    EXPECT_EQ(folder_entries(dir_), std::vector<std::string>{"old.bmp"});
+}
+
+TEST_F(Cli, UnwritablePictureExitsWith2AndLeavesNothingBehind)
+{
+    mkdir(path("folder.bmp").c_str(), 0755);
+    struct WriteCase {
+        const char *target;
+        const char *err;
+    };
+    const WriteCase cases[] = {
+        {"missing/x.bmp", "vorn-render: cannot write 'missing/x.bmp': No such file or directory\n"},
+        {"folder.bmp", "vorn-render: cannot write 'folder.bmp'\n"},
+        {"", "vorn-render: cannot write ''\n"},
+    };
+    for (const WriteCase &c : cases) {
+        SCOPED_TRACE(c.target);
+        const CliRun r = run({"-o", c.target, "a & (b | !c)"});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+    }
+    EXPECT_EQ(folder_entries(dir_), std::vector<std::string>{"folder.bmp"});
+    EXPECT_TRUE(folder_entries(path("folder.bmp")).empty());
+}
+
+TEST_F(Cli, FullDeviceIsWrittenInPlaceAndKept)
+{
+    const CliRun r = run({"-o", "/dev/full", "a & (b | !c)"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "vorn-render: cannot write '/dev/full'\n");
+    struct stat info;
+    ASSERT_EQ(stat("/dev/full", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode)) << "/dev/full was replaced";
+    for (const std::string &name : folder_entries("/dev"))
+        EXPECT_NE(name.rfind("full.", 0), 0u) << "left behind: /dev/" << name;
+}
+
+// The disk fills while the picture is written: in the middle of it, and in the last few bytes,
+// which the writer's closing flush writes. Neither a new file nor the old one is damaged.
+TEST_F(Cli, DiskFillingUpLeavesTheOldPictureWhole)
+{
+    for (long limit : {100000L, TYPICAL_PICTURE_SIZE - 100}) {
+        SCOPED_TRACE("file size limit " + std::to_string(limit));
+        CliSetup setup;
+        setup.file_size = limit;
+        CliRun r = run({"-o", "new.bmp", "a & (b | !c)"}, setup);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "vorn-render: cannot write 'new.bmp'\n");
+        EXPECT_TRUE(folder_entries(dir_).empty());
+
+        write_file(path("old.bmp"), "old picture");
+        r = run({"-o", "old.bmp", "a & (b | !c)"}, setup);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(read_file(path("old.bmp")), "old picture");
+        EXPECT_EQ(folder_entries(dir_), std::vector<std::string>{"old.bmp"});
+        unlink(path("old.bmp").c_str());
+    }
+    // Just enough room: the picture is written whole.
+    CliSetup setup;
+    setup.file_size = TYPICAL_PICTURE_SIZE;
+    EXPECT_EQ(run({"-o", "new.bmp", "a & (b | !c)"}, setup).status, 0);
+    EXPECT_EQ(static_cast<long>(read_file(path("new.bmp")).size()), TYPICAL_PICTURE_SIZE);
+}
+
+TEST_F(Cli, ExistingPictureIsReplacedWhole)
+{
+    write_file(path("tree.bmp"), std::string(5000000, 'x'));
+    chmod(path("tree.bmp").c_str(), 0600);
+    const CliRun r = run({"-o", "tree.bmp", "a & (b | !c)"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(static_cast<long>(read_file(path("tree.bmp")).size()), TYPICAL_PICTURE_SIZE);
+    struct stat info;
+    ASSERT_EQ(stat(path("tree.bmp").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "the replaced file's mode was not kept";
+    EXPECT_EQ(folder_entries(dir_), std::vector<std::string>{"tree.bmp"});
+}
+
+// The archive is looked for beside the executable itself, wherever it is started from and by
+// whatever name; a copy with no archive beside it still validates but cannot draw.
+TEST_F(Cli, ArchiveIsFoundBesideTheExecutable)
+{
+    const std::string link = path("linked-render");
+    ASSERT_EQ(symlink(VORN_RENDER, link.c_str()), 0);
+    CliSetup linked;
+    linked.program = link;
+    EXPECT_EQ(run({"-o", "a.bmp", "a"}, linked).status, 0);
+    EXPECT_TRUE(file_exists(path("a.bmp")));
+
+    const std::string copy = path("copied-render");
+    write_file(copy, read_file(VORN_RENDER));
+    chmod(copy.c_str(), 0755);
+    CliSetup copied;
+    copied.program = copy;
+    const CliRun drawn = run({"-o", "b.bmp", "a"}, copied);
+    EXPECT_EQ(drawn.status, 2);
+    EXPECT_EQ(drawn.out, "");
+    EXPECT_EQ(drawn.err, "vorn-render: cannot load the resource archive '" + dir_ + "/Vorn.dat'\n");
+    EXPECT_FALSE(file_exists(path("b.bmp")));
+    const CliRun listed = run({"a|b"}, copied);
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out, "(a|b)\n");
+}
+
+TEST_F(Cli, UnwritableStandardOutputExitsWith2)
+{
+    const std::string command = std::string("cd '") + dir_ + "' && '" + VORN_RENDER +
+                                "' 'a&b' >/dev/full 2>err.txt";
+    const int status = system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(read_file(path("err.txt")), "vorn-render: cannot write standard output\n");
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+// Running vorn-render as a subprocess for the command-line tests: its arguments, its standard
+// output and error, its exit status, in a folder of the test's own with no display.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CliRun {
+    int status;      // the exit status; -1 when it did not exit normally
+    std::string out; // standard output
+    std::string err; // standard error
+};
+
+struct CliSetup {
+    std::string program = VORN_RENDER; // the executable to run, by default the one built
+    long file_size = -1;                // RLIMIT_FSIZE in bytes for the child, -1 for none
+};
+
+// Runs the program with args in working folder dir, DISPLAY removed from its environment.
+CliRun run_cli(const std::vector<std::string> &args, const std::string &dir,
+               const CliSetup &setup = CliSetup());
+
+// A fresh folder under /tmp, removed with remove_folder.
+std::string make_folder();
+void remove_folder(const std::string &dir);
+std::string read_file(const std::string &path);
+void write_file(const std::string &path, const std::string &data);
+bool file_exists(const std::string &path);
+// The names in dir, "." and ".." left out, sorted.
+std::vector<std::string> folder_entries(const std::string &dir);
