@@ -291,5 +291,51 @@ inline std::string depth_name(const ::testing::TestParamInfo<int> &info)
     return "Bits" + std::to_string(info.param);
 }
 
+// ---- Expected texts, drawn by hand from the two fonts --------------------------------------
+
+// One token of an expected text: plain GUI-font text, or one glyph of the symbol font.
+struct Token {
+    std::string text;
+    int glyph; // the symbol-font code, 0 for plain text
+};
+
+inline Token plain(const char *text)
+{
+    return {text, 0};
+}
+
+const Token AND_GLYPH = {"", 0xD9};
+const Token OR_GLYPH = {"", 0xDA};
+const Token NOT_GLYPH = {"", 0xD8};
+const Token ALPHA_GLYPH = {"", 0x61};
+const Token BETA_GLYPH = {"", 0x62};
+const Token GAMMA_GLYPH = {"", 0x67};
+const Token DELTA_GLYPH = {"", 0x64};
+
+// A glyph's width counts the 2 pixels left of it.
+inline int token_width(const Token &t)
+{
+    if (t.glyph == 0)
+        return text_length(builtin_font(), t.text.c_str());
+    const char g[2] = {static_cast<char>(t.glyph), '\0'};
+    return text_length(test_symbol_font(), g) + 2;
+}
+
+// Draws the tokens in colour 0 one after another from x, each glyph 2 pixels right of the
+// running x; returns the x after them.
+inline int draw_by_hand(BITMAP *bmp, int x, int y, const std::vector<Token> &tokens)
+{
+    for (const Token &t : tokens) {
+        if (t.glyph == 0) {
+            textout_ex(bmp, builtin_font(), t.text.c_str(), x, y, 0, -1);
+        } else {
+            const char g[2] = {static_cast<char>(t.glyph), '\0'};
+            textout_ex(bmp, test_symbol_font(), g, x + 2, y, 0, -1);
+        }
+        x += token_width(t);
+    }
+    return x;
+}
+
 #define INSTANTIATE_AT_BOTH_DEPTHS(Suite)                                                          \
     INSTANTIATE_TEST_SUITE_P(Depths, Suite, ::testing::Values(16, 24), depth_name)

@@ -86,8 +86,9 @@ struct StyleCase {
 TEST_P(BevelBoxTest, PaintsTheTableOfEachStyleAndNothingAroundIt)
 {
     const StyleCase cases[] = {
-        {6, RAISED_FILLED}, {5, SUNKEN_FILLED}, {1, RAISED_EMPTY},   {0, SUNKEN_EMPTY},
-        {7, SUNKEN_FILLED}, {11, SUNKEN_FILLED}, {127, SUNKEN_FILLED}, {-1, SUNKEN_EMPTY}, {4, SUNKEN_EMPTY},
+        {6, RAISED_FILLED},   {5, SUNKEN_FILLED},  {1, RAISED_EMPTY},  {0, SUNKEN_EMPTY},
+        {7, SUNKEN_FILLED},   {11, SUNKEN_FILLED}, {127, SUNKEN_FILLED}, {-1, SUNKEN_EMPTY},
+        {-128, SUNKEN_EMPTY}, {4, SUNKEN_EMPTY},
     };
     for (const StyleCase &c : cases) {
         SCOPED_TRACE("style " + std::to_string(c.style));

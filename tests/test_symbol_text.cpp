@@ -10,25 +10,6 @@
 
 namespace {
 
-// One token of an expected text: plain GUI-font text, or one glyph of the symbol font.
-struct Token {
-    std::string text;
-    int glyph; // the symbol-font code, 0 for plain text
-};
-
-Token plain(const char *text)
-{
-    return {text, 0};
-}
-
-const Token AND = {"", 0xD9};
-const Token OR = {"", 0xDA};
-const Token NOT = {"", 0xD8};
-const Token ALPHA = {"", 0x61};
-const Token BETA = {"", 0x62};
-const Token GAMMA = {"", 0x67};
-const Token DELTA = {"", 0x64};
-
 class SymbolTextTest : public DrawTest {
 protected:
     void SetUp() override
@@ -41,24 +22,6 @@ protected:
     int white() const { return makecol(255, 255, 255); }
     BITMAP *canvas() const { return canvas_.get(); }
     BITMAP *expected() const { return expected_.get(); }
-
-    // Draws the tokens straight from the fonts, one after another from x, each glyph 2 pixels
-    // right of the running x with those 2 pixels counted in its width; returns the x after them.
-    int draw_by_hand(int x, int y, const std::vector<Token> &tokens) const
-    {
-        FONT *symbols = test_symbol_font();
-        for (const Token &t : tokens) {
-            if (t.glyph == 0) {
-                textout_ex(expected(), builtin_font(), t.text.c_str(), x, y, 0, -1);
-                x += text_length(builtin_font(), t.text.c_str());
-            } else {
-                const char g[2] = {static_cast<char>(t.glyph), '\0'};
-                textout_ex(expected(), symbols, g, x + 2, y, 0, -1);
-                x += text_length(symbols, g) + 2;
-            }
-        }
-        return x;
-    }
 
 private:
     Bitmap canvas_;
@@ -85,7 +48,7 @@ TEST_P(SymbolTextTest, TokensAreSubstitutedWholeAndIgnoringCase)
         clear_to_color(canvas(), white());
         clear_to_color(expected(), white());
         const Token as_expected = c.glyph != 0 ? Token{"", c.glyph} : plain(c.token);
-        const int expected_width = draw_by_hand(3, 4, {as_expected}) - 3;
+        const int expected_width = draw_by_hand(expected(), 3, 4, {as_expected}) - 3;
 
         EXPECT_EQ(draw_token(canvas(), 3, 4, c.token, 0, -1, 0), expected_width);
         EXPECT_TRUE(area_is(canvas(), 0, 0, 399, 39, white())) << "measuring drew something";
@@ -133,18 +96,19 @@ TEST_P(SymbolTextTest, HeaderShowsTheFullyParenthesisedFormula)
 {
     const FormulaCase cases[] = {
         {"a & (b | !c)",
-         {plain("("), plain("a"), AND, plain("("), plain("b"), OR, plain("("), NOT, plain("c"),
-          plain(")"), plain(")"), plain(")")}},
-        {"alfa|Beta", {plain("("), ALPHA, OR, BETA, plain(")")}},
-        {"!a", {plain("("), NOT, plain("a"), plain(")")}},
+         {plain("("), plain("a"), AND_GLYPH, plain("("), plain("b"), OR_GLYPH, plain("("),
+          NOT_GLYPH, plain("c"), plain(")"), plain(")"), plain(")")}},
+        {"alfa|Beta", {plain("("), ALPHA_GLYPH, OR_GLYPH, BETA_GLYPH, plain(")")}},
+        {"!a", {plain("("), NOT_GLYPH, plain("a"), plain(")")}},
         {"a", {plain("a")}},
         {"a|b&c",
-         {plain("("), plain("("), plain("a"), OR, plain("b"), plain(")"), AND, plain("c"),
-          plain(")")}},
+         {plain("("), plain("("), plain("a"), OR_GLYPH, plain("b"), plain(")"), AND_GLYPH,
+          plain("c"), plain(")")}},
         {"a b", {plain("a_b")}},
         {"gama & Delta & gamma",
-         {plain("("), GAMMA, AND, plain("("), DELTA, AND, GAMMA, plain(")"), plain(")")}},
-        {"alfa1 | alf", {plain("("), plain("alfa1"), OR, plain("alf"), plain(")")}},
+         {plain("("), GAMMA_GLYPH, AND_GLYPH, plain("("), DELTA_GLYPH, AND_GLYPH, GAMMA_GLYPH,
+          plain(")"), plain(")")}},
+        {"alfa1 | alf", {plain("("), plain("alfa1"), OR_GLYPH, plain("alf"), plain(")")}},
     };
     for (const FormulaCase &c : cases) {
         SCOPED_TRACE(std::string("proposition '") + c.proposition + "'");
@@ -153,7 +117,7 @@ TEST_P(SymbolTextTest, HeaderShowsTheFullyParenthesisedFormula)
         clear_to_color(expected(), white());
         std::vector<Token> header = {plain("Vyrok: ")};
         header.insert(header.end(), c.formula.begin(), c.formula.end());
-        const int end = draw_by_hand(10, 5, header);
+        const int end = draw_by_hand(expected(), 10, 5, header);
 
         EXPECT_EQ(draw_header(canvas(), 10, 5), end);
         EXPECT_TRUE(same_pixels(canvas(), expected()));
@@ -162,7 +126,7 @@ TEST_P(SymbolTextTest, HeaderShowsTheFullyParenthesisedFormula)
 
 TEST_P(SymbolTextTest, EmptyTreeHeaderIsTheHeaderTextAlone)
 {
-    const int end = draw_by_hand(10, 5, {plain("Vyrok: ")});
+    const int end = draw_by_hand(expected(), 10, 5, {plain("Vyrok: ")});
     EXPECT_EQ(draw_header(canvas(), 10, 5), end);
     EXPECT_TRUE(same_pixels(canvas(), expected()));
     EXPECT_EQ(draw_formula(canvas(), 0, -1, 10, 5), 10);
@@ -180,9 +144,9 @@ TEST_P(SymbolTextTest, FormulaFollowsOnlyLinksThatPointForward)
                {0, 0, 0, 0, 0, 0}},
               {"a", "b"}, 100, 160);
     std::strcpy(SyntaxTree.atoms[2], "stale"); // a name left over from an earlier tree
-    const int end =
-        draw_by_hand(10, 5, {plain("("), plain("a"), AND, plain("("), OR, plain("b"), plain(")"),
-                             plain(")")});
+    const int end = draw_by_hand(expected(), 10, 5,
+                                 {plain("("), plain("a"), AND_GLYPH, plain("("), OR_GLYPH,
+                                  plain("b"), plain(")"), plain(")")});
     EXPECT_EQ(draw_formula(canvas(), 0, -1, 10, 5), end);
     EXPECT_TRUE(same_pixels(canvas(), expected()));
 
@@ -213,14 +177,14 @@ TEST_P(SymbolTextTest, NodeLabelIsTheConnectiveGlyphOrTheAtomName)
         std::vector<Token> label; // empty: nothing to show
     };
     const LabelCase cases[] = {
-        {0, {NOT}},        {1, {DELTA}}, {2, {AND}}, {3, {OR}}, {4, {plain("a_b")}},
-        {5, {}},           {6, {}},      {7, {}},    {-1, {}},
+        {0, {NOT_GLYPH}}, {1, {DELTA_GLYPH}}, {2, {AND_GLYPH}}, {3, {OR_GLYPH}},
+        {4, {plain("a_b")}}, {5, {}}, {6, {}}, {7, {}}, {-1, {}},
     };
     for (const LabelCase &c : cases) {
         SCOPED_TRACE("node " + std::to_string(c.index));
         clear_to_color(canvas(), white());
         clear_to_color(expected(), white());
-        const int width = draw_by_hand(40, 6, c.label) - 40;
+        const int width = draw_by_hand(expected(), 40, 6, c.label) - 40;
 
         EXPECT_EQ(draw_node_label(canvas(), 0, 0, c.index, 0), width);
         EXPECT_TRUE(area_is(canvas(), 0, 0, 399, 39, white())) << "measuring drew something";

@@ -11,21 +11,6 @@
 
 namespace {
 
-// One token of an expected text: plain GUI-font text, or one glyph of the symbol font.
-struct Token {
-    std::string text;
-    int glyph; // the symbol-font code, 0 for plain text
-};
-
-Token plain(const char *text)
-{
-    return {text, 0};
-}
-
-const Token AND = {"", 0xD9};
-const Token OR = {"", 0xDA};
-const Token NOT = {"", 0xD8};
-
 class TreeImageTest : public DrawTest {
 protected:
     void TearDown() override
@@ -44,29 +29,6 @@ protected:
         Bitmap picture = make_bitmap(w, h, white());
         hline(picture.get(), 0, 30, w - 1, 0);
         return picture;
-    }
-
-    static int token_width(const Token &t)
-    {
-        if (t.glyph == 0)
-            return text_length(builtin_font(), t.text.c_str());
-        const char g[2] = {static_cast<char>(t.glyph), '\0'};
-        return text_length(test_symbol_font(), g) + 2;
-    }
-
-    // Draws the tokens straight from the fonts from x on, a glyph 2 pixels right of the running
-    // x and those 2 pixels counted in its width.
-    static void draw_by_hand(BITMAP *bmp, int x, int y, const std::vector<Token> &tokens)
-    {
-        for (const Token &t : tokens) {
-            if (t.glyph == 0) {
-                textout_ex(bmp, builtin_font(), t.text.c_str(), x, y, 0, -1);
-            } else {
-                const char g[2] = {static_cast<char>(t.glyph), '\0'};
-                textout_ex(bmp, test_symbol_font(), g, x + 2, y, 0, -1);
-            }
-            x += token_width(t);
-        }
     }
 
     static void header_by_hand(BITMAP *bmp, std::vector<Token> formula)
@@ -131,14 +93,14 @@ TEST_P(TreeImageTest, TypicalTreeHasItsBoxesLinesAndGlyphsAtTheirPixels)
     ASSERT_TRUE(rendered_size(675, 600));
 
     Bitmap expected = blank_picture(675, 600);
-    header_by_hand(expected.get(), {plain("("), plain("a"), AND, plain("("), plain("b"), OR,
-                                    plain("("), NOT, plain("c"), plain(")"), plain(")"),
-                                    plain(")")});
-    node_by_hand(expected.get(), 95, 50, AND);
+    header_by_hand(expected.get(),
+                   {plain("("), plain("a"), AND_GLYPH, plain("("), plain("b"), OR_GLYPH, plain("("),
+                    NOT_GLYPH, plain("c"), plain(")"), plain(")"), plain(")")});
+    node_by_hand(expected.get(), 95, 50, AND_GLYPH);
     node_by_hand(expected.get(), 20, 130, plain("a"));
-    node_by_hand(expected.get(), 170, 130, OR);
+    node_by_hand(expected.get(), 170, 130, OR_GLYPH);
     node_by_hand(expected.get(), 120, 210, plain("b"));
-    node_by_hand(expected.get(), 220, 210, NOT);
+    node_by_hand(expected.get(), 220, 210, NOT_GLYPH);
     node_by_hand(expected.get(), 220, 290, plain("c"));
     line(expected.get(), 125, 80, 50, 130, 0);
     line(expected.get(), 125, 80, 200, 130, 0);
