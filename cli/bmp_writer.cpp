@@ -47,25 +47,29 @@ static void fill_header(unsigned char *header, int w, int h, int row_size)
     put32(header + 50, 0);     // colours important
 }
 
-// Row y as blue, green, red bytes; the padding at the end of row stays as it was (zeros).
+// Row y as blue, green, red bytes; the padding at the end of row stays as it was (zeros). The
+// row's address is looked up once, not once a pixel as getpixel does.
 static void convert_row(BITMAP *bmp, int y, unsigned char *row)
 {
     unsigned char *out = row;
+    bmp_select(bmp);
+    const uintptr_t line = bmp_read_line(bmp, y);
     if (bitmap_color_depth(bmp) == 16) {
         for (int x = 0; x < bmp->w; ++x, out += 3) {
-            const int c = _getpixel16(bmp, x, y);
+            const int c = bmp_read16(line + x * sizeof(uint16_t));
             out[0] = getb16(c);
             out[1] = getg16(c);
             out[2] = getr16(c);
         }
     } else {
         for (int x = 0; x < bmp->w; ++x, out += 3) {
-            const int c = _getpixel24(bmp, x, y);
+            const int c = bmp_read24(line + x * 3);
             out[0] = getb24(c);
             out[1] = getg24(c);
             out[2] = getr24(c);
         }
     }
+    bmp_unwrite_line(bmp);
 }
 
 int write_bmp_rows(const char *path, BITMAP *bmp)
