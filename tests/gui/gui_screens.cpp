@@ -35,3 +35,16 @@ bool intro_tab_pressed(const Screenshot &shot)
 {
     return button_sunken(shot, 685, 10) && button_raised(shot, 685, 35);
 }
+
+void ProgramTest::enter(const char *text)
+{
+    click(BUTTON_CENTRE_X, EDIT_Y);
+    ASSERT_TRUE(wait_until(editor_shown));
+    move(600, 310); // focus follows the pointer: over the field, right of its text
+    pause(100);
+    type_text(text);
+    press_key("Return");
+    ASSERT_TRUE(wait_until([](const Screenshot &s) {
+        return intro_tab_pressed(s) && !editor_shown(s);
+    }));
+}

@@ -37,3 +37,10 @@ bool alert_shows(const Screenshot &shot, const char *line1, const char *line2 = 
 // The tab at tab_y is pressed and the other released.
 bool tree_tab_pressed(const Screenshot &shot);
 bool intro_tab_pressed(const Screenshot &shot);
+
+// A GUI test of the program with the steps that many tests share.
+class ProgramTest : public GuiTest {
+protected:
+    // Types text into the editor opened with "Vyrok" and closes it with Enter.
+    void enter(const char *text);
+};

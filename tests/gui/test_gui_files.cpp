@@ -9,20 +9,8 @@
 
 namespace {
 
-class Files : public GuiTest {
+class Files : public ProgramTest {
 protected:
-    void enter(const char *text)
-    {
-        click(BUTTON_CENTRE_X, EDIT_Y);
-        ASSERT_TRUE(wait_until(editor_shown));
-        move(600, 310); // focus follows the pointer: over the field, right of its text
-        pause(100);
-        type_text(text);
-        press_key("Return");
-        ASSERT_TRUE(wait_until([](const Screenshot &s) {
-            return intro_tab_pressed(s) && !editor_shown(s);
-        }));
-    }
     void open_selector(int button_y, const char *message)
     {
         click(BUTTON_CENTRE_X, button_y);

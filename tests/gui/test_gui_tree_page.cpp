@@ -13,20 +13,8 @@ namespace {
 // Ten leaves in a chain: 1000 x 820 pixels, so the window pans 325 across and 220 down.
 const char WIDE[] = "a&b&c&d&e&f&g&h&i&j";
 
-class TreePage : public GuiTest {
+class TreePage : public ProgramTest {
 protected:
-    void enter(const char *text)
-    {
-        click(BUTTON_CENTRE_X, EDIT_Y);
-        ASSERT_TRUE(wait_until(editor_shown));
-        move(600, 310); // focus follows the pointer: over the field, right of its text
-        pause(100);
-        type_text(text);
-        press_key("Return");
-        ASSERT_TRUE(wait_until([](const Screenshot &s) {
-            return intro_tab_pressed(s) && !editor_shown(s);
-        }));
-    }
     void show_tree()
     {
         click(BUTTON_CENTRE_X, TREE_TAB_Y);
