@@ -13,3 +13,6 @@ target_compile_definitions(cli_tests PRIVATE
 target_link_libraries(cli_tests PRIVATE vorn_cli GTest::gtest_main)
 add_dependencies(cli_tests vorn-render)
 gtest_discover_tests(cli_tests PROPERTIES LABELS cli)
+if(VORN_SANITIZE)
+  target_compile_definitions(cli_tests PRIVATE VORN_SANITIZED=1)
+endif()

@@ -253,6 +253,24 @@ TEST_F(Cli, DiskFillingUpLeavesTheOldPictureWhole)
     EXPECT_EQ(static_cast<long>(read_file(path("new.bmp")).size()), TYPICAL_PICTURE_SIZE);
 }
 
+// 255 atoms joined by '&' make a picture of 25,500 x 20,420 pixels, a gigabyte at 16 bits.
+TEST_F(Cli, PictureTooLargeForMemoryExitsWith2)
+{
+#ifdef VORN_SANITIZED
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+#endif
+    std::string text = "a";
+    for (int i = 1; i < 255; ++i)
+        text += "&a";
+    CliSetup setup;
+    setup.address_space = 512L << 20;
+    const CliRun r = run({"-o", "big.bmp", text}, setup);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "vorn-render: cannot make the picture: not enough memory\n");
+    EXPECT_TRUE(folder_entries(dir_).empty());
+}
+
 TEST_F(Cli, ExistingPictureIsReplacedWhole)
 {
     write_file(path("tree.bmp"), std::string(5000000, 'x'));

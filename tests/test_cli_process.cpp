@@ -72,6 +72,11 @@ CliRun run_cli(const std::vector<std::string> &args, const std::string &dir,
                                   static_cast<rlim_t>(setup.file_size)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
+        if (setup.address_space >= 0) {
+            const rlimit limit = {static_cast<rlim_t>(setup.address_space),
+                                  static_cast<rlim_t>(setup.address_space)};
+            setrlimit(RLIMIT_AS, &limit);
+        }
         execv(setup.program.c_str(), argv.data());
         _exit(127);
     }

@@ -14,6 +14,7 @@ struct CliRun {
 struct CliSetup {
     std::string program = VORN_RENDER; // the executable to run, by default the one built
     long file_size = -1;                // RLIMIT_FSIZE in bytes for the child, -1 for none
+    long address_space = -1;            // RLIMIT_AS in bytes for the child, -1 for none
 };
 
 // Runs the program with args in working folder dir, DISPLAY removed from its environment.
