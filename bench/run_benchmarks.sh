@@ -109,8 +109,11 @@ run_one() {
       if (unquote($8) != "") notes = notes unquote($8) " "
       if ($9 == "true") notes = "ERROR: " unquote($10)
       peak = peak_kb == "" ? "" : sprintf("%.1f", peak_kb / 1024)
-      printf "%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", unquote($1), display, human($3, $5), \
-             human($4, $5), $2, rate($6, $7), peak, notes
+      if ($9 == "true")
+        printf "%s\t%s\t\t\t\t\t%s\t%s\n", unquote($1), display, peak, notes
+      else
+        printf "%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", unquote($1), display, human($3, $5), \
+               human($4, $5), $2, rate($6, $7), peak, notes
       rows++
       if ($9 == "true") bad = 1
     }

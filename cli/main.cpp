@@ -36,10 +36,7 @@ static int load_proposition(const CliOptions &options, char *error, int error_si
     if (read_proposition_file(options.proposition, PropositionText) != FILE_OK) {
         const int reason = errno;
         format_quoted(error, error_size, "cannot read '%s'", options.proposition);
-        if (reason != 0) {
-            const size_t used = strlen(error);
-            snprintf(error + used, error_size - used, ": %s", strerror(reason));
-        }
+        append_reason(error, error_size, reason);
         return -1;
     }
     return 0;

@@ -24,10 +24,7 @@ int write_tree_picture(const char *path, char *error, int error_size)
         // Most often the folder is missing or closed to us; the system's reason says which.
         const int reason = errno;
         format_quoted(error, error_size, "cannot write '%s'", path);
-        if (reason != 0) {
-            const size_t used = strlen(error);
-            snprintf(error + used, error_size - used, ": %s", strerror(reason));
-        }
+        append_reason(error, error_size, reason);
         return -1;
     }
     const int written = write_bmp_rows(replacement.temporary, tree_image) == 0;

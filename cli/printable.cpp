@@ -1,4 +1,5 @@
-// One column per byte: what a terminal would not show as one plain character becomes '?'.
+// One-line messages. One column per byte: what a terminal would not show as one plain
+// character becomes '?'.
 #include "cli/printable.h"
 
 #include <cstdio>
@@ -17,4 +18,13 @@ void format_quoted(char *dest, size_t size, const char *format, const char *text
     for (char &ch : shown)
         ch = ch == '\0' ? ch : printable_char(ch);
     snprintf(dest, size, format, shown.data());
+}
+
+void append_reason(char *message, size_t size, int reason)
+{
+    if (reason == 0)
+        return;
+    const size_t used = strlen(message);
+    if (used + 1 < size)
+        snprintf(message + used, size - used, ": %s", strerror(reason));
 }

@@ -1,5 +1,5 @@
-// Text echoed to the terminal one column per byte: control bytes and bytes from 127 up are
-// shown as '?'.
+// Messages of one line: text echoed one column per byte (control bytes and bytes from 127 up
+// shown as '?'), and the system's reason for a failure.
 #pragma once
 
 #include <cstddef>
@@ -8,3 +8,5 @@ char printable_char(char ch);
 // Formats into dest a message whose format holds one %s, filled with text through
 // printable_char, so that a name with a line end in it cannot break the one-line message.
 void format_quoted(char *dest, size_t size, const char *format, const char *text);
+// Appends ": " and the system's text for errno value reason; nothing when reason is 0.
+void append_reason(char *message, size_t size, int reason);
