@@ -1,0 +1,125 @@
+# Windows build and tests, included by the top Makefile.
+#   make windows       cross-builds build-win/vorn.exe and build-win/vorn-render.exe (32-bit,
+#                      i686-w64-mingw32), statically linked with Allegro built here from Debian's
+#                      source package of the library, with our DirectInput fallback patch.
+#   make test-windows  runs the GUI tests against build-win/vorn.exe under Wine in Xvfb.
+# Missing Debian packages are installed non-interactively; a second run installs and rebuilds
+# nothing. Every variable here starts with WIN_ so as not to meet the top Makefile's.
+
+WIN_DIR         := build-win
+WIN_ABS_DIR     := $(CURDIR)/$(WIN_DIR)
+WIN_PLATFORM    := platform/windows
+WIN_TOOLCHAIN   := $(CURDIR)/$(WIN_PLATFORM)/toolchain-i686-w64-mingw32.cmake
+WIN_PATCH       := $(CURDIR)/$(WIN_PLATFORM)/allegro-dinput-fallback.patch
+WIN_JOBS        := $(shell nproc 2>/dev/null || echo 2)
+WIN_SUDO        := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+WIN_APT         := $(WIN_SUDO) env DEBIAN_FRONTEND=noninteractive apt-get
+
+# The cross compiler and CMake; the host's Allegro for the resource archive and exedat.
+WIN_PACKAGES      := g++-mingw-w64-i686 cmake make patch build-essential pkg-config \
+                     liballegro4-dev libfreetype-dev fonts-dejavu-core
+WIN_TEST_PACKAGES := wine wine64 wine32:i386 xvfb xdotool x11-utils x11-apps imagemagick
+
+# Allegro: Debian's source package, unpacked from its upstream tarball, patched, built once.
+WIN_ALLEGRO_PKG    := allegro4.4
+WIN_ALLEGRO_DL     := $(WIN_DIR)/allegro-download
+WIN_ALLEGRO_SRC    := $(WIN_DIR)/allegro-src
+WIN_ALLEGRO_BUILD  := $(WIN_DIR)/allegro-build
+WIN_ALLEGRO_PREFIX := $(WIN_ABS_DIR)/allegro
+WIN_ALLEGRO_LIB    := $(WIN_DIR)/allegro/lib/liballeg.a
+
+# The resource archive is data, the same on every platform: the host build's archive builder
+# writes it and the Windows build appends it to vorn.exe as the Linux build does.
+WIN_HOST_BUILD_DIR ?= build
+WIN_HOST_ARCHIVE   := $(CURDIR)/$(WIN_HOST_BUILD_DIR)/Vorn.dat
+
+# Wine: a throwaway prefix of the tests' own, never the user's ~/.wine.
+WIN_WINEPREFIX := $(WIN_ABS_DIR)/wine-prefix
+WIN_LAUNCHER   := $(CURDIR)/$(WIN_PLATFORM)/wine-run.sh
+
+# The GUI tests: a command run with the environment below once vorn.exe is built, the prefix
+# made and allegro.cfg written. It gets VORN_EXE (the program), VORN_LAUNCHER (runs a .exe under
+# Wine: LAUNCHER LOG PROGRAM [ARGS], status passed through) and WINEPREFIX.
+WINDOWS_GUI_TESTS ?= $(CURDIR)/$(WIN_PLATFORM)/smoke-test.sh
+
+# Installs whichever of the given packages is missing (an i386 one after enabling the i386
+# architecture); the package lists are refreshed only when something has to be installed.
+define win_install_missing
+	@missing=""; for p in $(1); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  case "$$missing" in *:i386*) \
+	    dpkg --print-foreign-architectures | grep -qx i386 || $(WIN_SUDO) dpkg --add-architecture i386;; \
+	  esac; \
+	  $(WIN_APT) update -qq && \
+	  $(WIN_APT) install -y -qq --no-install-recommends $$missing </dev/null; \
+	fi
+endef
+
+.PHONY: windows windows-deps windows-test-deps windows-archive test-windows
+
+windows-deps:
+	$(call win_install_missing,$(WIN_PACKAGES))
+
+windows-test-deps:
+	$(call win_install_missing,$(WIN_TEST_PACKAGES))
+
+# Fetches the source package (enabling a deb-src entry first when apt knows no source of it),
+# checks the upstream tarball against the signed .dsc, unpacks and patches it in a scratch
+# directory and only then moves it in place, so that an interrupted run starts over cleanly.
+$(WIN_ALLEGRO_SRC)/.patched: $(WIN_PATCH) | windows-deps
+	@apt-cache showsrc $(WIN_ALLEGRO_PKG) 2>/dev/null | grep -q '^Package: $(WIN_ALLEGRO_PKG)$$' || { \
+	  $(WIN_SUDO) sh $(WIN_PLATFORM)/enable-deb-src.sh && $(WIN_APT) update -qq; }
+	rm -rf $(WIN_ALLEGRO_DL) $(WIN_ALLEGRO_SRC) $(WIN_ALLEGRO_SRC).tmp
+	mkdir -p $(WIN_ALLEGRO_DL) $(WIN_ALLEGRO_SRC).tmp
+	@# Only the .dsc and the upstream tarball are used; a missing Debian packaging tarball
+	@# (Linux-only changes) does not stop the build.
+	cd $(WIN_ALLEGRO_DL) && { apt-get source -qq --download-only $(WIN_ALLEGRO_PKG) >apt-source.log 2>&1 || \
+	  echo "apt-get source reported a failure (see $(WIN_ALLEGRO_DL)/apt-source.log); checking what arrived"; }
+	cd $(WIN_ALLEGRO_DL) && orig=$$(ls *.orig.tar.* 2>/dev/null | head -n 1) && [ -n "$$orig" ] && \
+	  sum=$$(sed -n '/^Checksums-Sha256:/,/^[^ ]/p' *.dsc | awk -v f="$$orig" '$$3 == f { print $$1 }') && \
+	  [ -n "$$sum" ] && echo "$$sum  $$orig" | sha256sum -c --quiet - && \
+	  tar -xf "$$orig" --strip-components=1 -C ../$(notdir $(WIN_ALLEGRO_SRC)).tmp
+	cd $(WIN_ALLEGRO_SRC).tmp && patch -p1 --forward --quiet <$(WIN_PATCH)
+	mv $(WIN_ALLEGRO_SRC).tmp $(WIN_ALLEGRO_SRC)
+	touch $@
+
+# The static library alone: no shared library, examples, tests, tools, docs or add-ons.
+$(WIN_ALLEGRO_LIB): $(WIN_ALLEGRO_SRC)/.patched $(WIN_TOOLCHAIN)
+	rm -rf $(WIN_ALLEGRO_BUILD) $(WIN_ALLEGRO_PREFIX)
+	cmake -S $(WIN_ALLEGRO_SRC) -B $(WIN_ALLEGRO_BUILD) -Wno-dev \
+	  -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_INSTALL_PREFIX=$(WIN_ALLEGRO_PREFIX) -DSHARED=off \
+	  -DWANT_EXAMPLES=off -DWANT_TESTS=off -DWANT_TOOLS=off -DWANT_DOCS=off \
+	  -DWANT_ALLEGROGL=off -DWANT_LOADPNG=off -DWANT_LOGG=off -DWANT_JPGALLEG=off \
+	  >$(WIN_DIR)/allegro-configure.log 2>&1 || { tail -n 40 $(WIN_DIR)/allegro-configure.log; exit 1; }
+	cmake --build $(WIN_ALLEGRO_BUILD) -j $(WIN_JOBS) >$(WIN_DIR)/allegro-build.log 2>&1 || { tail -n 40 $(WIN_DIR)/allegro-build.log; exit 1; }
+	cmake --install $(WIN_ALLEGRO_BUILD) >$(WIN_DIR)/allegro-install.log 2>&1 || { tail -n 40 $(WIN_DIR)/allegro-install.log; exit 1; }
+	@ls -l $@
+
+# The host build's archive (a no-op once it is up to date).
+windows-archive: windows-deps
+	@[ -f $(WIN_HOST_BUILD_DIR)/CMakeCache.txt ] || cmake -S . -B $(WIN_HOST_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(WIN_HOST_BUILD_DIR) -j $(WIN_JOBS) --target vorn_archive
+
+$(WIN_DIR)/CMakeCache.txt: | $(WIN_ALLEGRO_LIB)
+	cmake -S . -B $(WIN_DIR) -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
+	  -DVORN_BUILD_TESTS=OFF -DVORN_WIN_ALLEGRO_DIR=$(WIN_ALLEGRO_PREFIX) \
+	  -DVORN_HOST_ARCHIVE=$(WIN_HOST_ARCHIVE)
+
+windows: windows-deps $(WIN_ALLEGRO_LIB) windows-archive $(WIN_DIR)/CMakeCache.txt
+	cmake --build $(WIN_DIR) -j $(WIN_JOBS)
+
+$(WIN_WINEPREFIX)/.vorn-ready: | windows-test-deps
+	$(WIN_PLATFORM)/wine-prefix.sh $(WIN_WINEPREFIX)
+
+# Allegro reads allegro.cfg beside the executable. Under Wine the full-screen mouse is relative
+# and accelerated; without acceleration an xdotool move lands where the test sends it.
+$(WIN_DIR)/allegro.cfg: | $(WIN_DIR)/CMakeCache.txt
+	printf '[mouse]\nmouse_accel_factor = 0\n' >$@
+
+test-windows: windows windows-test-deps $(WIN_WINEPREFIX)/.vorn-ready $(WIN_DIR)/allegro.cfg
+	env VORN_EXE=$(WIN_ABS_DIR)/vorn.exe VORN_LAUNCHER=$(WIN_LAUNCHER) \
+	  WINEPREFIX=$(WIN_WINEPREFIX) $(WINDOWS_GUI_TESTS)
