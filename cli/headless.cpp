@@ -5,33 +5,16 @@
 
 #include <allegro.h>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <unistd.h>
 
 #include "app/resource_loader.h"
 #include "cli/printable.h"
+#include "cli/program_folder.h"
 #include "draw/resources.h"
 
 static const char ARCHIVE_NAME[] = "Vorn.dat";
-
-// The archive's path: the running executable's folder and ARCHIVE_NAME. 0 or -1.
-static int archive_path(char *path, size_t size)
-{
-    char exe[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0)
-        return -1;
-    exe[n] = '\0';
-    char *slash = strrchr(exe, '/');
-    if (slash == nullptr)
-        return -1;
-    slash[1] = '\0';
-    const int written = snprintf(path, size, "%s%s", exe, ARCHIVE_NAME);
-    return written > 0 && static_cast<size_t>(written) < size ? 0 : -1;
-}
+enum { ARCHIVE_PATH_SIZE = 4200 };
 
 int start_headless_drawing(int depth, char *error, int error_size)
 {
@@ -47,8 +30,8 @@ int start_headless_drawing(int depth, char *error, int error_size)
     set_filename_encoding(U_ASCII);
     set_color_depth(depth);
 
-    char path[PATH_MAX + sizeof ARCHIVE_NAME];
-    if (archive_path(path, sizeof path) != 0) {
+    char path[ARCHIVE_PATH_SIZE];
+    if (path_beside_program(path, sizeof path, ARCHIVE_NAME) != 0) {
         snprintf(error, error_size, "cannot find the folder of the running program");
         return -1;
     }
