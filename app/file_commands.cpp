@@ -30,7 +30,9 @@ static int export_picture(const char *path)
     FileReplacement replacement;
     if (begin_replacement(replacement, path) != 0)
         return -1;
-    int written = save_bmp(replacement.temporary, tree_image, nullptr) == 0;
+    // save_bmp does not report a failure of its final flush; the library's errno does.
+    *allegro_errno = 0;
+    int written = save_bmp(replacement.temporary, tree_image, nullptr) == 0 && *allegro_errno == 0;
     return finish_replacement(replacement, written);
 }
 

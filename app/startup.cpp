@@ -52,6 +52,8 @@ void start_up()
     if (set_screen_mode() != 0)
         shut_down("Can't set graphics mode!");
     set_uformat(U_ASCII);
+    // Paths are single-byte too: a name with bytes of 128 and more is used as it is typed.
+    set_filename_encoding(U_ASCII);
 
     show_loading_box();
 
