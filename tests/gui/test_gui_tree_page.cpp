@@ -1,6 +1,7 @@
 // The tree page as a person uses it: "Strom" shows the picture, the right button pans it within
 // its bounds with the pan pointer, "Uvod" goes back, and the pressed tab does not answer.
 #include <allegro.h>
+#include <sys/stat.h>
 
 #include "draw/resources.h"
 #include "draw/tree_image.h"
@@ -142,6 +143,54 @@ TEST_F(TreePage, TheEmptyPropositionShowsTheBareHeader)
     for (int x = 0; x < 675; x += 37)
         EXPECT_TRUE(near_colour(shot.at(x, 30), 0, 0, 0)) << x;
     EXPECT_TRUE(near_colour(shot.at(337, 300), 255, 255, 255));
+}
+
+} // namespace
+
+namespace {
+
+class FailedTree : public ProgramTest {};
+
+// 255 atoms joined by '&' make a picture of about a gigabyte; with the program's address space
+// capped below that, the picture cannot be made and the page falls back with its message.
+TEST_F(FailedTree, APictureThatCannotBeMadeIsReportedAndTheIntroPageStays)
+{
+    std::string chain = "a";
+    for (int i = 1; i < 255; i++)
+        chain += "&a";
+    write_file(work_dir + "/chain.vrn", chain + "\n");
+    write_file(work_dir + "/capped", std::string("#!/bin/sh\nulimit -v 700000\nexec '") +
+                                         VORN_PROGRAM + "'\n");
+    chmod((work_dir + "/capped").c_str(), 0755);
+    launch(work_dir + "/capped");
+    ASSERT_TRUE(wait_for_main_screen());
+
+    click(BUTTON_CENTRE_X, LOAD_Y);
+    ASSERT_TRUE(wait_until([](const Screenshot &s) {
+        return find_text(s, "Vyberte subor pre nacitanie");
+    }));
+    xdotool("key --repeat 200 --delay 8 BackSpace");
+    type_text(work_dir + "/chain.vrn");
+    press_key("Return");
+    ASSERT_TRUE(wait_until(editor_shown));
+    press_key("Return");
+    ASSERT_TRUE(wait_until([](const Screenshot &s) { return !editor_shown(s); }));
+
+    for (const char *key : {"o", "Escape"}) {
+        SCOPED_TRACE(key);
+        click(BUTTON_CENTRE_X, TREE_TAB_Y);
+        EXPECT_TRUE(wait_until([](const Screenshot &s) {
+            return alert_shows(s, "Generator stromu", "Nepodarilo sa vygenerovat strom.") &&
+                   find_text(s, "Jedna sa o chybu v programe!");
+        })) << keep_screenshot(screenshot(), "message");
+        press_key(key);
+        EXPECT_TRUE(wait_until(intro_tab_pressed));
+        pause(500);
+        EXPECT_TRUE(program_running());
+    }
+    // The export that follows has no picture to write.
+    click(BUTTON_CENTRE_X, EXPORT_Y);
+    EXPECT_TRUE(wait_until([](const Screenshot &s) { return alert_shows(s, "Upozornenie"); }));
 }
 
 } // namespace
