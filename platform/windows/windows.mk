@@ -18,7 +18,12 @@ WIN_APT         := $(WIN_SUDO) env DEBIAN_FRONTEND=noninteractive apt-get
 # The cross compiler and CMake; the host's Allegro for the resource archive and exedat.
 WIN_PACKAGES      := g++-mingw-w64-i686 cmake make patch build-essential pkg-config \
                      liballegro4-dev libfreetype-dev fonts-dejavu-core
-WIN_TEST_PACKAGES := wine wine64 wine32:i386 xvfb xdotool x11-utils x11-apps imagemagick
+# Wine's X11 driver loads the X extension libraries it finds: without XRandR no full-screen mode
+# can be set, without XInput2 the relative mouse of the full screen does not follow xdotool.
+# They are Recommends of wine32, which --no-install-recommends leaves out.
+WIN_TEST_PACKAGES := wine wine64 wine32:i386 libxrandr2:i386 libxi6:i386 libxxf86vm1:i386 \
+                     libxrender1:i386 libxcursor1:i386 libxfixes3:i386 libxinerama1:i386 \
+                     libxcomposite1:i386 xvfb xdotool x11-utils x11-apps imagemagick
 
 # Allegro: Debian's source package, unpacked from its upstream tarball, patched, built once.
 WIN_ALLEGRO_PKG    := allegro4.4
@@ -36,10 +41,12 @@ WIN_HOST_ARCHIVE   := $(CURDIR)/$(WIN_HOST_BUILD_DIR)/Vorn.dat
 # Wine: a throwaway prefix of the tests' own, never the user's ~/.wine.
 WIN_WINEPREFIX := $(WIN_ABS_DIR)/wine-prefix
 WIN_LAUNCHER   := $(CURDIR)/$(WIN_PLATFORM)/wine-run.sh
+WIN_EXE        := $(WIN_ABS_DIR)/vorn.exe
 
-# The GUI tests: a command run with the environment below once vorn.exe is built, the prefix
-# made and allegro.cfg written. It gets VORN_EXE (the program), VORN_LAUNCHER (runs a .exe under
-# Wine: LAUNCHER LOG PROGRAM [ARGS], status passed through) and WINEPREFIX.
+# The GUI tests: a command run once vorn.exe is built, the prefix made and allegro.cfg written,
+# with VORN_EXE (the program), VORN_LAUNCHER (`LAUNCHER PROGRAM [ARGS]` runs a .exe under Wine
+# as that very process, exit status passed through; its output must go to a file) and
+# WINEPREFIX in the environment. Until the GUI suite runs under Wine, a smoke test of our own.
 WINDOWS_GUI_TESTS ?= $(CURDIR)/$(WIN_PLATFORM)/smoke-test.sh
 
 # Installs whichever of the given packages is missing (an i386 one after enabling the i386
@@ -121,5 +128,5 @@ $(WIN_DIR)/allegro.cfg: | $(WIN_DIR)/CMakeCache.txt
 	printf '[mouse]\nmouse_accel_factor = 0\n' >$@
 
 test-windows: windows windows-test-deps $(WIN_WINEPREFIX)/.vorn-ready $(WIN_DIR)/allegro.cfg
-	env VORN_EXE=$(WIN_ABS_DIR)/vorn.exe VORN_LAUNCHER=$(WIN_LAUNCHER) \
-	  WINEPREFIX=$(WIN_WINEPREFIX) $(WINDOWS_GUI_TESTS)
+	env VORN_EXE=$(WIN_EXE) VORN_LAUNCHER=$(WIN_LAUNCHER) WINEPREFIX=$(WIN_WINEPREFIX) \
+	  $(WINDOWS_GUI_TESTS)
