@@ -100,6 +100,13 @@ void write_file(const std::string &path, const std::string &data)
     out << data;
 }
 
+std::string default_program()
+{
+    // Another build of the program (the Windows one under Wine, say) may stand in for ours.
+    const char *other = getenv("VORN_GUI_PROGRAM");
+    return other != nullptr && other[0] != '\0' ? other : VORN_PROGRAM;
+}
+
 void GuiTest::SetUp()
 {
     char dir_template[] = "/tmp/vorn-gui-XXXXXX";
@@ -154,7 +161,7 @@ void GuiTest::TearDown()
 
 void GuiTest::launch(const std::string &program, const std::vector<std::string> &env)
 {
-    std::string path = program.empty() ? VORN_PROGRAM : program;
+    std::string path = program.empty() ? default_program() : program;
     program_ended = false;
     program_pid = fork();
     if (program_pid == 0) {

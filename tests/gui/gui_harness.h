@@ -25,6 +25,9 @@ struct Screenshot {
 bool near_colour(Rgb c, int r, int g, int b, int tolerance = 10);
 std::string describe(Rgb c);
 
+// The program the tests start: build/vorn, or the one named by VORN_GUI_PROGRAM.
+std::string default_program();
+
 class GuiTest : public ::testing::Test {
 protected:
     void SetUp() override;
