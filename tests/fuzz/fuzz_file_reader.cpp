@@ -1,0 +1,135 @@
+// Fuzz target of the proposition-file reader: arbitrary bytes become a file, which is read
+// with read_proposition_file and compared with what the load rules give for those bytes on
+// Windows, where the file is read as a text stream; a text read is then saved and loaded again.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/proposition_file.h"
+
+static std::string work_dir;
+static std::string input_path;
+static std::string saved_path;
+
+static void remove_work_dir()
+{
+    unlink(input_path.c_str());
+    unlink(saved_path.c_str());
+    rmdir(work_dir.c_str());
+}
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    char dir_template[] = "/tmp/vorn-fuzz-reader-XXXXXX";
+    if (mkdtemp(dir_template) == nullptr) {
+        perror("mkdtemp");
+        abort();
+    }
+    work_dir = dir_template;
+    input_path = work_dir + "/input.vrn";
+    saved_path = work_dir + "/saved.vrn";
+    atexit(remove_work_dir);
+    return 0;
+}
+
+static void fail(const char *what)
+{
+    fprintf(stderr, "fuzz_file_reader: %s\n", what);
+    remove_work_dir();
+    abort();
+}
+
+// The proposition that loading these bytes gives where CR LF is read as one newline: the first
+// line, at most 509 characters of it, its newline removed, ending at a NUL byte if it holds one.
+// has_line is false for an empty file, which leaves the previous text.
+static std::string expected_text(const uint8_t *data, size_t size, bool &has_line)
+{
+    std::string line;
+    size_t i = 0;
+    while (i < size && line.size() < FILE_LINE_BOUND - 1) {
+        char ch = static_cast<char>(data[i++]);
+        if (ch == '\r' && i < size && data[i] == '\n') {
+            ch = '\n';
+            i++;
+        }
+        line += ch;
+        if (ch == '\n')
+            break;
+    }
+    has_line = !line.empty();
+    if (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    return line.substr(0, line.find('\0'));
+}
+
+static bool write_bytes(const std::string &path, const uint8_t *data, size_t size)
+{
+    FILE *file = fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const bool written = fwrite(data, 1, size, file) == size;
+    return fclose(file) == 0 && written;
+}
+
+// A text that is not all NUL and not all one character, so that a change shows.
+static void fill_previous_text(char *text)
+{
+    for (int i = 0; i < FILE_LINE_BOUND; i++)
+        text[i] = static_cast<char>('a' + i % 26);
+    strcpy(text, "previous & text");
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (!write_bytes(input_path, data, size))
+        fail("cannot write the input file");
+
+    // Exactly the bound the reader is promised, so that any byte written past it is caught.
+    char *text = new char[FILE_LINE_BOUND];
+    fill_previous_text(text);
+    char before[FILE_LINE_BOUND];
+    memcpy(before, text, FILE_LINE_BOUND);
+
+    const int result = read_proposition_file(input_path.c_str(), text);
+    if (result != FILE_OK) {
+        if (memcmp(text, before, FILE_LINE_BOUND) != 0)
+            fail("a failed read changed the text");
+        delete[] text;
+        return 0;
+    }
+
+    bool has_line = false;
+    const std::string expected = expected_text(data, size, has_line);
+    if (!has_line) {
+        if (memcmp(text, before, FILE_LINE_BOUND) != 0)
+            fail("an empty file changed the text");
+        delete[] text;
+        return 0;
+    }
+    const size_t n = strnlen(text, FILE_LINE_BOUND);
+    if (n >= FILE_LINE_BOUND)
+        fail("the text read is not terminated within the bound");
+    if (memchr(text, '\n', n) != nullptr)
+        fail("a newline was left in the text");
+    if (std::string(text, n) != expected)
+        fail("the text read is not the file's first line");
+
+    // Saved and loaded again, the text comes back unchanged. A text ending in a carriage
+    // return is left out: its CR and the newline written after it read back as one line end.
+    if (n == 0 || text[n - 1] != '\r') {
+        if (write_proposition_file(saved_path.c_str(), text) != FILE_OK)
+            fail("the text read cannot be saved");
+        char *again = new char[FILE_LINE_BOUND];
+        fill_previous_text(again);
+        if (read_proposition_file(saved_path.c_str(), again) != FILE_OK ||
+            strcmp(again, text) != 0)
+            fail("a saved text loads back differently");
+        delete[] again;
+    }
+    delete[] text;
+    return 0;
+}

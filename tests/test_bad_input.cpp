@@ -1,0 +1,512 @@
+// Bad input through vorn-render, run as a separate process: texts no proposition may hold, the
+// largest trees and atom tables, and files and paths that cannot be read or written. Each case
+// gives its exit status and its message, and leaves no file half-written behind.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum { VALID = 0, REFUSED = 1, TROUBLE = 2 };
+
+const char EMPTY_MESSAGE[] = "Validator: Vyrok musi obsahovat aspon jeden atom!";
+
+std::string read_all(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream data;
+    data << in.rdbuf();
+    return data.str();
+}
+
+void write_all(const fs::path &path, const std::string &data)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << data;
+}
+
+std::vector<std::string> lines_of(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string repeated(const std::string &piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; i++)
+        out += piece;
+    return out;
+}
+
+std::string position_message(int character)
+{
+    return "Validator: Chyba je pri " + std::to_string(character) + ". znaku vyroku.";
+}
+
+// The proposition as the refusal echoes it: one column per byte, '?' for what is not plain.
+std::string echoed(const std::string &text)
+{
+    std::string out = text;
+    for (char &ch : out) {
+        const unsigned char byte = static_cast<unsigned char>(ch);
+        if (byte < 32 || byte >= 127)
+            ch = '?';
+    }
+    return out;
+}
+
+// Distinct atom names in the order a, b, ..., z, 0, ..., 9, _, aa, ab, ...: the shortest texts
+// that hold many atoms (letters of either case are one name).
+std::vector<std::string> distinct_names(int count)
+{
+    const std::string singles = "abcdefghijklmnopqrstuvwxyz0123456789_";
+    std::vector<std::string> names;
+    for (char ch : singles)
+        names.push_back(std::string(1, ch));
+    for (char first = 'a'; first <= 'z'; first++)
+        for (char second = 'a'; second <= 'z'; second++)
+            names.push_back(std::string{first, second});
+    names.resize(count);
+    return names;
+}
+
+std::string joined(const std::vector<std::string> &operands, const std::string &connective)
+{
+    std::string out;
+    for (size_t i = 0; i < operands.size(); i++)
+        out += (i == 0 ? "" : connective) + operands[i];
+    return out;
+}
+
+// The printed formula of operands joined by a connective that groups to the right.
+std::string right_nested(const std::vector<std::string> &operands, char connective)
+{
+    std::string out = operands.back();
+    for (size_t i = operands.size() - 1; i-- > 0;)
+        out = "(" + operands[i] + connective + out + ")";
+    return out;
+}
+
+std::string negations_formula(int count, const std::string &atom)
+{
+    return repeated("(!", count) + atom + repeated(")", count);
+}
+
+template <typename Case>
+std::string case_name(const ::testing::TestParamInfo<Case> &param)
+{
+    return param.param.name;
+}
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// How the process is started besides its arguments.
+struct Launch {
+    std::string stdout_path;     // empty: a file that the result reads back
+    long file_size_limit = -1;   // bytes any one file may grow to, as on a full disk
+};
+
+class BadInput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char dir_template[] = "/tmp/vorn-bad-input-XXXXXX";
+        ASSERT_NE(mkdtemp(dir_template), nullptr);
+        root = dir_template;
+        dir = root / "files";
+        fs::create_directory(dir);
+    }
+
+    void TearDown() override { fs::remove_all(root); }
+
+    Result run(const std::vector<std::string> &args, const Launch &how = {})
+    {
+        const fs::path out_path =
+            how.stdout_path.empty() ? root / "stdout" : fs::path(how.stdout_path);
+        const fs::path err_path = root / "stderr";
+        pid_t pid = fork();
+        if (pid == 0) {
+            int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
+                _exit(126);
+            if (how.file_size_limit >= 0) {
+                // A write past the limit then fails with EFBIG instead of ending the process.
+                signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit = {static_cast<rlim_t>(how.file_size_limit),
+                                      static_cast<rlim_t>(how.file_size_limit)};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            std::vector<char *> argv{const_cast<char *>(VORN_RENDER)};
+            for (const std::string &arg : args)
+                argv.push_back(const_cast<char *>(arg.c_str()));
+            argv.push_back(nullptr);
+            execv(VORN_RENDER, argv.data());
+            _exit(127);
+        }
+        Result result;
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid)
+            return result;
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (how.stdout_path.empty())
+            result.out = read_all(out_path);
+        result.err = read_all(err_path);
+        return result;
+    }
+
+    std::set<std::string> listing()
+    {
+        std::set<std::string> names;
+        for (const fs::directory_entry &entry : fs::directory_iterator(dir))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    fs::path root;
+    fs::path dir; // the folder that the cases' files live in
+};
+
+// ---- Texts ------------------------------------------------------------------------------------
+
+enum Via { BOTH, ARGUMENT_ONLY, FILE_ONLY };
+
+struct TextCase {
+    const char *name;
+    std::string text;
+    int status;
+    std::string first_line; // standard output's when valid, standard error's when refused
+    int caret;              // the character a position message names; 0 for none
+    Via via;
+};
+
+std::vector<TextCase> text_cases()
+{
+    const std::string deepest = repeated("!", 508) + "a";
+    const std::vector<std::string> widest(255, "a");
+    const std::vector<std::string> atoms128 = distinct_names(128);
+    const std::vector<std::string> atoms129 = distinct_names(129);
+    const int new_name_at = static_cast<int>(joined(atoms128, "&").size()) + 2;
+    std::vector<TextCase> cases = {
+        {"byte_128_alone", "\x80", REFUSED, position_message(1), 1, BOTH},
+        {"byte_225_after_a_connective", "a&\xe1", REFUSED, position_message(3), 3, BOTH},
+        {"byte_255_ending_a_name", "alpha\xff", REFUSED, position_message(6), 6, BOTH},
+        {"bytes_from_128_in_a_name", "b\xc3\xa1r | c", REFUSED, position_message(2), 2, BOTH},
+        {"nul_ends_the_text", std::string("a&b\0c|$", 7), VALID, "(a&b)", 0, FILE_ONLY},
+        {"nul_first_leaves_nothing", std::string("\0a", 2), REFUSED, EMPTY_MESSAGE, 0,
+         FILE_ONLY},
+        {"tab_between_names", "a\tb", REFUSED, position_message(2), 2, BOTH},
+        {"tab_before_a_connective", "a\t&b", REFUSED, position_message(2), 2, BOTH},
+        {"tab_alone", "\t", REFUSED, position_message(1), 1, BOTH},
+        {"control_char_1", "\x01", REFUSED, position_message(1), 1, BOTH},
+        {"escape_after_a_connective", "a&\x1b", REFUSED, position_message(3), 3, BOTH},
+        {"delete_after_a_connective", "a|\x7f", REFUSED, position_message(3), 3, BOTH},
+        {"vertical_tab_in_a_name", "a\vb", REFUSED, position_message(2), 2, BOTH},
+        {"carriage_return_in_a_name", "a\rb", REFUSED, position_message(2), 2, BOTH},
+        {"newline_in_an_argument", "a\nb", REFUSED, position_message(2), 2, ARGUMENT_ONLY},
+        {"509_letters", repeated("a", 509), REFUSED, position_message(16), 16, BOTH},
+        {"509_underscores", repeated("_", 509), REFUSED, position_message(16), 16, BOTH},
+        {"509_digits", repeated("7", 509), REFUSED, position_message(16), 16, BOTH},
+        {"509_blanks", repeated(" ", 509), REFUSED, position_message(1), 1, BOTH},
+        {"509_negations", repeated("!", 509), REFUSED, position_message(510), 510, BOTH},
+        {"509_conjunctions", repeated("&", 509), REFUSED, position_message(1), 1, BOTH},
+        {"509_disjunctions", repeated("|", 509), REFUSED, position_message(1), 1, BOTH},
+        {"509_opening_parentheses", repeated("(", 509), REFUSED, position_message(1), 1, BOTH},
+        {"509_closing_parentheses", repeated(")", 509), REFUSED, position_message(1), 1, BOTH},
+        {"509_tabs", repeated("\t", 509), REFUSED, position_message(1), 1, BOTH},
+        {"509_bytes_255", repeated("\xff", 509), REFUSED, position_message(1), 1, BOTH},
+        {"deepest_508_negations", deepest, VALID, negations_formula(508, "a"), 0, BOTH},
+        {"widest_255_atoms", joined(widest, "&"), VALID, right_nested(widest, '&'), 0, BOTH},
+        {"128_atoms", joined(atoms128, "&"), VALID, right_nested(atoms128, '&'), 0, BOTH},
+        {"129_atoms", joined(atoms129, "&"), REFUSED, position_message(new_name_at), new_name_at,
+         BOTH},
+        {"name_of_15", "abcdefghijklmno", VALID, "abcdefghijklmno", 0, BOTH},
+        {"name_of_16", "abcdefghijklmnop", REFUSED, position_message(16), 16, BOTH},
+        {"name_of_16_after_a_connective", "a|abcdefghijklmnop", REFUSED, position_message(18), 18,
+         BOTH},
+    };
+    return cases;
+}
+
+// Cases show as their names in test output.
+void PrintTo(const TextCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class BadText : public BadInput, public ::testing::WithParamInterface<TextCase> {
+protected:
+    void expect_outcome(const Result &result, const TextCase &c)
+    {
+        ASSERT_EQ(result.status, c.status) << "stderr: " << result.err;
+        if (c.status == VALID) {
+            EXPECT_EQ(result.err, "");
+            ASSERT_FALSE(lines_of(result.out).empty());
+            EXPECT_EQ(lines_of(result.out)[0], c.first_line);
+            return;
+        }
+        EXPECT_EQ(result.out, "") << "standard output must stay empty on a refusal";
+        std::vector<std::string> lines = lines_of(result.err);
+        ASSERT_EQ(lines.size(), c.caret > 0 ? 3u : 1u) << result.err;
+        EXPECT_EQ(lines[0], c.first_line);
+        if (c.caret > 0) {
+            EXPECT_EQ(lines[1], echoed(c.text.substr(0, c.text.find('\0'))));
+            EXPECT_EQ(lines[2], std::string(c.caret - 1, ' ') + "^");
+        }
+    }
+};
+
+class TextAsAnArgument : public BadText {};
+class TextAsTheLineOfAFile : public BadText {};
+
+TEST_P(TextAsAnArgument, GivesItsStatusAndMessage)
+{
+    const TextCase &c = GetParam();
+    expect_outcome(run({"--", c.text}), c);
+}
+
+TEST_P(TextAsTheLineOfAFile, GivesItsStatusAndMessage)
+{
+    const TextCase &c = GetParam();
+    write_all(dir / "in.vrn", c.text + "\n");
+    expect_outcome(run({"-f", (dir / "in.vrn").string()}), c);
+    EXPECT_EQ(read_all(dir / "in.vrn"), c.text + "\n") << "the file read must not change";
+}
+
+std::vector<TextCase> text_cases_except(Via excluded)
+{
+    std::vector<TextCase> cases;
+    for (const TextCase &c : text_cases())
+        if (c.via != excluded)
+            cases.push_back(c);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TextAsAnArgument,
+                         ::testing::ValuesIn(text_cases_except(FILE_ONLY)), case_name<TextCase>);
+INSTANTIATE_TEST_SUITE_P(Texts, TextAsTheLineOfAFile,
+                         ::testing::ValuesIn(text_cases_except(ARGUMENT_ONLY)),
+                         case_name<TextCase>);
+
+// ---- Files and paths --------------------------------------------------------------------------
+
+struct PathCase {
+    const char *name;
+    // Prepares the folder and gives the arguments; "D" in them stands for the folder.
+    std::function<std::vector<std::string>(const fs::path &dir)> setup;
+    Launch how;
+    int status;
+    // The first line of standard error (of standard output when valid); "D" stands for the
+    // folder. Empty: not checked.
+    std::string message;
+    std::set<std::string> new_files;  // what the folder holds afterwards besides what setup made
+    std::function<void(const fs::path &dir)> check;
+};
+
+std::string with_folder(std::string text, const fs::path &dir)
+{
+    for (size_t at = text.find("D/"); at != std::string::npos; at = text.find("D/", at))
+        text.replace(at, 1, dir.string()), at += dir.string().size();
+    return text;
+}
+
+// The width and height in a BMP file's header.
+void bmp_size(const std::string &bmp, int32_t &width, int32_t &height)
+{
+    width = height = 0;
+    if (bmp.size() < 26 || bmp.compare(0, 2, "BM") != 0)
+        return;
+    std::memcpy(&width, bmp.data() + 18, 4);
+    std::memcpy(&height, bmp.data() + 22, 4);
+}
+
+const char OLD_PICTURE[] = "an older picture that must survive";
+
+void expect_old_picture(const fs::path &dir)
+{
+    EXPECT_EQ(read_all(dir / "old.bmp"), OLD_PICTURE);
+}
+
+std::vector<PathCase> path_cases()
+{
+    const std::string deepest = repeated("!", 508) + "a";
+    auto proposition_file = [](const std::string &contents) {
+        return [contents](const fs::path &d) {
+            write_all(d / "in.vrn", contents);
+            return std::vector<std::string>{"-f", (d / "in.vrn").string()};
+        };
+    };
+    auto with_old_picture = [](std::vector<std::string> args) {
+        return [args](const fs::path &d) {
+            write_all(d / "old.bmp", OLD_PICTURE);
+            std::vector<std::string> out;
+            for (const std::string &arg : args)
+                out.push_back(with_folder(arg, d));
+            return out;
+        };
+    };
+    auto arguments = [](std::vector<std::string> args) {
+        return [args](const fs::path &d) {
+            std::vector<std::string> out;
+            for (const std::string &arg : args)
+                out.push_back(with_folder(arg, d));
+            return out;
+        };
+    };
+    const long small_disk = 4096; // far less than any picture
+    return {
+        {"empty_file", proposition_file(""), {}, REFUSED, EMPTY_MESSAGE, {}, nullptr},
+        {"line_of_only_a_newline", proposition_file("\n"), {}, REFUSED, EMPTY_MESSAGE, {},
+         nullptr},
+        {"line_past_509_is_cut", proposition_file(deepest + "b&c\n"), {}, VALID,
+         negations_formula(508, "a"), {}, nullptr},
+        {"missing_file", arguments({"-f", "D/missing.vrn"}), {}, TROUBLE,
+         "vorn-render: cannot read 'D/missing.vrn': No such file or directory", {}, nullptr},
+        {"file_in_a_missing_folder", arguments({"-f", "D/none/in.vrn"}), {}, TROUBLE,
+         "vorn-render: cannot read 'D/none/in.vrn': No such file or directory", {}, nullptr},
+        {"directory_as_the_file",
+         [](const fs::path &d) {
+             fs::create_directory(d / "folder.vrn");
+             return std::vector<std::string>{"-f", (d / "folder.vrn").string()};
+         },
+         {}, TROUBLE, "vorn-render: cannot read 'D/folder.vrn': Is a directory", {}, nullptr},
+        {"dev_null_is_an_empty_file", arguments({"-f", "/dev/null"}), {}, REFUSED,
+         EMPTY_MESSAGE, {}, nullptr},
+        {"dev_full_reads_nul_bytes", arguments({"-f", "/dev/full"}), {}, REFUSED, EMPTY_MESSAGE,
+         {}, nullptr},
+        {"argument_of_510_characters", arguments({repeated("a", 510)}), {}, TROUBLE,
+         "vorn-render: the proposition is longer than 509 characters (see vorn-render --help)",
+         {}, nullptr},
+        {"picture_into_a_missing_folder", arguments({"-o", "D/none/tree.bmp", "a"}), {}, TROUBLE,
+         "vorn-render: cannot write 'D/none/tree.bmp': No such file or directory", {}, nullptr},
+        {"picture_under_a_regular_file",
+         [](const fs::path &d) {
+             write_all(d / "plain", "x");
+             return std::vector<std::string>{"-o", (d / "plain" / "tree.bmp").string(), "a"};
+         },
+         {}, TROUBLE, "vorn-render: cannot write 'D/plain/tree.bmp': Not a directory", {},
+         [](const fs::path &d) { EXPECT_EQ(read_all(d / "plain"), "x"); }},
+        {"picture_onto_a_directory",
+         [](const fs::path &d) {
+             fs::create_directory(d / "sub");
+             return std::vector<std::string>{"-o", (d / "sub").string(), "a"};
+         },
+         {}, TROUBLE, "vorn-render: cannot write 'D/sub'", {},
+         [](const fs::path &d) {
+             EXPECT_TRUE(fs::is_directory(d / "sub"));
+             EXPECT_TRUE(fs::is_empty(d / "sub"));
+         }},
+        {"picture_name_too_long", arguments({"-o", "D/" + repeated("n", 300) + ".bmp", "a"}), {},
+         TROUBLE,
+         "vorn-render: cannot write 'D/" + repeated("n", 300) + ".bmp': File name too long", {},
+         nullptr},
+        {"picture_onto_dev_full", arguments({"-o", "/dev/full", "a"}), {}, TROUBLE,
+         "vorn-render: cannot write '/dev/full'", {},
+         [](const fs::path &) {
+             struct stat info;
+             ASSERT_EQ(stat("/dev/full", &info), 0);
+             EXPECT_TRUE(S_ISCHR(info.st_mode)) << "the device must stay a device";
+             EXPECT_EQ(major(info.st_rdev), 1u);
+             EXPECT_EQ(minor(info.st_rdev), 7u);
+         }},
+        {"picture_on_a_full_disk", arguments({"-o", "D/tree.bmp", "a & (b | !c)"}),
+         {"", small_disk}, TROUBLE, "vorn-render: cannot write 'D/tree.bmp'", {}, nullptr},
+        {"picture_over_an_older_one_on_a_full_disk",
+         with_old_picture({"-o", "D/old.bmp", "a & (b | !c)"}), {"", small_disk}, TROUBLE,
+         "vorn-render: cannot write 'D/old.bmp'", {}, expect_old_picture},
+        {"refused_proposition_leaves_the_older_picture",
+         with_old_picture({"-o", "D/old.bmp", "a&"}), {}, REFUSED, "", {}, expect_old_picture},
+        {"formula_onto_a_full_disk", arguments({"a & b"}), {"/dev/full", -1}, TROUBLE,
+         "vorn-render: cannot write standard output", {}, nullptr},
+        {"picture_of_the_deepest_tree", arguments({"-o", "D/deep.bmp", deepest}), {}, VALID, "",
+         {"deep.bmp"},
+         [](const fs::path &d) {
+             int32_t width = 0, height = 0;
+             bmp_size(read_all(d / "deep.bmp"), width, height);
+             EXPECT_EQ(width, 675);
+             EXPECT_EQ(height, 508 * 80 + 100);
+         }},
+    };
+}
+
+void PrintTo(const PathCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class BadPath : public BadInput, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(BadPath, GivesItsStatusAndMessageAndLeavesNothingHalfWritten)
+{
+    const PathCase &c = GetParam();
+    const std::vector<std::string> args = c.setup(dir);
+    std::set<std::string> expected_files = listing();
+    expected_files.insert(c.new_files.begin(), c.new_files.end());
+
+    const Result result = run(args, c.how);
+    EXPECT_EQ(result.status, c.status) << "stderr: " << result.err;
+    if (c.status == TROUBLE) {
+        EXPECT_EQ(result.err, with_folder(c.message, dir) + "\n");
+        EXPECT_EQ(result.out, "");
+    } else if (c.status == REFUSED) {
+        EXPECT_EQ(result.out, "");
+        if (!c.message.empty()) {
+            ASSERT_FALSE(lines_of(result.err).empty());
+            EXPECT_EQ(lines_of(result.err)[0], c.message);
+        }
+    } else {
+        EXPECT_EQ(result.err, "");
+        if (!c.message.empty()) {
+            ASSERT_FALSE(lines_of(result.out).empty());
+            EXPECT_EQ(lines_of(result.out)[0], c.message);
+        }
+    }
+    EXPECT_EQ(listing(), expected_files) << "a file was left behind or removed";
+    if (c.check)
+        c.check(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, BadPath, ::testing::ValuesIn(path_cases()),
+                         case_name<PathCase>);
+
+// Permissions stop only a user who is not the superuser, as root CI runs.
+TEST_F(BadInput, PictureIntoAFolderClosedToWritingIsRefusedAndLeavesItEmpty)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser may write into any folder";
+    fs::create_directory(dir / "closed");
+    fs::permissions(dir / "closed", fs::perms::owner_read | fs::perms::owner_exec);
+    const Result result = run({"-o", (dir / "closed" / "tree.bmp").string(), "a"});
+    fs::permissions(dir / "closed", fs::perms::owner_all);
+    EXPECT_EQ(result.status, TROUBLE);
+    EXPECT_EQ(result.err, "vorn-render: cannot write '" + (dir / "closed" / "tree.bmp").string() +
+                              "': Permission denied\n");
+    EXPECT_TRUE(fs::is_empty(dir / "closed"));
+}
+
+} // namespace
