@@ -1,0 +1,189 @@
+// The program against what it may be handed: damaged or wrong resource archives, as "Vorn.dat"
+// and appended to the program, and loaded proposition files that no typed text could be.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/gui/expected_screen.h"
+#include "tests/gui/gui_harness.h"
+#include "tests/gui/gui_screens.h"
+
+namespace {
+
+const char MISSING_ARCHIVE[] = "Nemozem najst datovy subor!";
+
+class Robustness : public GuiTest {
+protected:
+    // Starts program with a stand-in for the system's message program on the PATH that records
+    // what the library hands it before showing it.
+    void launch_recording_messages(const std::string &program)
+    {
+        const std::string bin = work_dir + "/bin";
+        mkdir(bin.c_str(), 0755);
+        write_file(bin + "/xmessage",
+                   "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + work_dir + "/xmessage.args'\n"
+                   "exec /usr/bin/xmessage \"$@\"\n");
+        chmod((bin + "/xmessage").c_str(), 0755);
+        launch(program, {"PATH=" + bin + ":" + getenv("PATH")});
+    }
+
+    // The fatal message is shown, the program waits for it, and once it is confirmed the
+    // program ends with status 0 (and not through a signal).
+    void expect_missing_archive_message()
+    {
+        const std::string search = "search --onlyvisible --class Xmessage";
+        bool shown = false;
+        for (int i = 0; i < 300 && !shown && program_running(); i++) {
+            shown = xdotool(search + " >/dev/null 2>&1") == 0;
+            if (!shown)
+                pause(50);
+        }
+        ASSERT_TRUE(shown) << "no message window; the program "
+                           << (program_running() ? "runs" : "ended with " +
+                                                                std::to_string(wait_exit(0)));
+        EXPECT_NE(read_file(work_dir + "/xmessage.args").find(MISSING_ARCHIVE), std::string::npos)
+            << read_file(work_dir + "/xmessage.args");
+        EXPECT_TRUE(program_running()) << "the program must wait for the message to be confirmed";
+        xdotool(search + " | head -n 1 | xargs -I{} xdotool mousemove --window {} 10 10");
+        pause(200);
+        press_key("Return");
+        EXPECT_EQ(wait_exit(15), 0);
+    }
+
+    // A copy of the program without its archive, with archive appended as the build appends
+    // the real one.
+    std::string program_with_appended(const std::string &archive)
+    {
+        const std::string program = work_dir + "/vorn-appended";
+        write_file(program, read_file(VORN_PLAIN_PROGRAM));
+        chmod(program.c_str(), 0755);
+        const std::string command = std::string("exedat -007 ") + VORN_ARCHIVE_PASSWORD + " '" +
+                                    program + "' '" + archive + "' >/dev/null 2>&1";
+        EXPECT_EQ(system(command.c_str()), 0) << command;
+        return program;
+    }
+};
+
+std::string bad_archive(const std::string &name)
+{
+    return std::string(VORN_BAD_ARCHIVES) + "/" + name + ".dat";
+}
+
+// ---- Archives ---------------------------------------------------------------------------------
+
+std::string archive_case_name(const ::testing::TestParamInfo<const char *> &param)
+{
+    std::string name = param.param;
+    for (char &ch : name)
+        if (ch == '-')
+            ch = '_';
+    return name;
+}
+
+class DamagedVornDat : public Robustness, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(DamagedVornDat, IsRefusedWithTheMessageAndStatusZero)
+{
+    const std::string archive = bad_archive(GetParam());
+    ASSERT_FALSE(read_file(archive).empty()) << archive << " is missing";
+    write_file(work_dir + "/Vorn.dat", read_file(archive));
+    launch_recording_messages(VORN_PLAIN_PROGRAM);
+    expect_missing_archive_message();
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, DamagedVornDat,
+                         ::testing::Values("truncated", "truncated-early", "wrong-password",
+                                           "four-objects", "bitmap-first"),
+                         archive_case_name);
+
+class DamagedAppendedArchive : public Robustness,
+                               public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(DamagedAppendedArchive, FallsBackToVornDat)
+{
+    ASSERT_NE(expected_archive(), nullptr);
+    const std::string program = program_with_appended(bad_archive(GetParam()));
+    // The other archive's intro picture tells where the archive came from.
+    write_file(work_dir + "/Vorn.dat", read_file(VORN_OTHER_ARCHIVE));
+    launch(program);
+    ASSERT_TRUE(wait_for_main_screen()) << keep_screenshot(screenshot(), "start");
+    move(700, 300);
+    pause(300);
+    Screenshot shot = screenshot();
+    BITMAP *expected = expected_main_screen(100);
+    EXPECT_GT(count_differences(shot, expected, 0, 0, 674, 599), 10000)
+        << "the intro page should come from Vorn.dat; " << keep_screenshot(shot, "intro");
+    destroy_bitmap(expected);
+    press_key("Escape");
+    EXPECT_EQ(wait_exit(), 0);
+}
+
+TEST_P(DamagedAppendedArchive, WithoutVornDatGivesTheMessageAndStatusZero)
+{
+    launch_recording_messages(program_with_appended(bad_archive(GetParam())));
+    expect_missing_archive_message();
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, DamagedAppendedArchive,
+                         ::testing::Values("truncated", "wrong-password"),
+                         archive_case_name);
+
+// ---- Loaded files -----------------------------------------------------------------------------
+
+struct LoadedFile {
+    const char *name;
+    std::string line;
+    bool validate_button; // "Validate" instead of Enter ("OK")
+    const char *message;  // the second line of the box that validation shows
+};
+
+std::string repeated(char ch, int times)
+{
+    return std::string(static_cast<size_t>(times), ch);
+}
+
+class OddLoadedFile : public Robustness, public ::testing::WithParamInterface<LoadedFile> {};
+
+TEST_P(OddLoadedFile, ShowsTheEditorAndTheValidationMessageAndTheProgramGoesOn)
+{
+    const LoadedFile &c = GetParam();
+    write_file(work_dir + "/odd.vrn", c.line + "\n");
+    launch_main_screen();
+    click(BUTTON_CENTRE_X, LOAD_Y);
+    ASSERT_TRUE(wait_until([](const Screenshot &s) {
+        return find_text(s, "Vyberte subor pre nacitanie");
+    })) << keep_screenshot(screenshot(), "selector");
+    xdotool("key --repeat 200 --delay 8 BackSpace");
+    type_text(work_dir + "/odd.vrn");
+    pause(100);
+    press_key("Return");
+    ASSERT_TRUE(wait_until(editor_shown)) << keep_screenshot(screenshot(), "editor");
+
+    if (c.validate_button)
+        click(EDITOR_VALIDATE_X, EDITOR_VALIDATE_Y);
+    else
+        press_key("Return");
+    EXPECT_TRUE(wait_until([&](const Screenshot &s) {
+        return alert_shows(s, "Validator", c.message);
+    })) << keep_screenshot(screenshot(), "message");
+    press_key("o");
+    EXPECT_TRUE(wait_until(editor_shown)) << keep_screenshot(screenshot(), "editor-again");
+    EXPECT_TRUE(program_running());
+    EXPECT_EQ(read_file(work_dir + "/odd.vrn"), c.line + "\n") << "loading changed the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OddLoadedFile,
+    ::testing::Values(
+        LoadedFile{"deepest_509_characters", repeated('!', 508) + "a", true,
+                   "Vyrok vyzera byt v poriadku."},
+        LoadedFile{"509_letters", repeated('a', 509), false, "Chyba je pri 16. znaku vyroku."},
+        LoadedFile{"509_bytes_of_255", repeated('\xff', 509), false,
+                   "Chyba je pri 1. znaku vyroku."},
+        LoadedFile{"bytes_from_128", "a&\xe1\x80|b", false, "Chyba je pri 3. znaku vyroku."},
+        LoadedFile{"control_characters", "a\x01\x1b|b", false, "Chyba je pri 2. znaku vyroku."},
+        LoadedFile{"tab", "a\t&b", false, "Chyba je pri 2. znaku vyroku."}),
+    [](const ::testing::TestParamInfo<LoadedFile> &param) { return std::string(param.param.name); });
+
+} // namespace
