@@ -14,7 +14,13 @@ file(MAKE_DIRECTORY ${VORN_GUI_OUTPUT})
 add_executable(gui_tests
   gui/gui_harness.cpp
   gui/expected_screen.cpp
+  gui/gui_screens.cpp
   gui/test_gui_main_screen.cpp
+  gui/test_gui_editor.cpp
+  gui/test_gui_tree_page.cpp
+  gui/test_gui_files.cpp
+  gui/test_gui_robustness.cpp
+  gui/test_gui_memcheck.cpp
 )
 target_include_directories(gui_tests PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
 target_compile_definitions(gui_tests PRIVATE
