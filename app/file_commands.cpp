@@ -6,7 +6,7 @@
 #include "app/ids.h"
 #include "app/message_box.h"
 #include "app/proposition_file.h"
-#include "app/replace_file.h"
+#include "app/picture_file.h"
 #include "draw/tree_image.h"
 #include "editor/editor_dialog.h"
 #include "model/tree_store.h"
@@ -23,19 +23,6 @@ static int select_file(ViewState &view, const char *message, const char *extensi
     return file_select_ex(message, view.select_path, extension, PATH_LIMIT, 0, 0);
 }
 
-// save_bmp writes a half file when the disk fills; the picture goes to a temporary file that
-// replaces the target only when complete.
-static int export_picture(const char *path)
-{
-    FileReplacement replacement;
-    if (begin_replacement(replacement, path) != 0)
-        return -1;
-    // save_bmp does not report a failure of its final flush; the library's errno does.
-    *allegro_errno = 0;
-    int written = save_bmp(replacement.temporary, tree_image, nullptr) == 0 && *allegro_errno == 0;
-    return finish_replacement(replacement, written);
-}
-
 void command_export(ViewState &view)
 {
     restore_screen();
@@ -47,7 +34,7 @@ void command_export(ViewState &view)
         return;
     replace_extension(view.export_path, view.select_path, "bmp", PATH_LIMIT);
     packfile_password("");
-    if (export_picture(view.export_path) != 0)
+    if (write_picture_file(view.export_path, tree_image) != PICTURE_OK)
         report_write_failure();
 }
 

@@ -15,14 +15,20 @@ int read_proposition_file(const char *path, char *text)
     // Read into a buffer of our own so that a failed read never leaves half a line in text.
     char line[FILE_LINE_BOUND];
     char *got = fgets(line, FILE_LINE_BOUND, file);
+    size_t n = got != nullptr ? strlen(line) : 0;
+    // A full line whose last byte is the CR of a CR LF: the bound fell between the two, and the
+    // line holds 508 characters as a Windows text stream reads it.
+    bool cr_of_line_end =
+        n == FILE_LINE_BOUND - 1 && line[n - 1] == '\r' && getc(file) == '\n';
     int failed = ferror(file);
     fclose(file);
     if (failed)
         return FILE_CANNOT_READ;
     if (got == nullptr)
         return FILE_OK; // an empty file: the previous text stays
-    size_t n = strlen(line);
-    if (n > 0 && line[n - 1] == '\n') {
+    if (cr_of_line_end) {
+        line[--n] = '\0';
+    } else if (n > 0 && line[n - 1] == '\n') {
         line[--n] = '\0';
         // A file written with CR LF line ends and read without translation.
         if (n > 0 && line[n - 1] == '\r')

@@ -50,7 +50,10 @@ static int archive_loads_safely(const char *name)
         for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGINT, SIGQUIT})
             signal(sig, SIG_DFL);
         DATAFILE *archive = load_datafile(name);
-        _exit(archive_is_usable(archive) ? 0 : 1);
+        int usable = archive_is_usable(archive);
+        if (archive != nullptr)
+            unload_datafile(archive);
+        _exit(usable ? 0 : 1);
     }
     int status = 0;
     if (waitpid(child, &status, 0) != child)
@@ -59,9 +62,53 @@ static int archive_loads_safely(const char *name)
 #endif
 }
 
+static int skip_bytes(PACKFILE *f, long n)
+{
+    char block[4096];
+    while (n > 0) {
+        long want = n < static_cast<long>(sizeof block) ? n : static_cast<long>(sizeof block);
+        if (pack_fread(block, want, f) != want)
+            return 0;
+        n -= want;
+    }
+    return 1;
+}
+
+// 1 when every property and every object's chunk holds as many bytes as its header says: the
+// library's readers do not notice an archive that ends inside an object's pixels.
+static int archive_is_complete(const char *name)
+{
+    PACKFILE *f = pack_fopen(name, F_READ_PACKED);
+    if (f == nullptr)
+        return 0;
+    int complete = pack_mgetl(f) == DAT_MAGIC;
+    long count = complete ? pack_mgetl(f) : 0;
+    for (long objects = 0; complete && objects < count;) {
+        long type = pack_mgetl(f);
+        if (pack_feof(f) || pack_ferror(f)) {
+            complete = 0;
+        } else if (type == DAT_PROPERTY) {
+            pack_mgetl(f); // the property's kind
+            long size = pack_mgetl(f);
+            complete = size >= 0 && skip_bytes(f, size);
+        } else {
+            PACKFILE *chunk = pack_fopen_chunk(f, FALSE);
+            if (chunk == nullptr) {
+                pack_fclose(f);
+                return 0;
+            }
+            complete = skip_bytes(chunk, chunk->normal.todo);
+            pack_fclose_chunk(chunk);
+            objects++;
+        }
+    }
+    pack_fclose(f);
+    return complete;
+}
+
 DATAFILE *load_checked_archive(const char *name)
 {
-    if (!archive_loads_safely(name))
+    if (!archive_is_complete(name) || !archive_loads_safely(name))
         return nullptr;
     DATAFILE *archive = load_datafile(name);
     if (archive != nullptr && !archive_is_usable(archive)) {

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "app/resource_loader.h"
-#include "cli/bmp_writer.h"
+#include "app/bmp_writer.h"
 #include "draw/resources.h"
 #include "draw/tree_image.h"
 #include "model/message.h"

@@ -7,8 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/replace_file.h"
-#include "cli/bmp_writer.h"
+#include "app/picture_file.h"
 #include "cli/printable.h"
 #include "draw/tree_image.h"
 
@@ -18,18 +17,14 @@ int write_tree_picture(const char *path, char *error, int error_size)
         snprintf(error, error_size, "cannot make the picture: not enough memory");
         return -1;
     }
-    FileReplacement replacement;
     errno = 0;
-    if (begin_replacement(replacement, path) != 0) {
+    int result = write_picture_file(path, tree_image);
+    if (result != PICTURE_OK) {
         // Most often the folder is missing or closed to us; the system's reason says which.
         const int reason = errno;
         format_quoted(error, error_size, "cannot write '%s'", path);
-        append_reason(error, error_size, reason);
-        return -1;
-    }
-    const int written = write_bmp_rows(replacement.temporary, tree_image) == 0;
-    if (finish_replacement(replacement, written) != 0) {
-        format_quoted(error, error_size, "cannot write '%s'", path);
+        if (result == PICTURE_CANNOT_CREATE)
+            append_reason(error, error_size, reason);
         return -1;
     }
     return 0;

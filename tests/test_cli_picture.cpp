@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/resource_loader.h"
-#include "cli/bmp_writer.h"
+#include "app/bmp_writer.h"
 #include "draw/resources.h"
 #include "draw/tree_image.h"
 #include "model/message.h"

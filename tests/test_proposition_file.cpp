@@ -71,6 +71,8 @@ TEST_F(PropositionFile, LoadsTheFirstLineByTheFileRules)
         {"a longer line is cut at 509", l509 + "cdef\n", l509},
         {"several lines: only the first", "a&b\nc|d\ne\n", "a&b"},
         {"CR LF line end", "a|b\r\n", "a|b"},
+        {"508 characters and CR LF: the bound falls between the two", l508 + "\r\n", l508},
+        {"509 characters and CR LF", l509 + "\r\n", l509},
         {"CR LF on an empty first line", "\r\nz\n", ""},
         {"a CR not before the newline stays", "a\rb\n", "a\rb"},
         {"a NUL byte ends the text", std::string("a&b\0c|d\n", 8), "a&b"},
