@@ -12,10 +12,11 @@ FUZZ_SECONDS ?= 30
 # To build and run the program.
 BUILD_PACKAGES := build-essential cmake pkg-config liballegro4-dev libfreetype-dev \
                   fonts-dejavu-core x11-utils
-# To run the tests and benchmarks: an X server of their own, input events, screenshots, the
-# test and benchmark frameworks, clang and its sanitizer runtime for the fuzz targets.
-TEST_PACKAGES  := googletest libgtest-dev libgmock-dev libbenchmark-dev libx11-dev xvfb \
-                  xdotool x11-apps imagemagick clang libclang-rt-14-dev valgrind
+# To run the tests and benchmarks: an X server of their own, input events, the X headers for
+# reading screenshots, the test and benchmark frameworks, clang and its sanitizer runtime for
+# the fuzz targets, valgrind for the memory check of a whole session.
+TEST_PACKAGES  := googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool \
+                  clang libclang-rt-14-dev valgrind
 
 # Installs whichever of the given packages is missing; the package lists are refreshed only
 # when something has to be installed.
