@@ -20,6 +20,8 @@ target_compile_definitions(vorn_allegro INTERFACE ALLEGRO_STATICLINK)
 target_link_libraries(vorn_allegro INTERFACE
   ${vorn_win_allegro_lib}
   gdi32 comdlg32 ole32 dinput ddraw dxguid winmm dsound)
+# A Release build is stripped: the symbols are half of the executable's size.
 target_link_options(vorn_allegro INTERFACE
   -static-libgcc -static-libstdc++
-  $<$<NOT:$<BOOL:$<TARGET_PROPERTY:VORN_CONSOLE_PROGRAM>>>:-mwindows>)
+  $<$<NOT:$<BOOL:$<TARGET_PROPERTY:VORN_CONSOLE_PROGRAM>>>:-mwindows>
+  $<$<CONFIG:Release>:-s>)

@@ -13,23 +13,46 @@ set -u
 exe=${VORN_EXE:?VORN_EXE names the program}
 launcher=${VORN_LAUNCHER:?VORN_LAUNCHER names wine-run.sh}
 convert=/usr/bin/convert
+if ! grep -Eqs '^mouse_accel_factor *= *0' "$(dirname "$exe")/allegro.cfg"; then
+  echo "smoke: no allegro.cfg with mouse_accel_factor = 0 beside $exe: the pointer would be accelerated"
+  exit 1
+fi
 work=$(mktemp -d /tmp/vorn-wine-XXXXXX)
 failures=0
 xvfb_pid=
 program_pid=
 
+# The prefix's wineserver outlives its last program by a few seconds, and so does the desktop
+# process that it started on that program's display. A program started meanwhile on another
+# display is shown on the old one (or on none, once it is gone): wait for the server to end
+# before starting on a display of our own, and after our programs, before the display goes.
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  wineserver -w
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
 }
 trap cleanup EXIT
+wineserver -w
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "smoke: Xvfb did not start"; exit 1; }
-export DISPLAY=:$(head -n 1 "$work/display")
+# A display number of its own, far above those that `Xvfb -displayfd` hands out from 0 to the
+# GUI tests running at the same time.
+for number in $(seq 150 199); do
+  [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
+  Xvfb ":$number" -screen 0 800x600x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do
+    [ -e "/tmp/.X11-unix/X$number" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$number" ]; then
+    export DISPLAY=":$number"
+    break
+  fi
+  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; xvfb_pid=
+done
+[ -n "$xvfb_pid" ] || { echo "smoke: no Xvfb could be started"; exit 1; }
 
 # "r g b" of one screen pixel.
 pixel() {
@@ -90,7 +113,7 @@ run_case() {
   done
   if [ "$shown" != 1 ]; then
     xwd -root -silent | "$convert" xwd:- "$work/$name-failure.png"
-    echo "smoke FAIL $name: no main screen (screenshot $work/$name-failure.png, Wine log $log)"
+    echo "smoke FAIL $name: no main screen on $DISPLAY (screenshot $work/$name-failure.png, Wine log $log)"
     kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; program_pid=
     failures=$((failures + 1))
     return

@@ -1,7 +1,7 @@
 # Windows build and tests, included by the top Makefile.
 #   make windows       cross-builds build-win/vorn.exe and build-win/vorn-render.exe (32-bit,
 #                      i686-w64-mingw32), statically linked with Allegro built here from Debian's
-#                      source package of the library, with our DirectInput fallback patch.
+#                      source package of the library, with our two input patches for Wine.
 #   make test-windows  runs the GUI tests against build-win/vorn.exe under Wine in Xvfb.
 # Missing Debian packages are installed non-interactively; a second run installs and rebuilds
 # nothing. Every variable here starts with WIN_ so as not to meet the top Makefile's.
@@ -10,7 +10,9 @@ WIN_DIR         := build-win
 WIN_ABS_DIR     := $(CURDIR)/$(WIN_DIR)
 WIN_PLATFORM    := platform/windows
 WIN_TOOLCHAIN   := $(CURDIR)/$(WIN_PLATFORM)/toolchain-i686-w64-mingw32.cmake
-WIN_PATCH       := $(CURDIR)/$(WIN_PLATFORM)/allegro-dinput-fallback.patch
+# Our changes to the library, applied in this order (each file says why).
+WIN_PATCHES     := $(CURDIR)/$(WIN_PLATFORM)/allegro-dinput-fallback.patch \
+                   $(CURDIR)/$(WIN_PLATFORM)/allegro-input-wakeup.patch
 WIN_JOBS        := $(shell nproc 2>/dev/null || echo 2)
 WIN_SUDO        := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 WIN_APT         := $(WIN_SUDO) env DEBIAN_FRONTEND=noninteractive apt-get
@@ -33,9 +35,10 @@ WIN_ALLEGRO_BUILD  := $(WIN_DIR)/allegro-build
 WIN_ALLEGRO_PREFIX := $(WIN_ABS_DIR)/allegro
 WIN_ALLEGRO_LIB    := $(WIN_DIR)/allegro/lib/liballeg.a
 
-# The resource archive is data, the same on every platform: the host build's archive builder
-# writes it and the Windows build appends it to vorn.exe as the Linux build does.
-WIN_HOST_BUILD_DIR ?= build
+# The resource archive is data, the same on every platform: a host build of the archive builder
+# writes it and the Windows build appends it to vorn.exe as the Linux build does. The host build
+# has a folder of its own, configured without tests, so that the main build/ is left alone.
+WIN_HOST_BUILD_DIR := $(WIN_DIR)/host
 WIN_HOST_ARCHIVE   := $(CURDIR)/$(WIN_HOST_BUILD_DIR)/Vorn.dat
 
 # Wine: a throwaway prefix of the tests' own, never the user's ~/.wine.
@@ -76,7 +79,7 @@ windows-test-deps:
 # Fetches the source package (enabling a deb-src entry first when apt knows no source of it),
 # checks the upstream tarball against the signed .dsc, unpacks and patches it in a scratch
 # directory and only then moves it in place, so that an interrupted run starts over cleanly.
-$(WIN_ALLEGRO_SRC)/.patched: $(WIN_PATCH) | windows-deps
+$(WIN_ALLEGRO_SRC)/.patched: $(WIN_PATCHES) | windows-deps
 	@apt-cache showsrc $(WIN_ALLEGRO_PKG) 2>/dev/null | grep -q '^Package: $(WIN_ALLEGRO_PKG)$$' || { \
 	  $(WIN_SUDO) sh $(WIN_PLATFORM)/enable-deb-src.sh && $(WIN_APT) update -qq; }
 	rm -rf $(WIN_ALLEGRO_DL) $(WIN_ALLEGRO_SRC) $(WIN_ALLEGRO_SRC).tmp
@@ -89,7 +92,7 @@ $(WIN_ALLEGRO_SRC)/.patched: $(WIN_PATCH) | windows-deps
 	  sum=$$(sed -n '/^Checksums-Sha256:/,/^[^ ]/p' *.dsc | awk -v f="$$orig" '$$3 == f { print $$1 }') && \
 	  [ -n "$$sum" ] && echo "$$sum  $$orig" | sha256sum -c --quiet - && \
 	  tar -xf "$$orig" --strip-components=1 -C ../$(notdir $(WIN_ALLEGRO_SRC)).tmp
-	cd $(WIN_ALLEGRO_SRC).tmp && patch -p1 --forward --quiet <$(WIN_PATCH)
+	cd $(WIN_ALLEGRO_SRC).tmp && for p in $(WIN_PATCHES); do patch -p1 --forward --quiet <$$p || exit 1; done
 	mv $(WIN_ALLEGRO_SRC).tmp $(WIN_ALLEGRO_SRC)
 	touch $@
 
@@ -108,7 +111,8 @@ $(WIN_ALLEGRO_LIB): $(WIN_ALLEGRO_SRC)/.patched $(WIN_TOOLCHAIN)
 
 # The host build's archive (a no-op once it is up to date).
 windows-archive: windows-deps
-	@[ -f $(WIN_HOST_BUILD_DIR)/CMakeCache.txt ] || cmake -S . -B $(WIN_HOST_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@[ -f $(WIN_HOST_BUILD_DIR)/CMakeCache.txt ] || \
+	  cmake -S . -B $(WIN_HOST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_TESTS=OFF
 	cmake --build $(WIN_HOST_BUILD_DIR) -j $(WIN_JOBS) --target vorn_archive
 
 $(WIN_DIR)/CMakeCache.txt: | $(WIN_ALLEGRO_LIB)
