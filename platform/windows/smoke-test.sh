@@ -2,17 +2,13 @@
 # The Windows program under Wine, in an Xvfb of its own: the main screen appears, "Koniec" ends
 # the program with status 0, and so does Escape. Run by `make test-windows` until the full GUI
 # suite runs there; uses VORN_EXE (the program) and VORN_LAUNCHER (wine-run.sh).
-#
-# The pointer under Wine: full screen, the library reads the mouse as relative DirectInput
-# motion and moves its pointer by half of it (its default mouse speed), so absolute xdotool moves
-# do not land where they are sent. Pushing the pointer far to the top-left pins it at (0, 0);
-# a relative move of twice (x, y) from there lands on (x, y) exactly, with allegro.cfg's
-# mouse_accel_factor = 0 beside the program.
+# The pointer is moved with wine-input.sh, which says why absolute moves do not work there.
 set -u
 
 exe=${VORN_EXE:?VORN_EXE names the program}
 launcher=${VORN_LAUNCHER:?VORN_LAUNCHER names wine-run.sh}
 convert=/usr/bin/convert
+input=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/wine-input.sh
 if ! grep -Eqs '^mouse_accel_factor *= *0' "$(dirname "$exe")/allegro.cfg"; then
   echo "smoke: no allegro.cfg with mouse_accel_factor = 0 beside $exe: the pointer would be accelerated"
   exit 1
@@ -71,18 +67,8 @@ main_screen_shown() {
   grey_at 680 300 168 && grey_at 690 570 240 && grey_at 690 590 126
 }
 
-point_at() {
-  xdotool mousemove_relative -- -4000 -4000
-  sleep 0.1
-  xdotool mousemove_relative -- $(( 2 * $1 )) $(( 2 * $2 ))
-  sleep 0.1
-}
-
 click_at() {
-  point_at "$1" "$2"
-  xdotool mousedown 1
-  sleep 0.08
-  xdotool mouseup 1
+  "$input" click "$1" "$2"
 }
 
 press_key() {
