@@ -18,10 +18,8 @@ failures=0
 xvfb_pid=
 program_pid=
 
-# The prefix's wineserver outlives its last program by a few seconds, and so does the desktop
-# process that it started on that program's display. A program started meanwhile on another
-# display is shown on the old one (or on none, once it is gone): wait for the server to end
-# before starting on a display of our own, and after our programs, before the display goes.
+# The prefix's wineserver and its desktop process outlive the last program by a few seconds;
+# they are waited for before the display they use is taken away, so nothing of ours is left.
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
   wineserver -w
@@ -29,7 +27,6 @@ cleanup() {
   wait 2>/dev/null
 }
 trap cleanup EXIT
-wineserver -w
 
 # A display number of its own, far above those that `Xvfb -displayfd` hands out from 0 to the
 # GUI tests running at the same time.
