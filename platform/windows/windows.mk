@@ -115,12 +115,11 @@ windows-archive: windows-deps
 	  cmake -S . -B $(WIN_HOST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_TESTS=OFF
 	cmake --build $(WIN_HOST_BUILD_DIR) -j $(WIN_JOBS) --target vorn_archive
 
-$(WIN_DIR)/CMakeCache.txt: | $(WIN_ALLEGRO_LIB)
+# Configured on every run (cheap once done), so that a configure that failed is tried again.
+windows: windows-deps $(WIN_ALLEGRO_LIB) windows-archive
 	cmake -S . -B $(WIN_DIR) -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
 	  -DVORN_BUILD_TESTS=OFF -DVORN_WIN_ALLEGRO_DIR=$(WIN_ALLEGRO_PREFIX) \
 	  -DVORN_HOST_ARCHIVE=$(WIN_HOST_ARCHIVE)
-
-windows: windows-deps $(WIN_ALLEGRO_LIB) windows-archive $(WIN_DIR)/CMakeCache.txt
 	cmake --build $(WIN_DIR) -j $(WIN_JOBS)
 
 $(WIN_WINEPREFIX)/.vorn-ready: | windows-test-deps
@@ -128,7 +127,7 @@ $(WIN_WINEPREFIX)/.vorn-ready: | windows-test-deps
 
 # Allegro reads allegro.cfg beside the executable. Under Wine the full-screen mouse is relative
 # and accelerated; without acceleration an xdotool move lands where the test sends it.
-$(WIN_DIR)/allegro.cfg: | $(WIN_DIR)/CMakeCache.txt
+$(WIN_DIR)/allegro.cfg: | windows
 	printf '[mouse]\nmouse_accel_factor = 0\n' >$@
 
 test-windows: windows windows-test-deps $(WIN_WINEPREFIX)/.vorn-ready $(WIN_DIR)/allegro.cfg
