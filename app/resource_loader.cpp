@@ -1,14 +1,8 @@
 // Loading and checking the resource archive.
 #include "app/resource_loader.h"
 
-#ifndef _WIN32
-#include <csignal>
-#include <initializer_list>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
 #include "draw/resources.h"
+#include "platform/system.h"
 
 static const int EXPECTED_KIND[RES_OBJECT_COUNT] = {
     DAT_FONT,   // RES_FONT
@@ -32,34 +26,14 @@ int archive_is_usable(const DATAFILE *archive)
     return intro->w >= INTRO_MIN_WIDTH && intro->h >= INTRO_MIN_HEIGHT;
 }
 
-// The library's loader can crash on an archive that ends inside an object (it calls a missing
-// destructor on the half-read object), so an archive is first loaded in a child process: only
-// one that loads there without a crash and passes the check is loaded by the program.
-static int archive_loads_safely(const char *name)
+// Loads the archive and checks it, releasing what was loaded; 1 when it is usable.
+static int archive_loads_and_serves(const char *name)
 {
-#ifdef _WIN32
-    (void)name;
-    return 1;
-#else
-    pid_t child = fork();
-    if (child < 0)
-        return 1; // no trial possible: the load itself is the test
-    if (child == 0) {
-        // The library's own crash handlers would shut the display down over the connection
-        // that the child shares with the program: a crash here must only end the child.
-        for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGINT, SIGQUIT})
-            signal(sig, SIG_DFL);
-        DATAFILE *archive = load_datafile(name);
-        int usable = archive_is_usable(archive);
-        if (archive != nullptr)
-            unload_datafile(archive);
-        _exit(usable ? 0 : 1);
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child)
-        return 0;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-#endif
+    DATAFILE *archive = load_datafile(name);
+    int usable = archive_is_usable(archive);
+    if (archive != nullptr)
+        unload_datafile(archive);
+    return usable;
 }
 
 static int skip_bytes(PACKFILE *f, long n)
@@ -108,7 +82,10 @@ static int archive_is_complete(const char *name)
 
 DATAFILE *load_checked_archive(const char *name)
 {
-    if (!archive_is_complete(name) || !archive_loads_safely(name))
+    // The library's loader can crash on an archive that ends inside an object (it calls a
+    // missing destructor on the half-read object), so an archive is loaded for the program
+    // only after it was found complete and loaded once where a crash cannot harm the program.
+    if (!archive_is_complete(name) || !run_isolated(archive_loads_and_serves, name))
         return nullptr;
     DATAFILE *archive = load_datafile(name);
     if (archive != nullptr && !archive_is_usable(archive)) {

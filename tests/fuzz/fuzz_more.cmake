@@ -23,6 +23,7 @@ endfunction()
 fuzz_more_copy(fuzz_more_model vorn_model)
 fuzz_more_copy(fuzz_more_draw vorn_draw)
 fuzz_more_copy(fuzz_more_shell vorn_shell)
+target_link_libraries(fuzz_more_shell PUBLIC vorn_platform)
 target_link_libraries(fuzz_more_draw PUBLIC fuzz_more_model)
 
 # fuzz_more_target(<name> <source> <library>...): a libFuzzer executable.

@@ -1,0 +1,68 @@
+// The system layer on Linux and other POSIX systems.
+#include "platform/system.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+int create_temporary_file(char *path_template, const struct stat *existing)
+{
+    int fd = mkstemp(path_template);
+    if (fd < 0)
+        return -1;
+    // mkstemp makes the file private; it takes the mode of the file it replaces, or the mode
+    // that fopen would give a new one.
+    mode_t mode;
+    if (existing != nullptr) {
+        mode = existing->st_mode & 07777;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    fchmod(fd, mode);
+    close(fd);
+    return 0;
+}
+
+int move_file_over(const char *from, const char *to)
+{
+    return rename(from, to);
+}
+
+int run_isolated(int (*check)(const char *), const char *argument)
+{
+    pid_t child = fork();
+    if (child < 0)
+        return 1; // no trial possible: the caller's own attempt is the test
+    if (child == 0) {
+        // The library's crash handlers would shut the display down over the connection that
+        // the child shares with the program: a crash here must only end the child.
+        for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGINT, SIGQUIT})
+            signal(sig, SIG_DFL);
+        _exit(check(argument) ? 0 : 1);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child)
+        return 0;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int executable_path(char *path, size_t size)
+{
+    ssize_t n = readlink("/proc/self/exe", path, size - 1);
+    if (n <= 0)
+        return -1;
+    path[n] = '\0';
+    return 0;
+}
+
+char *last_path_separator(char *path)
+{
+    return strrchr(path, '/');
+}
