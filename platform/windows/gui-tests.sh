@@ -1,22 +1,30 @@
 #!/bin/bash
-# The Windows program under Wine, in an Xvfb of its own: the main screen appears, "Koniec" ends
-# the program with status 0, and so does Escape. Run by `make test-windows` until the full GUI
-# suite runs there; uses VORN_EXE (the program) and VORN_LAUNCHER (wine-run.sh).
+# The Windows program under Wine, in an Xvfb of its own, used as a person uses it: the main
+# screen, "Koniec" and Escape, the editor, the tree page, and save / load / export through the
+# library's file selector. Each case starts the program afresh, ends it with "Koniec" (or
+# Escape) and expects status 0. One line per case, then "N passed, N failed"; the exit status is
+# 1 when a case failed. Uses VORN_EXE (the program), VORN_LAUNCHER (wine-run.sh) and WINEPREFIX.
+# The reference picture of the tree comes from vorn-render: the Linux build/vorn-render when it
+# is built, else vorn-render.exe beside the program under Wine (before the program starts: one
+# program per prefix at a time).
 # The pointer is moved with wine-input.sh, which says why absolute moves do not work there.
 set -u
 
 exe=${VORN_EXE:?VORN_EXE names the program}
 launcher=${VORN_LAUNCHER:?VORN_LAUNCHER names wine-run.sh}
 convert=/usr/bin/convert
-input=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/wine-input.sh
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+input=$here/wine-input.sh
 if ! grep -Eqs '^mouse_accel_factor *= *0' "$(dirname "$exe")/allegro.cfg"; then
-  echo "smoke: no allegro.cfg with mouse_accel_factor = 0 beside $exe: the pointer would be accelerated"
+  echo "gui-tests: no allegro.cfg with mouse_accel_factor = 0 beside $exe: the pointer would be accelerated"
   exit 1
 fi
 work=$(mktemp -d /tmp/vorn-wine-XXXXXX)
-failures=0
+passed=0
+failed=0
 xvfb_pid=
 program_pid=
+PROPOSITION='a & (b | !c)'
 
 # The prefix's wineserver and its desktop process outlive the last program by a few seconds;
 # they are waited for before the display they use is taken away, so nothing of ours is left.
@@ -27,6 +35,27 @@ cleanup() {
   wait 2>/dev/null
 }
 trap cleanup EXIT
+
+# The Windows path of a file under Wine's drive Z:, which maps the root of the file system, in
+# lower case: Wine finds the folders whatever their case, and no Shift is needed to type it.
+windows_path() {
+  local path=${1,,}
+  printf 'z:%s' "${path//\//\\}"
+}
+
+# --- The reference picture, made before any display or program is up -------------------------
+
+reference=$work/reference.bmp
+if [ -x "$here/../../build/vorn-render" ]; then
+  "$here/../../build/vorn-render" -o "$reference" -- "$PROPOSITION" >"$work/render.log" 2>&1
+else
+  (cd "$work" && "$launcher" "$(dirname "$exe")/vorn-render.exe" -o "$(windows_path "$reference")" \
+     -- "$PROPOSITION" >"$work/render.log" 2>&1)
+  wineserver -w
+fi
+[ -s "$reference" ] || { echo "gui-tests: vorn-render wrote no picture (see $work/render.log)"; exit 1; }
+
+# --- Display -------------------------------------------------------------------------------
 
 # A display number of its own, far above those that `Xvfb -displayfd` hands out from 0 to the
 # GUI tests running at the same time.
@@ -45,28 +74,75 @@ for number in $(seq 150 199); do
   fi
   kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; xvfb_pid=
 done
-[ -n "$xvfb_pid" ] || { echo "smoke: no Xvfb could be started"; exit 1; }
+[ -n "$xvfb_pid" ] || { echo "gui-tests: no Xvfb could be started"; exit 1; }
 
-# "r g b" of one screen pixel.
-pixel() {
-  xwd -root -silent | "$convert" xwd:- -format "%[fx:int(255*p{$1,$2}.r)] %[fx:int(255*p{$1,$2}.g)] %[fx:int(255*p{$1,$2}.b)]" info:
+# --- Screen ----------------------------------------------------------------------------------
+
+shot=$work/shot.xwd
+
+snap() {
+  xwd -root -silent >"$shot" 2>>"$work/xwd.log"
 }
 
-# Pixel (x, y) within 10 of grey level v on every channel.
-grey_at() {
-  local r g b
-  read -r r g b <<<"$(pixel "$1" "$2")"
-  [ -n "$b" ] && (( r > $3 - 10 && r < $3 + 10 && g > $3 - 10 && g < $3 + 10 && b > $3 - 10 && b < $3 + 10 ))
+# Keeps the last screenshot as NAME.png for the failure message.
+keep_shot() {
+  "$convert" "xwd:$shot" "$work/$1.png" 2>/dev/null
+  printf '%s' "$work/$1.png"
+}
+
+# matches SPEC...: every "x,y,r,g,b" of the last screenshot within 12 on each channel (16-bit
+# colour rounds to 5-6-5).
+matches() {
+  local format="" spec x y
+  local -a want=()
+  for spec in "$@"; do
+    IFS=, read -r x y r g b <<<"$spec"
+    format+="%[fx:int(255*p{$x,$y}.r+0.5)] %[fx:int(255*p{$x,$y}.g+0.5)] %[fx:int(255*p{$x,$y}.b+0.5)] "
+    want+=("$r" "$g" "$b")
+  done
+  local -a got
+  read -r -a got <<<"$("$convert" "xwd:$shot" -format "$format" info: 2>/dev/null)"
+  [ "${#got[@]}" = "${#want[@]}" ] || return 1
+  local i d
+  for (( i = 0; i < ${#want[@]}; i++ )); do
+    d=$(( got[i] - want[i] ))
+    (( d > 12 || d < -12 )) && return 1
+  done
+  return 0
+}
+
+# wait_for SECONDS SPEC...: until a screenshot matches, at most SECONDS.
+wait_for() {
+  local tries=$(( $1 * 5 )) i
+  shift
+  for (( i = 0; i < tries; i++ )); do
+    snap
+    matches "$@" && return 0
+    kill -0 "$program_pid" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
 }
 
 # The side panel's grey face and the raised "Koniec" button.
-main_screen_shown() {
-  grey_at 680 300 168 && grey_at 690 570 240 && grey_at 690 590 126
-}
+MAIN_SCREEN=(680,300,168,168,168 690,570,240,240,240 690,590,126,126,126)
+# The editor: its frame in (50, 50, 50) with a black shadow and its face. The field paints its
+# grey row only while it has the focus, which follows the pointer.
+EDITOR=(150,240,50,50,50 648,358,50,50,50 649,300,0,0,0 155,340,228,228,228)
+FIELD_FOCUSED=(620,287,128,128,128)
+# A message box: white, over the editor's face.
+ALERT=(310,260,255,255,255 490,345,255,255,255)
+# The tabs' top edges: a pressed button's face is dark at the top, a raised one light.
+INTRO_PRESSED=(690,10,126,126,126 690,35,240,240,240)
+TREE_PRESSED=(690,10,240,240,240 690,35,126,126,126)
+# The file selector: a white box over the panel's face.
+SELECTOR=(700,300,255,255,255 680,120,255,255,255)
 
-click_at() {
-  "$input" click "$1" "$2"
-}
+# --- Input -----------------------------------------------------------------------------------
+
+click_at() { "$input" click "$1" "$2"; }
+move_to() { "$input" move "$1" "$2"; }
+type_text() { "$input" type "$1"; }
 
 press_key() {
   xdotool keydown "$1"
@@ -74,60 +150,215 @@ press_key() {
   xdotool keyup "$1"
 }
 
-# Seconds since a `date +%s.%N` time, to a tenth.
-since() {
-  awk -v a="$1" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }'
+# Opens the editor with "Vyrok"; focus follows the pointer, so it goes over the field.
+open_editor() {
+  click_at 737 455
+  wait_for 10 "${EDITOR[@]}" || { why="no editor after Vyrok ($(keep_shot no-editor))"; return 1; }
+  move_to 600 310
+  wait_for 5 "${FIELD_FOCUSED[@]}" || { why="the editor field took no focus ($(keep_shot no-focus))"; return 1; }
 }
 
-# run_case NAME ACTION...: starts the program, waits for the main screen, does ACTION and
-# expects the program to end with status 0 within 20 s.
+# Types TEXT into the open editor and closes it with Enter; the intro page comes back.
+enter_text() {
+  type_text "$1"
+  sleep 0.2
+  press_key Return
+  wait_for 10 "${MAIN_SCREEN[@]}" "${INTRO_PRESSED[@]}" ||
+    { why="the editor did not close on \"$1\" and Enter ($(keep_shot editor-open))"; return 1; }
+}
+
+# The selector's path field: under Wine it takes each key slowly (it reads the folder again),
+# so keys queue up. Waits until the field has not changed for a second, at most 30 s.
+field_settled() {
+  local last= now i
+  for (( i = 0; i < 60; i++ )); do
+    snap
+    now=$("$convert" "xwd:$shot" -crop 560x20+50+118 +repage rgb:- | md5sum)
+    [ "$now" = "$last" ] && return 0
+    last=$now
+    sleep 0.5
+  done
+  return 1
+}
+
+# Opens the file selector with the button at y, replaces its path with PATH and confirms it.
+# Keys are sent slowly, as the library's key buffer holds 64 of them, and each step waits for
+# the field to catch up; the field is seen empty (white beyond the cursor) before typing; the pointer, which gives the
+# field the focus, stays at its right end, out of the way.
+choose_file() {
+  click_at 737 "$1"
+  wait_for 10 "${SELECTOR[@]}" || { why="no file selector ($(keep_shot no-selector))"; return 1; }
+  move_to 612 128
+  sleep 0.3
+  xdotool key --repeat 200 --delay 30 BackSpace
+  field_settled || { why="the selector's field kept changing ($(keep_shot field-busy))"; return 1; }
+  [ "$("$convert" "xwd:$shot" -crop 520x16+75+121 -format '%[fx:minima]' info:)" = 1 ] ||
+    { why="the selector's field was not cleared ($(keep_shot field-not-empty))"; return 1; }
+  "$input" type "$2" 100
+  field_settled || { why="the selector's field kept changing ($(keep_shot field-busy))"; return 1; }
+  keep_shot "$case_name-typed-$1" >/dev/null
+  press_key Return
+  wait_for 10 "${MAIN_SCREEN[@]}" || { why="the selector did not close on $2 ($(keep_shot selector-open))"; return 1; }
+}
+
+# --- Cases -----------------------------------------------------------------------------------
+
+# The main screen as it comes up: the intro page with "Uvod" pressed.
+case_koniec() {
+  wait_for 2 "${INTRO_PRESSED[@]}" || { why="Uvod not pressed ($(keep_shot start))"; return 1; }
+}
+
+case_escape() {
+  quit_with=escape
+}
+
+case_editor_accepts() {
+  open_editor || return 1
+  enter_text "$PROPOSITION"
+}
+
+# "a&" is refused: the validation box replaces the editor; "o" closes it and the editor is back
+# on the same text, which accepted once completed.
+case_editor_refuses() {
+  open_editor || return 1
+  type_text 'a&'
+  sleep 0.2
+  press_key Return
+  wait_for 10 "${ALERT[@]}" || { why="no message box on \"a&\" ($(keep_shot no-alert))"; return 1; }
+  press_key o
+  wait_for 10 "${EDITOR[@]}" 310,260,228,228,228 || { why="no editor after the message closed ($(keep_shot no-editor-back))"; return 1; }
+  move_to 600 310
+  wait_for 5 "${FIELD_FOCUSED[@]}" || { why="the editor field took no focus after the message ($(keep_shot no-focus-back))"; return 1; }
+  enter_text b
+}
+
+
+# --- Cases: tree page and files --------------------------------------------------------------
+
+# The page area (0, 0)-(674, 599) of the last screenshot against the top-left of the reference
+# picture: the count of channel values that differ by more than 12.
+page_differences() {
+  "$convert" "xwd:$shot" -crop 675x600+0+0 +repage -depth 8 "rgb:$work/page.rgb" &&
+    "$convert" "$reference" -crop 675x600+0+0 +repage -depth 8 "rgb:$work/reference.rgb" || { echo -1; return; }
+  # cmp -l lists the differing bytes, in octal.
+  cmp -l "$work/page.rgb" "$work/reference.rgb" 2>/dev/null |
+    awk 'function oct(s,  v, i) { v = 0; for (i = 1; i <= length(s); i++) v = v * 8 + substr(s, i, 1); return v }
+         { a = oct($2); b = oct($3); if (a - b > 12 || b - a > 12) n++ } END { print n + 0 }'
+}
+
+# "Strom" shows the tree of the proposition with the tab pressed; the pointer waits over the panel.
+show_tree() {
+  click_at 737 45
+  wait_for 10 "${TREE_PRESSED[@]}" || { why="Strom not pressed ($(keep_shot no-tree))"; return 1; }
+  move_to 780 300
+  sleep 0.5
+  local n
+  for _ in 1 2 3 4 5; do
+    snap
+    n=$(page_differences)
+    [ "$n" = 0 ] && return 0
+    sleep 0.5
+  done
+  why="the page differs from vorn-render's picture in $n channel values ($(keep_shot tree-page))"
+  return 1
+}
+
+case_tree_page() {
+  open_editor || return 1
+  enter_text "$PROPOSITION" || return 1
+  # The comparison must tell the intro page from the tree.
+  snap
+  [ "$(page_differences)" -gt 1000 ] || { why="the intro page passes for the tree ($(keep_shot intro-as-tree))"; return 1; }
+  show_tree
+}
+
+# Saved under another extension: the file written is saved.vrn, one line with a CR LF end.
+case_save() {
+  open_editor || return 1
+  enter_text "$PROPOSITION" || return 1
+  choose_file 505 "$(windows_path "$work/saved.txt")" || return 1
+  [ -f "$work/saved.vrn" ] || { why="no saved.vrn ($(ls "$work" | tr '\n' ' '))"; return 1; }
+  printf '%s\r\n' "$PROPOSITION" >"$work/expected.vrn"
+  cmp -s "$work/saved.vrn" "$work/expected.vrn" ||
+    { why="saved.vrn holds $(od -c "$work/saved.vrn" | head -n 3 | tr -s ' ' | tr '\n' '|')"; return 1; }
+}
+
+# A prepared file (CR LF, a second line that is ignored) opens the editor on its text; Enter
+# accepts it and the tree page then shows its tree.
+case_load() {
+  printf '%s\r\nb & c\r\n' "$PROPOSITION" >"$work/prepared.vrn"
+  choose_file 480 "$(windows_path "$work/prepared.vrn")" || return 1
+  wait_for 10 "${EDITOR[@]}" || { why="no editor after the load ($(keep_shot no-editor-load))"; return 1; }
+  move_to 600 310
+  wait_for 5 "${FIELD_FOCUSED[@]}" || { why="the editor field took no focus ($(keep_shot no-focus-load))"; return 1; }
+  press_key Return
+  wait_for 10 "${MAIN_SCREEN[@]}" "${INTRO_PRESSED[@]}" ||
+    { why="the editor did not accept the loaded text ($(keep_shot load-editor-open))"; return 1; }
+  show_tree
+}
+
+# Export on the tree page writes picture.bmp (the extension forced): vorn-render's picture.
+case_export() {
+  open_editor || return 1
+  enter_text "$PROPOSITION" || return 1
+  show_tree || return 1
+  choose_file 530 "$(windows_path "$work/picture.txt")" || return 1
+  local bmp=$work/picture.bmp
+  for _ in $(seq 25); do [ -s "$bmp" ] && break; sleep 0.2; done
+  [ -s "$bmp" ] || { why="no picture.bmp"; return 1; }
+  local got want
+  got="$(stat -c %s "$bmp") $("$convert" "$bmp" -format '%wx%h' info: 2>/dev/null)"
+  want="$(stat -c %s "$reference") $("$convert" "$reference" -format '%wx%h' info: 2>/dev/null)"
+  [ "$got" = "$want" ] || { why="picture.bmp is $got bytes / pixels, vorn-render's $want"; return 1; }
+  # The same picture at the same depth, written by the same library call: the same bytes.
+  cmp -s "$bmp" "$reference" || { why="picture.bmp differs from vorn-render's picture"; return 1; }
+}
+
+# run_case NAME: starts the program, waits for the main screen, runs case_NAME and ends the
+# program with "Koniec" (or Escape when the case sets quit_with=escape), expecting status 0.
 run_case() {
-  local name=$1
-  shift
-  local log=$work/$name.log started ended status
-  started=$(date +%s.%N)
+  local name=$1 log=$work/$1.log started status
+  case_name=$name
+  why=
+  quit_with=koniec
+  started=$(date +%s)
   (cd "$work" && exec "$launcher" "$exe" >"$log" 2>&1) &
   program_pid=$!
-  local shown=0
-  for _ in $(seq 300); do
-    if main_screen_shown; then shown=1; break; fi
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ "$shown" != 1 ]; then
-    xwd -root -silent | "$convert" xwd:- "$work/$name-failure.png"
-    echo "smoke FAIL $name: no main screen on $DISPLAY (screenshot $work/$name-failure.png, Wine log $log)"
+  if ! wait_for 30 "${MAIN_SCREEN[@]}"; then
+    why="no main screen ($(keep_shot "$name-start"), Wine log $log)"
+  elif "case_$name"; then
+    if [ "$quit_with" = escape ]; then press_key Escape; else click_at 740 580; fi
+    for _ in $(seq 200); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$program_pid" 2>/dev/null; then
+      why="still running 20 s after $quit_with ($(keep_shot "$name-end"))"
+    else
+      wait "$program_pid"
+      status=$?
+      program_pid=
+      [ "$status" = 0 ] || why="exit status $status after $quit_with (Wine log $log)"
+    fi
+  fi
+  if [ -n "$program_pid" ]; then
     kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; program_pid=
-    failures=$((failures + 1))
-    return
+    wineserver -w
   fi
-  shown_after=$(since "$started")
-  "$@"
-  for _ in $(seq 200); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$program_pid" 2>/dev/null; then
-    echo "smoke FAIL $name: still running 20 s after the action"
-    kill "$program_pid"; wait "$program_pid" 2>/dev/null; program_pid=
-    failures=$((failures + 1))
-    return
-  fi
-  wait "$program_pid"
-  status=$?
-  program_pid=
-  ended=$(since "$started")
-  if [ "$status" != 0 ]; then
-    echo "smoke FAIL $name: exit status $status (Wine log $log)"
-    failures=$((failures + 1))
+  if [ -z "$why" ]; then
+    passed=$((passed + 1))
+    echo "ok   $name ($(( $(date +%s) - started )) s)"
   else
-    echo "smoke ok   $name: main screen after $shown_after s, status 0 after $ended s"
+    failed=$((failed + 1))
+    echo "FAIL $name ($(( $(date +%s) - started )) s): $why"
   fi
 }
 
-run_case koniec click_at 740 580
-run_case escape press_key Escape
+for name in ${VORN_WIN_CASES:-koniec escape editor_accepts editor_refuses tree_page save load export}; do
+  run_case "$name"
+done
 
-if [ "$failures" = 0 ]; then
+echo "$passed passed, $failed failed"
+if [ "$failed" = 0 ]; then
   rm -rf "$work"
   exit 0
 fi
-echo "smoke: $failures failed; files in $work"
+echo "gui-tests: files in $work"
 exit 1
