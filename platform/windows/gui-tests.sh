@@ -201,6 +201,24 @@ choose_file() {
   wait_for 10 "${MAIN_SCREEN[@]}" || { why="the selector did not close on $2 ($(keep_shot selector-open))"; return 1; }
 }
 
+# The program's pointer starts at the centre of the screen. Right after the main screen shows,
+# the library may not read the mouse yet and a move is lost: moves go to the panel until the
+# pointer has left the centre, at most 10 tries.
+pointer_follows() {
+  local before after
+  snap
+  before=$("$convert" "xwd:$shot" -crop 60x60+380+280 +repage rgb:- | md5sum)
+  for _ in $(seq 10); do
+    move_to 780 300
+    sleep 0.3
+    snap
+    after=$("$convert" "xwd:$shot" -crop 60x60+380+280 +repage rgb:- | md5sum)
+    [ "$after" != "$before" ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
 # --- Cases -----------------------------------------------------------------------------------
 
 # The main screen as it comes up: the intro page with "Uvod" pressed.
@@ -326,6 +344,8 @@ run_case() {
   program_pid=$!
   if ! wait_for 30 "${MAIN_SCREEN[@]}"; then
     why="no main screen ($(keep_shot "$name-start"), Wine log $log)"
+  elif ! pointer_follows; then
+    why="the pointer does not follow ($(keep_shot "$name-pointer"))"
   elif "case_$name"; then
     if [ "$quit_with" = escape ]; then press_key Escape; else click_at 740 580; fi
     for _ in $(seq 200); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
