@@ -6,22 +6,6 @@
 
 enum { ATOM_CODE_LIMIT = 128 }; // codes up to this are atom numbers, above it connectives
 
-// The character a connective prints as; a code above 128 that is no connective prints nothing,
-// as in the picture.
-static const char *connective_text(int code)
-{
-    switch (code) {
-    case OP_AND:
-        return "&";
-    case OP_OR:
-        return "|";
-    case OP_NOT:
-        return "!";
-    default:
-        return "";
-    }
-}
-
 static void print_subtree(FILE *out, int index, int parent)
 {
     // Only links that point forward are followed: this ends the walk at an absent child (0).

@@ -40,22 +40,6 @@ int draw_token(BITMAP *bmp, int x, int y, const char *text, int fg, int bg, int 
     return width;
 }
 
-// The character through which a connective is printed; the substitutions turn it into its
-// glyph. A code above 128 that is no known connective prints as nothing.
-static const char *connective_text(int code)
-{
-    switch (code) {
-    case OP_AND:
-        return "&";
-    case OP_OR:
-        return "|";
-    case OP_NOT:
-        return "!";
-    default:
-        return "";
-    }
-}
-
 static const char *atom_name(int code)
 {
     return SyntaxTree.atoms[code - 1];

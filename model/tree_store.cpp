@@ -89,3 +89,17 @@ int connective_code(int ch)
         return 0;
     }
 }
+
+const char *connective_text(int code)
+{
+    switch (code) {
+    case OP_AND:
+        return "&";
+    case OP_OR:
+        return "|";
+    case OP_NOT:
+        return "!";
+    default:
+        return "";
+    }
+}

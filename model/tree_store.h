@@ -54,6 +54,9 @@ int begin_tree(int length);
 // new and 128 atoms are held, or when it is longer than an entry can hold.
 int intern_atom(const char *name);
 int connective_code(int ch);
+// The character, as a string, that a connective code stands for: "&", "|" or "!"; "" for any
+// other code, so that a code above 128 that is no connective prints as nothing.
+const char *connective_text(int code);
 
 // The allocation of the node table, with the contract of calloc; the block is released with
 // free. Tests install one that fails; nullptr restores calloc.

@@ -91,6 +91,15 @@ TEST_F(TreeStore, ConnectiveCodes)
     EXPECT_EQ(connective_code(0xA6), 0);
 }
 
+TEST_F(TreeStore, ConnectiveTextIsTheCharacterOfTheCode)
+{
+    for (const char *c : {"&", "|", "!"})
+        EXPECT_STREQ(connective_text(connective_code(c[0])), c);
+    // Atom numbers and unknown codes above 128 stand for no character.
+    for (int code : {0, 1, 128, 129, 202, 255})
+        EXPECT_STREQ(connective_text(code), "") << code;
+}
+
 TEST_F(TreeStore, BeginTreeReplacesALargerTreeWithZeroedSlots)
 {
     char text[] = "a&b&c&d&e";

@@ -62,6 +62,14 @@ int count_differences(const Screenshot &shot, BITMAP *bmp, int x0, int y0, int x
     return differences;
 }
 
+int differences_from_intro(const Screenshot &shot)
+{
+    BITMAP *expected = expected_main_screen(100);
+    int differences = count_differences(shot, expected, 0, 0, 674, 599);
+    destroy_bitmap(expected);
+    return differences;
+}
+
 namespace {
 
 int luminance(Rgb c)

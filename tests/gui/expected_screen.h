@@ -16,6 +16,9 @@ int count_differences(const Screenshot &shot, BITMAP *bmp, int x0, int y0, int x
                       int tolerance = 12, int skip_x = -1, int skip_y = -1, int skip_w = 0,
                       int skip_h = 0);
 
+// Pixels of the page area where the screenshot differs from the program's own intro page.
+int differences_from_intro(const Screenshot &shot);
+
 // Finds text drawn in the archive's GUI font anywhere in the rectangle (x0, y0)-(x1, y1) of
 // the screenshot, in any pair of ink and background colours; its top-left is stored in *x, *y.
 bool find_text(const Screenshot &shot, const char *text, int *x = nullptr, int *y = nullptr,

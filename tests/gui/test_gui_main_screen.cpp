@@ -119,10 +119,7 @@ TEST_F(MainScreen, TheAppendedArchiveWinsOverVornDatInTheWorkingFolder)
     move(700, 300);
     pause(300);
     Screenshot shot = screenshot();
-    BITMAP *expected = expected_main_screen(100);
-    EXPECT_EQ(count_differences(shot, expected, 0, 0, 674, 599), 0)
-        << keep_screenshot(shot, "intro");
-    destroy_bitmap(expected);
+    EXPECT_EQ(differences_from_intro(shot), 0) << keep_screenshot(shot, "intro");
 }
 
 TEST_F(MainScreen, WithoutAnAppendedArchiveVornDatIsRead)
@@ -134,10 +131,8 @@ TEST_F(MainScreen, WithoutAnAppendedArchiveVornDatIsRead)
     move(700, 300);
     pause(300);
     Screenshot shot = screenshot();
-    BITMAP *expected = expected_main_screen(100);
-    EXPECT_GT(count_differences(shot, expected, 0, 0, 674, 599), 10000)
+    EXPECT_GT(differences_from_intro(shot), 10000)
         << "the intro page should come from the other archive; " << keep_screenshot(shot, "intro");
-    destroy_bitmap(expected);
     press_key("Escape");
     EXPECT_EQ(wait_exit(), 0);
 }

@@ -111,10 +111,8 @@ TEST_P(DamagedAppendedArchive, FallsBackToVornDat)
     move(700, 300);
     pause(300);
     Screenshot shot = screenshot();
-    BITMAP *expected = expected_main_screen(100);
-    EXPECT_GT(count_differences(shot, expected, 0, 0, 674, 599), 10000)
+    EXPECT_GT(differences_from_intro(shot), 10000)
         << "the intro page should come from Vorn.dat; " << keep_screenshot(shot, "intro");
-    destroy_bitmap(expected);
     press_key("Escape");
     EXPECT_EQ(wait_exit(), 0);
 }
