@@ -167,7 +167,7 @@ enter_text() {
     { why="the editor did not close on \"$1\" and Enter ($(keep_shot editor-open))"; return 1; }
 }
 
-# The selector's path field: under Wine it takes each key slowly (it reads the folder again),
+# The selector's path field: under Wine it takes each key slowly (the list follows the field),
 # so keys queue up. Waits until the field has not changed for a second, at most 30 s.
 field_settled() {
   local last= now i

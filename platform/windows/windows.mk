@@ -49,8 +49,8 @@ WIN_EXE        := $(WIN_ABS_DIR)/vorn.exe
 # The GUI tests: a command run once vorn.exe is built, the prefix made and allegro.cfg written,
 # with VORN_EXE (the program), VORN_LAUNCHER (`LAUNCHER PROGRAM [ARGS]` runs a .exe under Wine
 # as that very process, exit status passed through; its output must go to a file) and
-# WINEPREFIX in the environment. Until the GUI suite runs under Wine, a smoke test of our own.
-WINDOWS_GUI_TESTS ?= $(CURDIR)/$(WIN_PLATFORM)/smoke-test.sh
+# WINEPREFIX in the environment: gui-tests.sh, one fresh program start per case.
+WINDOWS_GUI_TESTS ?= $(CURDIR)/$(WIN_PLATFORM)/gui-tests.sh
 
 # Installs whichever of the given packages is missing (an i386 one after enabling the i386
 # architecture); the package lists are refreshed only when something has to be installed.

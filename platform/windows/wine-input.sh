@@ -2,7 +2,9 @@
 # Input for a Windows program under Wine in full screen, through xdotool on DISPLAY:
 #   wine-input.sh move X Y               puts the program's pointer on (X, Y)
 #   wine-input.sh click X Y [BUTTON]     moves there and holds the button 80 ms
-#   wine-input.sh type TEXT              types TEXT (a US keyboard map, as Xvfb has)
+#   wine-input.sh type TEXT [DELAY]      types TEXT (a US keyboard map, as Xvfb has), DELAY ms
+#                                        between keys (25 by default; the file selector takes
+#                                        each key slowly under Wine and needs more)
 #
 # Pointer: the library reads relative DirectInput motion and moves its pointer by half of it
 # (its default mouse speed), so an absolute xdotool move does not land where it is sent. A far
@@ -37,7 +39,7 @@ shifted_base() {
 }
 
 type_text() {
-  local text=$1 plain="" c base i
+  local text=$1 delay=${2:-25} plain="" c base i
   for (( i = 0; i < ${#text}; i++ )); do
     c=${text:i:1}
     base=$(shifted_base "$c")
@@ -46,7 +48,7 @@ type_text() {
       continue
     fi
     if [ -n "$plain" ]; then
-      xdotool type --delay 25 -- "$plain"
+      xdotool type --delay "$delay" -- "$plain"
       plain=""
     fi
     xdotool keydown Shift_L
@@ -56,7 +58,7 @@ type_text() {
     xdotool keyup Shift_L
     pause 0.03
   done
-  [ -n "$plain" ] && xdotool type --delay 25 -- "$plain"
+  [ -n "$plain" ] && xdotool type --delay "$delay" -- "$plain"
   return 0
 }
 
@@ -65,6 +67,6 @@ case "${1:-}" in
   click) [ $# -ge 3 ] || exit 2
          move "$2" "$3"
          xdotool mousedown "${4:-1}"; pause 0.08; xdotool mouseup "${4:-1}" ;;
-  type)  [ $# = 2 ] || exit 2; type_text "$2" ;;
-  *)     echo "usage: wine-input.sh move X Y | click X Y [BUTTON] | type TEXT" >&2; exit 2 ;;
+  type)  [ $# = 2 ] || [ $# = 3 ] || exit 2; type_text "$2" "${3:-25}" ;;
+  *)     echo "usage: wine-input.sh move X Y | click X Y [BUTTON] | type TEXT [DELAY]" >&2; exit 2 ;;
 esac
