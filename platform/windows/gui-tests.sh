@@ -90,13 +90,13 @@ keep_shot() {
   printf '%s' "$work/$1.png"
 }
 
-# matches SPEC...: every "x,y,r,g,b" of the last screenshot within 12 on each channel (16-bit
+# matches POINT...: every "x,y,r,g,b" of the last screenshot within 12 on each channel (16-bit
 # colour rounds to 5-6-5).
 matches() {
-  local format="" spec x y
+  local format="" point x y
   local -a want=()
-  for spec in "$@"; do
-    IFS=, read -r x y r g b <<<"$spec"
+  for point in "$@"; do
+    IFS=, read -r x y r g b <<<"$point"
     format+="%[fx:int(255*p{$x,$y}.r+0.5)] %[fx:int(255*p{$x,$y}.g+0.5)] %[fx:int(255*p{$x,$y}.b+0.5)] "
     want+=("$r" "$g" "$b")
   done
@@ -111,7 +111,7 @@ matches() {
   return 0
 }
 
-# wait_for SECONDS SPEC...: until a screenshot matches, at most SECONDS.
+# wait_for SECONDS POINT...: until a screenshot matches, at most SECONDS.
 wait_for() {
   local tries=$(( $1 * 5 )) i
   shift
