@@ -25,14 +25,19 @@ static void forget_table()
     SyntaxTree.node_count = 0;
 }
 
-void reset_tree_store()
+static void clear_counts()
 {
-    forget_table();
     SyntaxTree.leaf_count = 0;
     SyntaxTree.error_position = 0;
     SyntaxTree.atom_count = 0;
     SyntaxTree.max_x = 0;
     SyntaxTree.max_y = 0;
+}
+
+void reset_tree_store()
+{
+    forget_table();
+    clear_counts();
 }
 
 void release_tree()
@@ -45,11 +50,7 @@ void release_tree()
 int begin_tree(int length)
 {
     release_tree();
-    SyntaxTree.leaf_count = 0;
-    SyntaxTree.error_position = 0;
-    SyntaxTree.atom_count = 0;
-    SyntaxTree.max_x = 0;
-    SyntaxTree.max_y = 0;
+    clear_counts();
     if (length < 1)
         return -1;
     // Zeroed, so that every slot the parse does not reach stays "no node".

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/bmp_header.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -333,16 +335,6 @@ std::string with_folder(std::string text, const fs::path &dir)
     for (size_t at = text.find("D/"); at != std::string::npos; at = text.find("D/", at))
         text.replace(at, 1, dir.string()), at += dir.string().size();
     return text;
-}
-
-// The width and height in a BMP file's header.
-void bmp_size(const std::string &bmp, int32_t &width, int32_t &height)
-{
-    width = height = 0;
-    if (bmp.size() < 26 || bmp.compare(0, 2, "BM") != 0)
-        return;
-    std::memcpy(&width, bmp.data() + 18, 4);
-    std::memcpy(&height, bmp.data() + 22, 4);
 }
 
 const char OLD_PICTURE[] = "an older picture that must survive";

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "tests/bmp_header.h"
 #include "tests/gui/expected_screen.h"
 #include "tests/gui/gui_harness.h"
 #include "tests/gui/gui_screens.h"
@@ -71,16 +72,6 @@ protected:
         return true;
     }
 };
-
-// The width and height in a BMP file's header; 0 when it is none.
-void bmp_size(const std::string &bmp, int32_t &width, int32_t &height)
-{
-    width = height = 0;
-    if (bmp.size() < 26 || bmp.compare(0, 2, "BM") != 0)
-        return;
-    std::memcpy(&width, bmp.data() + 18, 4);
-    std::memcpy(&height, bmp.data() + 22, 4);
-}
 
 TEST_F(Memcheck, AWholeSessionHasNoMemoryErrorAndLosesNothing)
 {
