@@ -334,19 +334,35 @@ case_export() {
 
 # run_case NAME: starts the program, waits for the main screen, runs case_NAME and ends the
 # program with "Koniec" (or Escape when the case sets quit_with=escape), expecting status 0.
+# Ends the program of the case if it still runs, and waits for Wine to let go of the prefix.
+stop_program() {
+  if [ -n "$program_pid" ]; then
+    kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; program_pid=
+    wineserver -w
+  fi
+}
+
 run_case() {
-  local name=$1 log=$work/$1.log started status
+  local name=$1 log=$work/$1.log started status attempt
   case_name=$name
   why=
   quit_with=koniec
   started=$(date +%s)
-  (cd "$work" && exec "$launcher" "$exe" >"$log" 2>&1) &
-  program_pid=$!
-  if ! wait_for 30 "${MAIN_SCREEN[@]}"; then
-    why="no main screen ($(keep_shot "$name-start"), Wine log $log)"
-  elif ! pointer_follows; then
-    why="the pointer does not follow ($(keep_shot "$name-pointer"))"
-  elif "case_$name"; then
+  # Now and then Wine delivers no mouse input at all to a program that has just started; such
+  # a start is tried once more before the case counts as failed.
+  for attempt in 1 2; do
+    why=
+    (cd "$work" && exec "$launcher" "$exe" >"$log" 2>&1) &
+    program_pid=$!
+    if ! wait_for 30 "${MAIN_SCREEN[@]}"; then
+      why="no main screen ($(keep_shot "$name-start"), Wine log $log)"
+      break
+    fi
+    pointer_follows && break
+    why="the pointer does not follow ($(keep_shot "$name-pointer"), start $attempt)"
+    stop_program
+  done
+  if [ -z "$why" ] && "case_$name"; then
     if [ "$quit_with" = escape ]; then press_key Escape; else click_at 740 580; fi
     for _ in $(seq 200); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
     if kill -0 "$program_pid" 2>/dev/null; then
@@ -358,10 +374,7 @@ run_case() {
       [ "$status" = 0 ] || why="exit status $status after $quit_with (Wine log $log)"
     fi
   fi
-  if [ -n "$program_pid" ]; then
-    kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; program_pid=
-    wineserver -w
-  fi
+  stop_program
   if [ -z "$why" ]; then
     passed=$((passed + 1))
     echo "ok   $name ($(( $(date +%s) - started )) s)"
