@@ -12,7 +12,7 @@
 #include "app/screen.h"
 #include "draw/bevel_box.h"
 #include "draw/button_panel.h"
-#include "draw/resources.h"
+#include "resources/archive.h"
 #include "draw/tree_image.h"
 
 enum {

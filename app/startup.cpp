@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "app/message_box.h"
-#include "app/resource_loader.h"
+#include "resources/resource_loader.h"
 #include "app/screen.h"
 #include "draw/bevel_box.h"
-#include "draw/resources.h"
+#include "resources/archive.h"
 #include "model/tree_store.h"
 
 BITMAP *back_buffer = nullptr;

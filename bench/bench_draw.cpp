@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/resources.h"
+#include "resources/archive.h"
 #include "draw/tree_image.h"
 #include "model/parser.h"
 #include "model/tree_store.h"

@@ -14,9 +14,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/resource_loader.h"
-#include "app/bmp_writer.h"
-#include "draw/resources.h"
+#include "resources/resource_loader.h"
+#include "files/bmp_writer.h"
+#include "resources/archive.h"
 #include "draw/tree_image.h"
 #include "model/message.h"
 #include "model/parser.h"

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/resource_loader.h"
+#include "resources/resource_loader.h"
 #include "cli/printable.h"
 #include "cli/program_folder.h"
-#include "draw/resources.h"
+#include "resources/archive.h"
 
 static const char ARCHIVE_NAME[] = "Vorn.dat";
 enum { ARCHIVE_PATH_SIZE = 4200 };

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/proposition_file.h"
+#include "files/proposition_file.h"
 #include "cli/headless.h"
 #include "cli/options.h"
-#include "cli/picture_file.h"
+#include "cli/render_picture.h"
 #include "cli/printable.h"
 #include "cli/refusal.h"
 #include "cli/tree_text.h"

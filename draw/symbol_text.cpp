@@ -2,7 +2,7 @@
 // formula, header and node labels built on it from the global SyntaxTree.
 #include "draw/symbol_text.h"
 
-#include "draw/resources.h"
+#include "resources/archive.h"
 #include "model/ascii_case.h"
 #include "model/tree_store.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/resources.h"
+#include "resources/archive.h"
 #include "model/message.h"
 #include "model/parser.h"
 #include "model/tree_store.h"

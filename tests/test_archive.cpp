@@ -1,7 +1,7 @@
 // The resource archives that the build writes: the program's own, the test archive with its
 // different intro picture, and the broken ones kept for robustness tests. Each is loaded the
 // way start-up loads it, at both screen depths the program runs in.
-#include "draw/resources.h"
+#include "resources/archive.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/resource_loader.h"
-#include "app/bmp_writer.h"
-#include "draw/resources.h"
+#include "resources/resource_loader.h"
+#include "files/bmp_writer.h"
+#include "resources/archive.h"
 #include "draw/tree_image.h"
 #include "model/message.h"
 #include "model/parser.h"

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/proposition_file.h"
+#include "files/proposition_file.h"
 
 namespace {
 

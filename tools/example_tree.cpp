@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "draw/resources.h"
+#include "resources/archive.h"
 #include "draw/tree_image.h"
 #include "model/message.h"
 #include "model/parser.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/proposition_file.h"
+#include "files/proposition_file.h"
 
 static std::string work_dir;
 static std::string input_path;

@@ -22,9 +22,11 @@ endfunction()
 
 fuzz_more_copy(fuzz_more_model vorn_model)
 fuzz_more_copy(fuzz_more_draw vorn_draw)
-fuzz_more_copy(fuzz_more_shell vorn_shell)
-target_link_libraries(fuzz_more_shell PUBLIC vorn_platform)
-target_link_libraries(fuzz_more_draw PUBLIC fuzz_more_model)
+fuzz_more_copy(fuzz_more_resources vorn_resources)
+fuzz_more_copy(fuzz_more_files vorn_files)
+target_link_libraries(fuzz_more_files PUBLIC vorn_platform)
+target_link_libraries(fuzz_more_resources PUBLIC vorn_platform)
+target_link_libraries(fuzz_more_draw PUBLIC fuzz_more_model fuzz_more_resources)
 
 # fuzz_more_target(<name> <source> <library>...): a libFuzzer executable.
 function(fuzz_more_target name source)
@@ -36,7 +38,7 @@ function(fuzz_more_target name source)
 endfunction()
 
 fuzz_more_target(fuzz_file_reader fuzz_file_reader.cpp)
-target_link_libraries(fuzz_file_reader PRIVATE fuzz_more_shell)
+target_link_libraries(fuzz_file_reader PRIVATE fuzz_more_files)
 
 fuzz_more_target(fuzz_render fuzz_render.cpp ${CMAKE_CURRENT_LIST_DIR}/tree_invariants.cpp)
 target_link_libraries(fuzz_render PRIVATE fuzz_more_draw fuzz_more_model)

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "draw/resources.h"
+#include "resources/archive.h"
 #include "draw/tree_image.h"
 #include "model/message.h"
 #include "model/parser.h"

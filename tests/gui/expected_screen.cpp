@@ -6,7 +6,7 @@
 
 #include "draw/bevel_box.h"
 #include "draw/button_panel.h"
-#include "draw/resources.h"
+#include "resources/archive.h"
 
 DATAFILE *expected_archive()
 {

@@ -3,7 +3,7 @@
 #include <allegro.h>
 #include <sys/stat.h>
 
-#include "draw/resources.h"
+#include "resources/archive.h"
 #include "tests/gui/expected_screen.h"
 #include "tests/gui/gui_harness.h"
 

@@ -1,11 +1,11 @@
 // Reading and writing the one-line proposition file.
-#include "app/proposition_file.h"
+#include "files/proposition_file.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "app/replace_file.h"
+#include "files/replace_file.h"
 
 int read_proposition_file(const char *path, char *text)
 {

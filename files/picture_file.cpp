@@ -1,8 +1,8 @@
 // BMP files written through a temporary file beside the target.
-#include "app/picture_file.h"
+#include "files/picture_file.h"
 
-#include "app/bmp_writer.h"
-#include "app/replace_file.h"
+#include "files/bmp_writer.h"
+#include "files/replace_file.h"
 
 int write_picture_file(const char *path, BITMAP *bmp)
 {

@@ -1,5 +1,5 @@
-// The resource archive: the indices of its five objects and the pointer through which the
-// drawing code and the application reach them.
+// The resource archive: the indices of its five objects and the pointer through which start-up
+// publishes the loaded archive.
 #pragma once
 
 #include <allegro.h>

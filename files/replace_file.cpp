@@ -1,5 +1,5 @@
 // Whole-file replacement through a temporary file in the target's folder.
-#include "app/replace_file.h"
+#include "files/replace_file.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Loading and checking the resource archive.
-#include "app/resource_loader.h"
+#include "resources/resource_loader.h"
 
-#include "draw/resources.h"
+#include "resources/archive.h"
 #include "platform/system.h"
 
 static const int EXPECTED_KIND[RES_OBJECT_COUNT] = {

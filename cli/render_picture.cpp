@@ -1,13 +1,13 @@
 // Writing tree_image as the BMP file that the program's Export writes, through a temporary file
 // that replaces the target only once complete (a device is written in place and never
 // replaced or removed).
-#include "cli/picture_file.h"
+#include "cli/render_picture.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "app/picture_file.h"
+#include "files/picture_file.h"
 #include "cli/printable.h"
 #include "draw/tree_image.h"
 

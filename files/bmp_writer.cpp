@@ -3,7 +3,7 @@
 // blue, green, red taken through the library's own colour unpacking, each row padded with
 // zeros. save_bmp fetches and writes every byte through a call of its own; this writer converts
 // a whole row into a buffer and writes it at once.
-#include "app/bmp_writer.h"
+#include "files/bmp_writer.h"
 
 #include <cstdint>
 #include <cstdio>
