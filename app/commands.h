@@ -11,3 +11,5 @@ void command_load(ViewState &view);
 
 // The first step of every command: the frame without the pointer back on the screen.
 void restore_screen();
+// The box that says the tree picture could not be made.
+void report_tree_failure();

@@ -5,15 +5,21 @@
 #include "app/commands.h"
 #include "app/ids.h"
 #include "app/message_box.h"
+#include "app/screen.h"
 #include "files/proposition_file.h"
 #include "files/picture_file.h"
-#include "draw/tree_image.h"
 #include "editor/editor_dialog.h"
 #include "model/tree_store.h"
 
 static void report_write_failure()
 {
     show_alert("Chyba", "Nemozem zapisovat do suboru!");
+}
+
+void report_tree_failure()
+{
+    show_alert("Generator stromu", "Nepodarilo sa vygenerovat strom.",
+               "Jedna sa o chybu v programe!");
 }
 
 // Offers document_path with extension in the file selector; 0 when cancelled.
@@ -34,7 +40,12 @@ void command_export(ViewState &view)
         return;
     replace_extension(view.export_path, view.select_path, "bmp", PATH_LIMIT);
     packfile_password("");
-    if (write_picture_file(view.export_path, tree_image) != PICTURE_OK)
+    // At the screen's depth, as the page shows it; written a band of rows at a time.
+    const int result = write_picture_file(view.export_path, view.picture, view.fonts,
+                                          bitmap_color_depth(back_buffer));
+    if (result == PICTURE_NO_MEMORY)
+        report_tree_failure();
+    else if (result != PICTURE_OK)
         report_write_failure();
 }
 

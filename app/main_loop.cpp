@@ -8,12 +8,12 @@
 
 #include "app/commands.h"
 #include "app/ids.h"
-#include "app/message_box.h"
 #include "app/screen.h"
 #include "draw/bevel_box.h"
 #include "draw/button_panel.h"
+#include "draw/raster.h"
+#include "model/tree_store.h"
 #include "resources/archive.h"
-#include "draw/tree_image.h"
 
 enum {
     PANEL_X = 675,
@@ -41,7 +41,7 @@ static BITMAP *archive_bitmap(int index)
 
 void init_view_state(ViewState &view)
 {
-    memset(&view, 0, sizeof view);
+    view = ViewState{};
     strcpy(view.document_path, "Vorn");
     view.dirty = 1;
     view.page = PAGE_INTRO;
@@ -64,6 +64,8 @@ void build_panel()
 void start_main_loop(ViewState &view)
 {
     init_view_state(view);
+    view.fonts = {static_cast<FONT *>(resource_archive[RES_FONT].dat),
+                  static_cast<FONT *>(resource_archive[RES_SYMBOL_FONT].dat)};
     blit(archive_bitmap(RES_INTRO_PICTURE), page_canvas, 0, 0, 0, 0, PAGE_AREA_WIDTH,
          PAGE_AREA_HEIGHT);
     draw_bevel_box(back_buffer, PANEL_X, 0, PANEL_WIDTH, SCREEN_HEIGHT, BOX_FILLED_RAISED);
@@ -77,9 +79,10 @@ static void compose(ViewState &view)
     if (view.page == PAGE_INTRO)
         blit(archive_bitmap(RES_INTRO_PICTURE), page_canvas, 0, 0, 0, 0, PAGE_AREA_WIDTH,
              PAGE_AREA_HEIGHT);
-    if (view.page == PAGE_TREE)
-        blit(tree_image, page_canvas, view.pan_x, view.pan_y, 0, 0, PAGE_AREA_WIDTH,
-             PAGE_AREA_HEIGHT);
+    if (view.page == PAGE_TREE) {
+        draw_picture_window(view.tree_window, view.picture, view.fonts, view.pan_x, view.pan_y);
+        blit(view.tree_window, page_canvas, 0, 0, 0, 0, PAGE_AREA_WIDTH, PAGE_AREA_HEIGHT);
+    }
     blit(page_canvas, back_buffer, 0, 0, 0, 0, PAGE_AREA_WIDTH, PAGE_AREA_HEIGHT);
     view.dirty = 0;
 }
@@ -107,21 +110,35 @@ static int clamp(int value, int high)
     return value;
 }
 
-static void select_page(ViewState &view, int id)
+// The picture of the current tree and the bitmap of the window onto it, both made anew; 0, or
+// -1 when either cannot be made.
+static int make_tree_page(ViewState &view)
+{
+    if (view.tree_window != nullptr) {
+        destroy_bitmap(view.tree_window);
+        view.tree_window = nullptr;
+    }
+    if (make_tree_picture(SyntaxTree, view.fonts, view.picture) != 0)
+        return -1;
+    view.tree_window =
+        make_picture_bitmap(bitmap_color_depth(page_canvas), PAGE_AREA_WIDTH, PAGE_AREA_HEIGHT);
+    return view.tree_window != nullptr ? 0 : -1;
+}
+
+void select_page(ViewState &view, int id)
 {
     view.page = id;
     if (id == PAGE_TREE) {
-        if (render_tree_image() < 0) {
-            show_alert("Generator stromu", "Nepodarilo sa vygenerovat strom.",
-                       "Jedna sa o chybu v programe!");
+        if (make_tree_page(view) != 0) {
+            report_tree_failure();
             latch_escape(view);
             view.page = PAGE_INTRO;
         } else {
             view.pan_x = 0;
-            view.pan_max_x = tree_image->w - PAGE_AREA_WIDTH;
+            view.pan_max_x = view.picture.width - PAGE_AREA_WIDTH;
             if (view.pan_max_x < 0)
                 view.pan_max_x = 0;
-            view.pan_max_y = tree_image->h - PAGE_AREA_HEIGHT;
+            view.pan_max_y = view.picture.height - PAGE_AREA_HEIGHT;
             if (view.pan_max_y < 0)
                 view.pan_max_y = 0;
             view.pan_y = 0;
@@ -202,4 +219,7 @@ void run_main_loop()
     start_main_loop(view);
     while (run_pass(view)) {
     }
+    // The picture's record goes with the view; its window bitmap is the one thing to free.
+    if (view.tree_window != nullptr)
+        destroy_bitmap(view.tree_window);
 }

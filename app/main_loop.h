@@ -15,6 +15,10 @@ void init_view_state(ViewState &view);
 // Draws the panel frame and the buttons into back_buffer and shows the intro picture.
 void start_main_loop(ViewState &view);
 void build_panel();
+// Shows the page id (PAGE_INTRO or PAGE_TREE); the tree page with a new picture of the current
+// tree, its window at the top-left, or the intro page again after a message when the picture
+// cannot be made.
+void select_page(ViewState &view, int id);
 // One pass of the loop; 0 when the loop must end, 1 otherwise.
 int run_pass(ViewState &view);
 void run_main_loop();

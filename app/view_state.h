@@ -1,7 +1,10 @@
 // The main screen loop's state, handed by reference to the command handlers.
 #pragma once
 
+#include <allegro.h>
 #include <cstdint>
+
+#include "draw/picture.h"
 
 enum {
     PATH_BUFFER_SIZE = 1024,
@@ -11,7 +14,7 @@ enum {
 struct ViewState {
     int32_t page;     // PAGE_INTRO or PAGE_TREE
     int32_t dirty;    // 1: the next pass recomposes the page area and the tabs
-    int32_t pan_x;    // top-left of the window onto tree_image; read only on the tree page
+    int32_t pan_x;    // top-left of the window onto the picture; read only on the tree page
     int32_t pan_y;
     int32_t pan_max_x;
     int32_t pan_max_y;
@@ -22,4 +25,7 @@ struct ViewState {
     char document_path[PATH_BUFFER_SIZE];
     char select_path[PATH_BUFFER_SIZE];
     char export_path[PATH_BUFFER_SIZE];
+    PictureFonts fonts;   // the archive's GUI and symbol fonts
+    TreePicture picture;  // the tree page's picture, made anew on every entry to the page
+    BITMAP *tree_window;  // the 675x600 part of it that the page shows, redrawn on every pan
 };

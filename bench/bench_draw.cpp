@@ -1,5 +1,6 @@
-// Rendering of the tree picture for a typical proposition and for the largest pictures that a
-// 509-character proposition allows, at 16 and 24 bits, with the process's peak memory.
+// The tree picture for a typical proposition and for the largest pictures that a 509-character
+// proposition allows: laying out its geometry, and drawing the 675 x 600 window the tree page
+// shows (at its far corner), at 16 and 24 bits, with the process's peak memory.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -9,12 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "resources/archive.h"
-#include "draw/tree_image.h"
+#include "draw/picture.h"
+#include "draw/raster.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
 
 namespace {
+
+std::string typical()
+{
+    return "a & (b | !c)";
+}
 
 std::string negation_chain()
 {
@@ -29,23 +35,19 @@ std::string conjunction_chain()
     return text;
 }
 
-// The library without a display; its built-in font stands in for both archive fonts (under
-// the single-byte text format it has glyphs at the symbol codes too).
-void start_library()
+// The library without a display; its built-in font stands in for both fonts (under the
+// single-byte text format it has glyphs at the symbol codes too).
+PictureFonts start_library()
 {
-    static DATAFILE archive[RES_OBJECT_COUNT + 1];
     static bool started = false;
-    if (started)
-        return;
-    set_uformat(U_ASCII);
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
-        std::abort();
-    archive[RES_FONT] = {font, DAT_FONT, 0, nullptr};
-    archive[RES_SYMBOL_FONT] = {font, DAT_FONT, 0, nullptr};
-    archive[RES_OBJECT_COUNT] = {nullptr, DAT_END, 0, nullptr};
-    resource_archive = archive;
-    reset_tree_store();
-    started = true;
+    if (!started) {
+        set_uformat(U_ASCII);
+        if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+            std::abort();
+        release_tree();
+        started = true;
+    }
+    return {font, font};
 }
 
 double peak_memory_mb()
@@ -55,48 +57,62 @@ double peak_memory_mb()
     return usage.ru_maxrss / 1024.0; // kilobytes on Linux
 }
 
-void render(benchmark::State &state, const std::string &proposition)
+bool validate(benchmark::State &state, const std::string &proposition)
 {
-    start_library();
-    set_color_depth(static_cast<int>(state.range(0)));
     std::vector<char> copy(proposition.begin(), proposition.end());
     copy.push_back('\0');
-    if (validate_proposition(copy.data()) != 0) {
-        state.SkipWithError("proposition refused");
-        return;
-    }
-    int result = 0;
-    for (auto _ : state) {
-        result = render_tree_image();
-        benchmark::DoNotOptimize(tree_image);
-    }
-    if (result != 0) {
-        state.SkipWithError("picture refused (-3)");
-        return;
-    }
-    state.counters["width"] = tree_image->w;
-    state.counters["height"] = tree_image->h;
-    state.counters["picture_MB"] = static_cast<double>(tree_image->w) * tree_image->h *
-                                   ((bitmap_color_depth(tree_image) + 7) / 8) / (1024.0 * 1024.0);
-    state.counters["peak_rss_MB"] = peak_memory_mb();
-    destroy_bitmap(tree_image);
-    tree_image = nullptr;
+    if (validate_proposition(copy.data()) == 0)
+        return true;
+    state.SkipWithError("proposition refused");
+    return false;
 }
 
-// Peak memory only grows, so the typical case runs first and each figure includes the ones
-// before it.
-BENCHMARK_CAPTURE(render, typical, std::string("a & (b | !c)"))
+void layout(benchmark::State &state, std::string (*make_text)())
+{
+    const PictureFonts fonts = start_library();
+    if (!validate(state, make_text()))
+        return;
+    TreePicture picture;
+    for (auto _ : state) {
+        make_tree_picture(SyntaxTree, fonts, picture);
+        benchmark::DoNotOptimize(picture.boxes.data());
+    }
+    state.counters["width"] = picture.width;
+    state.counters["height"] = picture.height;
+    state.counters["items"] = static_cast<double>(picture.header.size() + picture.boxes.size() +
+                                                  picture.lines.size() + picture.labels.size());
+    state.counters["peak_rss_MB"] = peak_memory_mb();
+}
+
+void window_at_far_corner(benchmark::State &state, std::string (*make_text)())
+{
+    const PictureFonts fonts = start_library();
+    if (!validate(state, make_text()))
+        return;
+    TreePicture picture;
+    make_tree_picture(SyntaxTree, fonts, picture);
+    BITMAP *window = create_bitmap_ex(static_cast<int>(state.range(0)), 675, 600);
+    for (auto _ : state)
+        draw_picture_window(window, picture, fonts, picture.width - 675, picture.height - 600);
+    destroy_bitmap(window);
+    state.counters["peak_rss_MB"] = peak_memory_mb();
+}
+
+BENCHMARK_CAPTURE(layout, typical, typical)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(layout, negations_508, negation_chain)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(layout, conjunctions_255, conjunction_chain)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(window_at_far_corner, typical, typical)
     ->Arg(16)
     ->Arg(24)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(render, negations_508, negation_chain())
+BENCHMARK_CAPTURE(window_at_far_corner, negations_508, negation_chain)
     ->Arg(16)
     ->Arg(24)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(render, conjunctions_255, conjunction_chain())
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(window_at_far_corner, conjunctions_255, conjunction_chain)
     ->Arg(16)
     ->Arg(24)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

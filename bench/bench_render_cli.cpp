@@ -1,26 +1,31 @@
-// The picture file of vorn-render: the library's save_bmp and vorn-render's row writer on the
-// typical picture and on the largest one (508 negations, 675 x 40,740), at both colour depths,
-// and whole runs of the executable that write them.
+// vorn-render and the program's Export against yardsticks, measured side by side in one run with
+// the rounds interleaved: the largest picture (1.5 GB of BMP) against dd writing as many bytes
+// into the same folder, and whole runs against Graphviz's dot drawing the same tree as PNG.
+// Each benchmark reports the ratio as a counter; nothing here fails on a time.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
-#include "resources/resource_loader.h"
-#include "files/bmp_writer.h"
-#include "resources/archive.h"
-#include "draw/tree_image.h"
-#include "model/message.h"
+#include "draw/picture.h"
+#include "files/picture_file.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
+#include "resources/archive.h"
+#include "resources/resource_loader.h"
 
 extern char **environ;
 
@@ -31,58 +36,89 @@ std::string typical()
     return "a & (b | !c)";
 }
 
-// The deepest tree a 509-character proposition allows: the tallest picture.
-std::string negation_chain()
+std::string conjunction_chain(int atoms)
 {
-    return std::string(508, '!') + "a";
+    std::string text = "a";
+    for (int i = 1; i < atoms; ++i)
+        text += "&a";
+    return text;
 }
 
-// A file in a folder of this run's own, removed when the process ends.
+std::string largest()
+{
+    return conjunction_chain(255);
+}
+
+std::string balanced(int atoms, int &next)
+{
+    if (atoms == 1)
+        return "x" + std::to_string(next++);
+    return "(" + balanced(atoms / 2, next) + "|" + balanced(atoms - atoms / 2, next) + ")";
+}
+
+std::string balanced_64()
+{
+    int next = 0;
+    return balanced(64, next);
+}
+
+std::string negations_300()
+{
+    return std::string(300, '!') + "a";
+}
+
+std::string chain_120()
+{
+    return conjunction_chain(120);
+}
+
+// A folder of this run's own beside the build, removed when the process ends.
 std::string scratch_file(const char *name)
 {
     static std::string dir;
     if (dir.empty()) {
-        char pattern[] = "/tmp/vorn-bench-XXXXXX";
+        char pattern[] = "bench-scratch-XXXXXX";
         if (mkdtemp(pattern) == nullptr)
             abort();
-        dir = pattern;
+        char *absolute = realpath(pattern, nullptr);
+        dir = absolute;
+        free(absolute);
         atexit([] { system(("rm -rf '" + dir + "'").c_str()); });
     }
     return dir + "/" + name;
 }
 
-bool start_library()
-{
-    static int started = -1;
-    if (started >= 0)
-        return started == 1;
-    set_uformat(U_ASCII);
-    started = 0;
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
-        return false;
-    packfile_password(VORN_ARCHIVE_PASSWORD);
-    resource_archive = load_checked_archive(VORN_ARCHIVE_FILE);
-    packfile_password(nullptr);
-    if (resource_archive == nullptr)
-        return false;
-    font = static_cast<FONT *>(resource_archive[RES_FONT].dat);
-    started = 1;
-    return true;
-}
+struct Run {
+    double seconds = -1; // -1: it did not run or failed
+    double peak_mib = 0;
+};
 
-// Validates text and draws its picture at depth; an error message, or nullptr.
-const char *make_picture(const std::string &text, int depth)
+// Runs argv (its output to /dev/null) and waits for it: wall time and peak resident memory.
+Run run_process(const std::vector<std::string> &args)
 {
-    if (!start_library())
-        return "the library or the archive " VORN_ARCHIVE_FILE " cannot be loaded";
-    set_message_hook(nullptr);
-    set_color_depth(depth);
-    std::string copy = text;
-    if (validate_proposition(&copy[0]) != 0)
-        return "the proposition was refused";
-    if (render_tree_image() != 0)
-        return "the picture cannot be made";
-    return nullptr;
+    std::vector<char *> argv;
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    Run run;
+    const auto begin = std::chrono::steady_clock::now();
+    pid_t pid;
+    if (posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        rusage usage{};
+        if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) &&
+            WEXITSTATUS(status) == 0) {
+            run.seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            run.peak_mib = usage.ru_maxrss / 1024.0;
+        }
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+    return run;
 }
 
 long file_size(const std::string &path)
@@ -91,82 +127,159 @@ long file_size(const std::string &path)
     return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;
 }
 
-int library_writer(const char *path, BITMAP *bmp)
+// The program's Export in this process: the archive's fonts, the picture of text.
+bool prepare_export(const std::string &text, TreePicture &picture, PictureFonts &fonts)
 {
-    return save_bmp(path, bmp, nullptr);
+    static bool started = false;
+    if (!started) {
+        set_uformat(U_ASCII);
+        if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+            return false;
+        packfile_password(VORN_ARCHIVE_PASSWORD);
+        resource_archive = load_checked_archive(VORN_ARCHIVE_FILE);
+        packfile_password(nullptr);
+        started = resource_archive != nullptr;
+        if (!started)
+            return false;
+    }
+    fonts = {static_cast<FONT *>(resource_archive[RES_FONT].dat),
+             static_cast<FONT *>(resource_archive[RES_SYMBOL_FONT].dat)};
+    std::string copy = text;
+    return validate_proposition(&copy[0]) == 0 &&
+           make_tree_picture(SyntaxTree, fonts, picture) == 0;
 }
 
-void write_picture(benchmark::State &state, std::string (*make_text)(),
-                   int (*writer)(const char *, BITMAP *))
+// The largest picture written three ways into new files of the same folder, round after
+// round: by dd (the same number of bytes, 1 MiB blocks), by the program's Export and by
+// vorn-render. A new file is not synced by our writer, so dd runs without conv=fsync.
+void largest_picture_against_dd(benchmark::State &state)
 {
     const int depth = static_cast<int>(state.range(0));
-    if (const char *problem = make_picture(make_text(), depth)) {
-        state.SkipWithError(problem);
+    TreePicture picture;
+    PictureFonts fonts;
+    if (!prepare_export(largest(), picture, fonts)) {
+        state.SkipWithError("the archive " VORN_ARCHIVE_FILE " or the picture cannot be made");
         return;
     }
-    const std::string path = scratch_file("picture.bmp");
+    const std::string exported = scratch_file("export.bmp");
+    const std::string rendered = scratch_file("render.bmp");
+    const std::string copied = scratch_file("dd.out");
+    double dd_total = 0, export_total = 0, render_total = 0, render_peak = 0;
+    long bytes = 0;
     for (auto _ : state) {
-        if (writer(path.c_str(), tree_image) != 0) {
-            state.SkipWithError("the picture could not be written");
+        const auto begin = std::chrono::steady_clock::now();
+        const int result = write_picture_file(exported.c_str(), picture, fonts, depth);
+        const double export_seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        bytes = file_size(exported);
+        remove(exported.c_str());
+        const Run dd = run_process({"dd", "if=/dev/zero", "of=" + copied, "bs=1M",
+                                    "count=" + std::to_string(bytes), "iflag=count_bytes"});
+        remove(copied.c_str());
+        const Run render = run_process({VORN_RENDER, "--depth", std::to_string(depth), "-o",
+                                        rendered, largest()});
+        remove(rendered.c_str());
+        if (result != PICTURE_OK || dd.seconds < 0 || render.seconds < 0) {
+            state.SkipWithError("a writer failed");
             return;
         }
+        state.SetIterationTime(export_seconds);
+        dd_total += dd.seconds;
+        export_total += export_seconds;
+        render_total += render.seconds;
+        render_peak = std::max(render_peak, render.peak_mib);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * file_size(path));
-    state.counters["width"] = tree_image->w;
-    state.counters["height"] = tree_image->h;
-    remove(path.c_str());
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["dd_s"] = dd_total / n;
+    state.counters["export_s"] = export_total / n;
+    state.counters["render_s"] = render_total / n;
+    state.counters["export_vs_dd"] = export_total / dd_total;
+    state.counters["render_vs_dd"] = render_total / dd_total;
+    state.counters["render_peak_MiB"] = render_peak;
+    state.SetLabel("goals: export_vs_dd and render_vs_dd <= 1.5, render_peak_MiB <= 32");
 }
 
-// One whole run of the executable, from spawn to exit: the archive loaded, the proposition
-// validated, the picture drawn and written.
-void cli_run(benchmark::State &state, std::string (*make_text)())
+// The tree of text as a Graphviz graph: box nodes with the labels the picture shows, edges
+// from each node to its children.
+std::string dot_graph(const std::string &text)
+{
+    std::string copy = text;
+    if (validate_proposition(&copy[0]) != 0)
+        return "";
+    std::string graph = "digraph tree {\n  ordering=out;\n  node [shape=box];\n";
+    for (int i = 0; i < SyntaxTree.node_count; ++i) {
+        const TreeNode &n = SyntaxTree.nodes[i];
+        const std::string label = n.code > MAX_ATOMS ? connective_text(n.code)
+                                                     : SyntaxTree.atoms[n.code - 1];
+        graph += "  n" + std::to_string(i) + " [label=\"" + label + "\"];\n";
+        for (int child : {static_cast<int>(n.left), static_cast<int>(n.right)})
+            if (child > i)
+                graph += "  n" + std::to_string(i) + " -> n" + std::to_string(child) + ";\n";
+    }
+    return graph + "}\n";
+}
+
+// Whole processes, round after round: vorn-render writing the BMP and dot writing the PNG of
+// the same tree. The ratio is dot's time over vorn-render's.
+void against_dot(benchmark::State &state, std::string (*make_text)(), double goal)
 {
     const std::string text = make_text();
-    const std::string output = scratch_file("cli.bmp");
-    const std::string depth = std::to_string(state.range(0));
-    char *argv[] = {const_cast<char *>(VORN_RENDER), const_cast<char *>("--depth"),
-                    const_cast<char *>(depth.c_str()), const_cast<char *>("-o"),
-                    const_cast<char *>(output.c_str()), const_cast<char *>(text.c_str()),
-                    nullptr};
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    for (auto _ : state) {
-        pid_t pid;
-        int status = -1;
-        if (posix_spawn(&pid, VORN_RENDER, &quiet, nullptr, argv, environ) != 0 ||
-            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("vorn-render failed");
-            break;
-        }
+    const std::string graph_file = scratch_file("tree.dot");
+    FILE *graph = fopen(graph_file.c_str(), "w");
+    const std::string graph_text = dot_graph(text);
+    if (graph == nullptr || graph_text.empty() ||
+        fputs(graph_text.c_str(), graph) < 0 || fclose(graph) != 0) {
+        state.SkipWithError("the graph cannot be written");
+        return;
     }
-    posix_spawn_file_actions_destroy(&quiet);
-    remove(output.c_str());
-    state.SetLabel("spawn to exit; CPU is the spawner's only");
+    const std::string bmp = scratch_file("tree.bmp");
+    const std::string png = scratch_file("tree.png");
+    double render_total = 0, dot_total = 0;
+    for (auto _ : state) {
+        const Run render = run_process({VORN_RENDER, "-o", bmp, text});
+        const Run dot = run_process({"dot", "-Tpng", "-o", png, graph_file});
+        remove(bmp.c_str());
+        remove(png.c_str());
+        if (render.seconds < 0 || dot.seconds < 0) {
+            state.SkipWithError(dot.seconds < 0 ? "dot failed (is graphviz installed?)"
+                                                : "vorn-render failed");
+            return;
+        }
+        state.SetIterationTime(render.seconds);
+        render_total += render.seconds;
+        dot_total += dot.seconds;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["render_ms"] = 1e3 * render_total / n;
+    state.counters["dot_ms"] = 1e3 * dot_total / n;
+    state.counters["faster_than_dot"] = dot_total / render_total;
+    state.SetLabel("goal: faster_than_dot >= " + std::to_string(static_cast<int>(goal)));
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(write_picture, save_bmp_typical, typical, library_writer)
+BENCHMARK(largest_picture_against_dd)
     ->Arg(16)
     ->Arg(24)
+    ->Iterations(3)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(write_picture, save_bmp_negation_chain, negation_chain, library_writer)
-    ->Arg(16)
-    ->Arg(24)
+BENCHMARK_CAPTURE(against_dot, typical, typical, 5.0)
+    ->Iterations(20)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(write_picture, rows_typical, typical, write_bmp_rows)
-    ->Arg(16)
-    ->Arg(24)
+BENCHMARK_CAPTURE(against_dot, balanced_64, balanced_64, 20.0)
+    ->Iterations(10)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(write_picture, rows_negation_chain, negation_chain, write_bmp_rows)
-    ->Arg(16)
-    ->Arg(24)
+BENCHMARK_CAPTURE(against_dot, negations_300, negations_300, 4.0)
+    ->Iterations(5)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(cli_run, typical, typical)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(cli_run, negation_chain, negation_chain)
-    ->Arg(16)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK_CAPTURE(against_dot, chain_120, chain_120, 8.0)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

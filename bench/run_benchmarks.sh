@@ -21,7 +21,7 @@ if [ ! -r "$list" ] || [ ! -x "$peak" ]; then
 fi
 
 # Executables whose benchmarks need a display, and the display depths they run on.
-DISPLAY_BENCHMARKS="bench_main_loop"
+DISPLAY_BENCHMARKS="bench_main_loop bench_tree_page"
 DISPLAY_DEPTHS="16 24"
 
 work=$(mktemp -d)

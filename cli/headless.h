@@ -1,6 +1,11 @@
-// The graphics library without a display, and the resource archive found beside the program.
+// The graphics library without a display, and the two fonts that vorn-render carries inside its
+// own executable, so that it needs no resource archive anywhere.
 #pragma once
 
-// Starts the library with no system driver at the given colour depth and loads Vorn.dat from
-// the folder of the running executable. 0, or -1 with a one-line reason in error.
-int start_headless_drawing(int depth, char *error, int error_size);
+#include "draw/picture.h"
+
+// Starts the library with no system driver and single-byte text. 0, or -1 with a one-line
+// reason in error.
+int start_headless_drawing(char *error, int error_size);
+// The GUI font and the symbol font, the same glyphs as the program's archive holds.
+PictureFonts embedded_picture_fonts();

@@ -71,8 +71,8 @@ int main(int argc, char **argv)
 
     // Standard output is written only once the picture is, so that it stays empty on failure.
     if (options.output != nullptr) {
-        if (start_headless_drawing(options.depth, error, sizeof error) != 0 ||
-            write_tree_picture(options.output, error, sizeof error) != 0)
+        if (start_headless_drawing(error, sizeof error) != 0 ||
+            write_tree_picture(options.output, options.depth, error, sizeof error) != 0)
             return trouble(error);
     }
     print_plain_formula(stdout);

@@ -1,24 +1,33 @@
-// Writing tree_image as the BMP file that the program's Export writes, through a temporary file
-// that replaces the target only once complete (a device is written in place and never
-// replaced or removed).
+// Writing the tree picture as the BMP file that the program's Export writes, through a
+// temporary file that replaces the target only once complete (a device is written in place
+// and never replaced or removed).
 #include "cli/render_picture.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
-#include "files/picture_file.h"
+#include "cli/headless.h"
 #include "cli/printable.h"
-#include "draw/tree_image.h"
+#include "draw/picture.h"
+#include "files/picture_file.h"
+#include "model/tree_store.h"
 
-int write_tree_picture(const char *path, char *error, int error_size)
+static int out_of_memory(char *error, int error_size)
 {
-    if (render_tree_image() != 0) {
-        snprintf(error, error_size, "cannot make the picture: not enough memory");
-        return -1;
-    }
+    snprintf(error, error_size, "cannot make the picture: not enough memory");
+    return -1;
+}
+
+int write_tree_picture(const char *path, int depth, char *error, int error_size)
+{
+    const PictureFonts fonts = embedded_picture_fonts();
+    TreePicture picture;
+    if (make_tree_picture(SyntaxTree, fonts, picture) != 0)
+        return out_of_memory(error, error_size);
     errno = 0;
-    int result = write_picture_file(path, tree_image);
+    const int result = write_picture_file(path, picture, fonts, depth);
+    if (result == PICTURE_NO_MEMORY)
+        return out_of_memory(error, error_size);
     if (result != PICTURE_OK) {
         // Most often the folder is missing or closed to us; the system's reason says which.
         const int reason = errno;

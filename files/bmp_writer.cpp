@@ -1,18 +1,28 @@
-// The 24-bit BMP of a hicolour or truecolour bitmap, byte for byte as save_bmp writes it: the
-// 54-byte header with save_bmp's field values, then the rows from the bottom up, each pixel as
-// blue, green, red taken through the library's own colour unpacking, each row padded with
-// zeros. save_bmp fetches and writes every byte through a call of its own; this writer converts
-// a whole row into a buffer and writes it at once.
+// The 24-bit BMP of the tree picture, byte for byte as save_bmp writes the whole picture drawn
+// into one bitmap: the 54-byte header with save_bmp's field values, then the rows from the
+// bottom up, each pixel as blue, green, red through the library's own colour unpacking, each row
+// padded with zeros. The picture is drawn a band of rows at a time into one band bitmap; as
+// nearly all of it is white paper, only the columns that ink may reach are converted (the row
+// buffer holds paper elsewhere), and the band is made white again by drawing the same ink in
+// white.
 #include "files/bmp_writer.h"
 
+#include <allegro.h>
+
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
+#include <new>
 #include <vector>
+
+#include "draw/raster.h"
 
 enum {
     HEADER_SIZE = 54,
     INFO_HEADER_SIZE = 40,
     PIXELS_PER_METRE = 0xB12, // save_bmp's 72 dpi
+    BAND_BYTES = 1 << 21,     // about this much of the file is drawn and written at a time
+    PAPER_BYTE = 0xFF,        // white, in each of blue, green and red
 };
 
 static void put16(unsigned char *at, unsigned value)
@@ -47,51 +57,84 @@ static void fill_header(unsigned char *header, int w, int h, int row_size)
     put32(header + 50, 0);     // colours important
 }
 
-// Row y as blue, green, red bytes; the padding at the end of row stays as it was (zeros). The
-// row's address is looked up once, not once a pixel as getpixel does.
-static void convert_row(BITMAP *bmp, int y, unsigned char *row)
+// Pixels first .. last of row y of band as blue, green, red into out.
+static void convert_pixels(BITMAP *band, int y, int first, int last, unsigned char *out)
 {
-    unsigned char *out = row;
-    bmp_select(bmp);
-    const uintptr_t line = bmp_read_line(bmp, y);
-    if (bitmap_color_depth(bmp) == 16) {
-        for (int x = 0; x < bmp->w; ++x, out += 3) {
-            const int c = bmp_read16(line + x * sizeof(uint16_t));
-            out[0] = getb16(c);
-            out[1] = getg16(c);
-            out[2] = getr16(c);
+    const unsigned char *row = band->line[y];
+    if (bitmap_color_depth(band) == 16) {
+        for (int x = first; x <= last; ++x) {
+            uint16_t c;
+            memcpy(&c, row + 2 * x, sizeof c);
+            unsigned char *pixel = out + 3 * x;
+            pixel[0] = static_cast<unsigned char>(getb16(c));
+            pixel[1] = static_cast<unsigned char>(getg16(c));
+            pixel[2] = static_cast<unsigned char>(getr16(c));
         }
     } else {
-        for (int x = 0; x < bmp->w; ++x, out += 3) {
-            const int c = bmp_read24(line + x * 3);
-            out[0] = getb24(c);
-            out[1] = getg24(c);
-            out[2] = getr24(c);
+        for (int x = first; x <= last; ++x) {
+            const unsigned char *p = row + 3 * x;
+            const int c = p[0] | (p[1] << 8) | (p[2] << 16);
+            unsigned char *pixel = out + 3 * x;
+            pixel[0] = static_cast<unsigned char>(getb24(c));
+            pixel[1] = static_cast<unsigned char>(getg24(c));
+            pixel[2] = static_cast<unsigned char>(getr24(c));
         }
     }
-    bmp_unwrite_line(bmp);
 }
 
-int write_bmp_rows(const char *path, BITMAP *bmp)
+int write_picture_bmp(FILE *file, const TreePicture &picture, const PictureFonts &fonts,
+                      int depth)
 {
-    const int depth = bitmap_color_depth(bmp);
-    if ((depth != 16 && depth != 24) || !is_memory_bitmap(bmp))
-        return -1;
+    if (depth != 16 && depth != 24)
+        return BMP_BAD_DEPTH;
+    const int w = picture.width;
+    const int h = picture.height;
     // Rows are padded to a multiple of 4 bytes; save_bmp's filler is 3 - ((w * 3 - 1) & 3).
-    const int filler = 3 - ((bmp->w * 3 - 1) & 3);
-    const int row_size = bmp->w * 3 + filler;
+    const int filler = 3 - ((w * 3 - 1) & 3);
+    const int row_size = w * 3 + filler;
+    const int band_rows = std::max(1, std::min(h, BAND_BYTES / row_size));
 
-    FILE *file = fopen(path, "wb");
-    if (file == nullptr)
-        return -1;
-    unsigned char header[HEADER_SIZE];
-    fill_header(header, bmp->w, bmp->h, row_size);
-    bool ok = fwrite(header, 1, sizeof header, file) == sizeof header;
-    std::vector<unsigned char> row(static_cast<size_t>(row_size), 0);
-    for (int y = bmp->h - 1; ok && y >= 0; --y) {
-        convert_row(bmp, y, row.data());
-        ok = fwrite(row.data(), 1, row.size(), file) == row.size();
+    std::vector<unsigned char> rows;
+    std::vector<int> first;
+    std::vector<int> last;
+    try {
+        rows.assign(static_cast<size_t>(band_rows) * row_size, PAPER_BYTE);
+        first.resize(static_cast<size_t>(band_rows));
+        last.resize(static_cast<size_t>(band_rows));
+    } catch (const std::bad_alloc &) {
+        return BMP_NO_MEMORY;
     }
-    ok = fclose(file) == 0 && ok;
-    return ok ? 0 : -1;
+    for (int k = 0; k < band_rows; ++k)
+        memset(&rows[static_cast<size_t>(k) * row_size + 3 * w], 0, static_cast<size_t>(filler));
+    BITMAP *band = make_picture_bitmap(depth, w, band_rows);
+    if (band == nullptr)
+        return BMP_NO_MEMORY;
+    const int paper = picture_paper(band);
+    clear_to_color(band, paper);
+
+    unsigned char header[HEADER_SIZE];
+    fill_header(header, w, h, row_size);
+    bool ok = fwrite(header, 1, sizeof header, file) == sizeof header;
+    // Bands from the bottom of the picture up; within a band, its bottom row first.
+    for (int end = h; ok && end > 0; end -= band_rows) {
+        const int top = std::max(0, end - band_rows);
+        const int count = end - top;
+        draw_picture_ink(band, picture, fonts, 0, top, 0);
+        picture_ink_columns(picture, 0, top, w, count, first.data(), last.data());
+        for (int k = 0; k < count; ++k) {
+            const int y = end - 1 - k - top; // the band's row that is the file's k-th here
+            convert_pixels(band, y, first[y], last[y], &rows[static_cast<size_t>(k) * row_size]);
+        }
+        const size_t bytes = static_cast<size_t>(count) * row_size;
+        ok = fwrite(rows.data(), 1, bytes, file) == bytes;
+        for (int k = 0; k < count; ++k) {
+            const int y = end - 1 - k - top;
+            if (first[y] <= last[y])
+                memset(&rows[static_cast<size_t>(k) * row_size + 3 * first[y]], PAPER_BYTE,
+                       static_cast<size_t>(3 * (last[y] - first[y] + 1)));
+        }
+        draw_picture_ink(band, picture, fonts, 0, top, paper);
+    }
+    destroy_bitmap(band);
+    return ok ? BMP_OK : BMP_WRITE_FAILED;
 }

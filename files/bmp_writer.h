@@ -1,9 +1,20 @@
-// A BMP writer that produces the bytes of the library's save_bmp (no palette passed) a row at a
-// time instead of a pixel and a byte at a time.
+// The tree picture as a BMP file: the bytes that the library's save_bmp writes for the whole
+// picture drawn into one bitmap, made a band of rows at a time, so that memory stays small
+// whatever the picture's size.
 #pragma once
 
-#include <allegro.h>
+#include <cstdio>
 
-// Writes bmp, a memory bitmap of 16 or 24 bits, to path as a 24-bit BMP. 0, or -1 when the
-// depth is another or the file cannot be opened or fully written and closed.
-int write_bmp_rows(const char *path, BITMAP *bmp);
+#include "draw/picture.h"
+
+enum {
+    BMP_OK = 0,
+    BMP_NO_MEMORY = -1, // the band bitmap or its row buffer cannot be made
+    BMP_WRITE_FAILED = -2,
+    BMP_BAD_DEPTH = -3, // only pictures of 16 or 24 bits are written
+};
+
+// Writes picture, drawn at depth (16 or 24) with fonts, to file as a 24-bit BMP, bottom row
+// first as BMP stores it. The caller opens and closes file.
+int write_picture_bmp(FILE *file, const TreePicture &picture, const PictureFonts &fonts,
+                      int depth);

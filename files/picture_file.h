@@ -1,14 +1,16 @@
-// Writing a picture as a BMP file that replaces the target only once it is complete.
+// Writing the tree picture as a BMP file that replaces the target only once it is complete.
 #pragma once
 
-#include <allegro.h>
+#include "draw/picture.h"
 
 enum {
     PICTURE_OK = 0,
     PICTURE_CANNOT_CREATE = -1, // no file can be made there (errno tells why)
     PICTURE_CANNOT_WRITE = -2,  // the write or the close failed; nothing was left behind
+    PICTURE_NO_MEMORY = -3,     // the band bitmap cannot be made; nothing was left behind
 };
 
-// Writes bmp (16 or 24 bits) to path as a 24-bit BMP with the bytes of the library's save_bmp,
-// a row at a time: after a failed write save_bmp goes on with one failing call per byte.
-int write_picture_file(const char *path, BITMAP *bmp);
+// Writes picture, drawn at depth (16 or 24) with fonts, to path as a 24-bit BMP with the bytes
+// the library's save_bmp gives for the whole picture.
+int write_picture_file(const char *path, const TreePicture &picture, const PictureFonts &fonts,
+                       int depth);

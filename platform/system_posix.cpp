@@ -69,17 +69,3 @@ int run_isolated(int (*check)(const char *), const char *argument)
     waitpid(child, nullptr, 0);
     return got == 1 && result == '1';
 }
-
-int executable_path(char *path, size_t size)
-{
-    ssize_t n = readlink("/proc/self/exe", path, size - 1);
-    if (n <= 0)
-        return -1;
-    path[n] = '\0';
-    return 0;
-}
-
-char *last_path_separator(char *path)
-{
-    return strrchr(path, '/');
-}

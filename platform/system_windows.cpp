@@ -28,16 +28,3 @@ int run_isolated(int (*)(const char *), const char *)
 {
     return 1;
 }
-
-int executable_path(char *path, size_t size)
-{
-    DWORD n = GetModuleFileNameA(nullptr, path, static_cast<DWORD>(size));
-    return n > 0 && n < size ? 0 : -1;
-}
-
-char *last_path_separator(char *path)
-{
-    char *slash = strrchr(path, '/');
-    char *backslash = strrchr(path, '\\');
-    return backslash != nullptr && (slash == nullptr || backslash > slash) ? backslash : slash;
-}

@@ -4,14 +4,16 @@
 
 #include <allegro.h>
 
+// RES_FONT, RES_PAN_CURSOR, RES_ARROW_CURSOR, RES_SYMBOL_FONT, RES_INTRO_PICTURE: 0 to 4.
 enum {
-    RES_FONT = 0,
-    RES_PAN_CURSOR = 1,
-    RES_ARROW_CURSOR = 2,
-    RES_SYMBOL_FONT = 3,
-    RES_INTRO_PICTURE = 4,
-    RES_OBJECT_COUNT = 5,
+#define ARCHIVE_OBJECT(name, kind, source) name,
+#include "resources/archive_objects.def"
+#undef ARCHIVE_OBJECT
+    RES_OBJECT_COUNT
 };
+
+// The library's type of each kind the list names.
+enum { ARCHIVE_KIND_FONT = DAT_FONT, ARCHIVE_KIND_BMP = DAT_BITMAP };
 
 enum { INTRO_MIN_WIDTH = 675, INTRO_MIN_HEIGHT = 600 };
 

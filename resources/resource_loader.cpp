@@ -5,11 +5,9 @@
 #include "platform/system.h"
 
 static const int EXPECTED_KIND[RES_OBJECT_COUNT] = {
-    DAT_FONT,   // RES_FONT
-    DAT_BITMAP, // RES_PAN_CURSOR
-    DAT_BITMAP, // RES_ARROW_CURSOR
-    DAT_FONT,   // RES_SYMBOL_FONT
-    DAT_BITMAP, // RES_INTRO_PICTURE
+#define ARCHIVE_OBJECT(name, kind, source) ARCHIVE_KIND_##kind,
+#include "resources/archive_objects.def"
+#undef ARCHIVE_OBJECT
 };
 
 int archive_is_usable(const DATAFILE *archive)

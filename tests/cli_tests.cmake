@@ -10,7 +10,7 @@ target_compile_definitions(cli_tests PRIVATE
   VORN_RENDER="$<TARGET_FILE:vorn-render>"
   VORN_ARCHIVE_FILE="${VORN_ARCHIVE_FILE}"
   VORN_ARCHIVE_PASSWORD="${VORN_ARCHIVE_PASSWORD}")
-target_link_libraries(cli_tests PRIVATE vorn_cli GTest::gtest_main)
+target_link_libraries(cli_tests PRIVATE vorn_cli vorn_resources GTest::gtest_main)
 add_dependencies(cli_tests vorn-render)
 gtest_discover_tests(cli_tests PROPERTIES LABELS cli)
 if(VORN_SANITIZE)

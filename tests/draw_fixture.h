@@ -1,20 +1,24 @@
 // Shared set-up of the drawing tests: the library without a display and with single-byte text,
 // memory bitmaps at the colour depth under test (16 and 24 bits), fonts built from glyph grids,
-// an in-memory resource archive, hand-filled syntax trees, and pixel comparisons.
+// hand-filled syntax trees, pixel comparisons, and the tree picture drawn whole by hand from the
+// store, the way the picture's rules describe it, to hold the renderers' windows against.
 #pragma once
 
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "resources/archive.h"
+#include "draw/picture.h"
+#include "draw/raster.h"
 #include "model/message.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
@@ -194,21 +198,10 @@ inline FONT *test_symbol_font()
     return f;
 }
 
-// The five objects of the real archive, in its order: the built-in font as the GUI font, the
-// grid font as the symbol font, and small stand-ins for the pointers and the intro picture.
-inline DATAFILE *test_archive()
+// The built-in font as the GUI font and the grid font as the symbol font.
+inline PictureFonts test_fonts()
 {
-    static DATAFILE objects[RES_OBJECT_COUNT + 1];
-    if (objects[RES_OBJECT_COUNT].type != DAT_END) {
-        objects[RES_FONT] = {builtin_font(), DAT_FONT, 0, nullptr};
-        objects[RES_PAN_CURSOR] = {create_bitmap(24, 24), DAT_BITMAP, 0, nullptr};
-        objects[RES_ARROW_CURSOR] = {create_bitmap(16, 16), DAT_BITMAP, 0, nullptr};
-        objects[RES_SYMBOL_FONT] = {test_symbol_font(), DAT_FONT, 0, nullptr};
-        objects[RES_INTRO_PICTURE] = {create_bitmap(INTRO_MIN_WIDTH, INTRO_MIN_HEIGHT),
-                                      DAT_BITMAP, 0, nullptr};
-        objects[RES_OBJECT_COUNT] = {nullptr, DAT_END, 0, nullptr};
-    }
-    return objects;
+    return {builtin_font(), test_symbol_font()};
 }
 
 inline void start_headless_library()
@@ -238,16 +231,10 @@ protected:
     {
         start_headless_library();
         set_color_depth(GetParam());
-        resource_archive = test_archive();
-        font = builtin_font();
         clear_tree_store();
     }
 
-    void TearDown() override
-    {
-        font = builtin_font();
-        clear_tree_store();
-    }
+    void TearDown() override { clear_tree_store(); }
 
     // Fills the store by hand. The table stays the test's: node_capacity 0 keeps the store
     // from ever freeing it.
@@ -335,6 +322,99 @@ inline int draw_by_hand(BITMAP *bmp, int x, int y, const std::vector<Token> &tok
         x += token_width(t);
     }
     return x;
+}
+
+// ---- The whole picture, by hand --------------------------------------------------------------
+
+// A name or connective as the picture shows it: the Greek names and the connectives, in any
+// case, as their symbol glyphs; everything else as plain text.
+inline Token token_of(const char *text)
+{
+    static const struct {
+        const char *text;
+        int glyph;
+    } glyphs[] = {{"alfa", 0x61}, {"alpha", 0x61}, {"beta", 0x62}, {"gamma", 0x67}, {"gama", 0x67},
+                  {"delta", 0x64}, {"&", 0xD9},    {"|", 0xDA},    {"!", 0xD8}};
+    for (const auto &g : glyphs) {
+        if (strcasecmp(text, g.text) == 0)
+            return {"", g.glyph};
+    }
+    return plain(text);
+}
+
+inline const char *connective_character(int code)
+{
+    return code == OP_AND ? "&" : code == OP_OR ? "|" : code == OP_NOT ? "!" : "";
+}
+
+// The fully parenthesised formula of node index reached from parent, following only the links
+// that point forward.
+inline void formula_by_hand(int index, int parent, std::vector<Token> &out)
+{
+    if (index <= parent || index < 0 || index >= SyntaxTree.node_count)
+        return;
+    const TreeNode &node = SyntaxTree.nodes[index];
+    if (node.code == 0 || (node.code <= 128 && node.code > SyntaxTree.atom_count))
+        return;
+    if (node.code <= 128) {
+        out.push_back(token_of(SyntaxTree.atoms[node.code - 1]));
+        return;
+    }
+    out.push_back(plain("("));
+    formula_by_hand(node.left, index, out);
+    out.push_back(token_of(connective_character(node.code)));
+    formula_by_hand(node.right, index, out);
+    out.push_back(plain(")"));
+}
+
+// The picture of the store drawn whole into one bitmap at the current depth: the size rule,
+// white paper, the rule on row 30, "Vyrok: " and the formula at (10, 5), and per node its
+// 60 x 30 box, the lines to the children it links forward to and its label centred on x + 50.
+inline Bitmap picture_by_hand()
+{
+    const int width = std::max(SyntaxTree.max_x + 100, 675);
+    const int height = std::max(SyntaxTree.max_y + 100, 600);
+    Bitmap bmp = make_bitmap(width, height, makecol(255, 255, 255));
+    hline(bmp.get(), 0, 30, width - 1, 0);
+    std::vector<Token> header = {plain("Vyrok: ")};
+    formula_by_hand(0, -1, header);
+    draw_by_hand(bmp.get(), 10, 5, header);
+    for (int i = 0; i < SyntaxTree.node_count; ++i) {
+        const TreeNode &n = SyntaxTree.nodes[i];
+        rect(bmp.get(), n.x + 20, n.y + 50, n.x + 79, n.y + 79, 0);
+        for (int child : {static_cast<int>(n.left), static_cast<int>(n.right)}) {
+            if (child > i && child < SyntaxTree.node_count) {
+                const TreeNode &c = SyntaxTree.nodes[child];
+                line(bmp.get(), n.x + 50, n.y + 80, c.x + 50, c.y + 50, 0);
+            }
+        }
+        const char *label = nullptr;
+        if (n.code > 128)
+            label = connective_character(n.code);
+        else if (n.code != 0 && n.code <= SyntaxTree.atom_count)
+            label = SyntaxTree.atoms[n.code - 1];
+        if (label != nullptr) {
+            const Token t = token_of(label);
+            draw_by_hand(bmp.get(), n.x + 50 - token_width(t) / 2, n.y + 56, {t});
+        }
+    }
+    return bmp;
+}
+
+// The picture of the store, laid out in the test fonts; fails the test when it cannot be.
+inline TreePicture picture_of_store()
+{
+    TreePicture picture;
+    EXPECT_EQ(make_tree_picture(SyntaxTree, test_fonts(), picture), 0);
+    return picture;
+}
+
+// The whole picture drawn by the raster renderer into one bitmap at the current depth.
+inline Bitmap rendered_whole(const TreePicture &picture)
+{
+    Bitmap bmp(create_bitmap(picture.width, picture.height));
+    draw_picture_window(bmp.get(), picture, test_fonts(), 0, 0);
+    return bmp;
 }
 
 #define INSTANTIATE_AT_BOTH_DEPTHS(Suite)                                                          \

@@ -2,8 +2,9 @@
 add_executable(draw_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_bevel_box.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_button_panel.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/test_symbol_text.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/test_tree_image.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_picture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_raster.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_picture_file.cpp
 )
-target_link_libraries(draw_tests PRIVATE vorn_draw GTest::gtest_main)
+target_link_libraries(draw_tests PRIVATE vorn_files vorn_draw GTest::gtest_main)
 gtest_discover_tests(draw_tests)

@@ -32,9 +32,18 @@ target_compile_definitions(gui_tests PRIVATE
   VORN_ARCHIVE_PASSWORD="${VORN_ARCHIVE_PASSWORD}"
   VORN_TEST_OUTPUT="${VORN_GUI_OUTPUT}"
   VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-target_link_libraries(gui_tests PRIVATE vorn_draw vorn_model ${X11_LIBRARIES} GTest::gtest_main)
+target_link_libraries(gui_tests PRIVATE vorn_draw vorn_resources vorn_model ${X11_LIBRARIES} GTest::gtest_main)
 add_dependencies(gui_tests vorn)
 if(TARGET vorn_test_archive)
   add_dependencies(gui_tests vorn_test_archive)
 endif()
 gtest_discover_tests(gui_tests PROPERTIES LABELS gui TIMEOUT 180)
+
+# The program with picture bitmaps that cannot be made, for the failures that can still happen
+# to a picture: it reads Vorn.dat from its working folder.
+add_executable(vorn_refusing_bitmaps gui/refusing_program.cpp)
+target_link_libraries(vorn_refusing_bitmaps PRIVATE vorn_app)
+target_compile_definitions(gui_tests PRIVATE
+  VORN_REFUSING_PROGRAM="$<TARGET_FILE:vorn_refusing_bitmaps>"
+  VORN_RENDER="$<TARGET_FILE:vorn-render>")
+add_dependencies(gui_tests vorn_refusing_bitmaps vorn-render)

@@ -1,5 +1,5 @@
 // vorn-render's command line and files: --help, usage errors, the proposition file, the picture
-// file and every way writing it can fail, and the archive found beside the executable.
+// file and every way writing it can fail, and a copy that needs no archive.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -253,8 +253,9 @@ TEST_F(Cli, DiskFillingUpLeavesTheOldPictureWhole)
     EXPECT_EQ(static_cast<long>(read_file(path("new.bmp")).size()), TYPICAL_PICTURE_SIZE);
 }
 
-// 255 atoms joined by '&' make a picture of 25,500 x 20,420 pixels, a gigabyte at 16 bits.
-TEST_F(Cli, PictureTooLargeForMemoryExitsWith2)
+// 255 atoms joined by '&' make a picture of 25,500 x 20,420 pixels, 1.5 GB as a BMP: drawn a
+// band at a time, it is written whole in an address space far smaller than the picture.
+TEST_F(Cli, TheLargestPictureIsWrittenInALittleMemory)
 {
 #ifdef VORN_SANITIZED
     GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
@@ -263,12 +264,12 @@ TEST_F(Cli, PictureTooLargeForMemoryExitsWith2)
     for (int i = 1; i < 255; ++i)
         text += "&a";
     CliSetup setup;
-    setup.address_space = 512L << 20;
-    const CliRun r = run({"-o", "big.bmp", text}, setup);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "vorn-render: cannot make the picture: not enough memory\n");
-    EXPECT_TRUE(folder_entries(dir_).empty());
+    setup.address_space = 128L << 20;
+    for (const char *depth : {"16", "24"}) {
+        const CliRun r = run({"--depth", depth, "-o", "/dev/null", text}, setup);
+        EXPECT_EQ(r.status, 0) << depth << " bits: " << r.err;
+        EXPECT_EQ(r.out.substr(0, 6), "(a&(a&");
+    }
 }
 
 TEST_F(Cli, ExistingPictureIsReplacedWhole)
@@ -284,30 +285,20 @@ TEST_F(Cli, ExistingPictureIsReplacedWhole)
     EXPECT_EQ(folder_entries(dir_), std::vector<std::string>{"tree.bmp"});
 }
 
-// The archive is looked for beside the executable itself, wherever it is started from and by
-// whatever name; a copy with no archive beside it still validates but cannot draw.
-TEST_F(Cli, ArchiveIsFoundBesideTheExecutable)
+// The fonts are inside the executable: a copy of it in a folder of its own, with no archive
+// anywhere near, draws the same picture as the one in the build folder beside Vorn.dat.
+TEST_F(Cli, NeedsNoArchiveAnywhere)
 {
-    const std::string link = path("linked-render");
-    ASSERT_EQ(symlink(VORN_RENDER, link.c_str()), 0);
-    CliSetup linked;
-    linked.program = link;
-    EXPECT_EQ(run({"-o", "a.bmp", "a"}, linked).status, 0);
-    EXPECT_TRUE(file_exists(path("a.bmp")));
-
+    ASSERT_EQ(run({"-o", "built.bmp", "alfa & (b | !gama)"}).status, 0);
     const std::string copy = path("copied-render");
     write_file(copy, read_file(VORN_RENDER));
     chmod(copy.c_str(), 0755);
     CliSetup copied;
     copied.program = copy;
-    const CliRun drawn = run({"-o", "b.bmp", "a"}, copied);
-    EXPECT_EQ(drawn.status, 2);
-    EXPECT_EQ(drawn.out, "");
-    EXPECT_EQ(drawn.err, "vorn-render: cannot load the resource archive '" + dir_ + "/Vorn.dat'\n");
-    EXPECT_FALSE(file_exists(path("b.bmp")));
-    const CliRun listed = run({"a|b"}, copied);
-    EXPECT_EQ(listed.status, 0);
-    EXPECT_EQ(listed.out, "(a|b)\n");
+    const CliRun drawn = run({"-o", "copied.bmp", "alfa & (b | !gama)"}, copied);
+    EXPECT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_EQ(drawn.out, "(alfa&(b|(!gama)))\n");
+    EXPECT_TRUE(read_file(path("copied.bmp")) == read_file(path("built.bmp")));
 }
 
 TEST_F(Cli, UnwritableStandardOutputExitsWith2)

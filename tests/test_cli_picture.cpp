@@ -1,6 +1,7 @@
-// The pictures of vorn-render compared with those that the program's own drawing code makes in
-// this process from the same archive: read back pixel for pixel, and byte for byte against the
-// file that the library's save_bmp writes, as the program's Export does.
+// The pictures of vorn-render, drawn with the fonts it carries, compared with those that the
+// program's own drawing code makes in this process with the fonts of the program's archive:
+// read back pixel for pixel, and byte for byte against the file that the library's save_bmp
+// writes for the whole picture. The largest pictures are held against digests kept here.
 #include <allegro.h>
 #include <gtest/gtest.h>
 
@@ -10,13 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "resources/resource_loader.h"
+#include "cli/headless.h"
+#include "draw/picture.h"
+#include "draw/raster.h"
 #include "files/bmp_writer.h"
-#include "resources/archive.h"
-#include "draw/tree_image.h"
 #include "model/message.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
+#include "resources/archive.h"
+#include "resources/resource_loader.h"
 #include "tests/test_cli_process.h"
 
 namespace {
@@ -37,8 +40,13 @@ void start_library_with_archive()
     resource_archive = load_checked_archive(VORN_ARCHIVE_FILE);
     packfile_password(nullptr);
     ASSERT_NE(resource_archive, nullptr) << "cannot load " VORN_ARCHIVE_FILE;
-    font = static_cast<FONT *>(resource_archive[RES_FONT].dat);
     started = true;
+}
+
+PictureFonts archive_fonts()
+{
+    return {static_cast<FONT *>(resource_archive[RES_FONT].dat),
+            static_cast<FONT *>(resource_archive[RES_SYMBOL_FONT].dat)};
 }
 
 // Red, green and blue of every pixel equal, whatever the two bitmaps' depths.
@@ -86,15 +94,19 @@ protected:
     }
     void TearDown() override { remove_folder(dir_); }
 
-    // The program's picture of text at depth, drawn here into tree_image.
+    // The program's whole picture of text at depth, drawn here in the archive's fonts.
     void render_here(const char *text, int depth)
     {
-        set_color_depth(depth);
         set_message_hook(nullptr);
         std::vector<char> copy(text, text + strlen(text) + 1);
         ASSERT_EQ(validate_proposition(copy.data()), 0);
-        ASSERT_EQ(render_tree_image(), 0);
+        TreePicture picture;
+        ASSERT_EQ(make_tree_picture(SyntaxTree, archive_fonts(), picture), 0);
+        whole_.reset(create_bitmap_ex(depth, picture.width, picture.height));
+        draw_picture_window(whole_.get(), picture, archive_fonts(), 0, 0);
     }
+
+    Bitmap whole_;
 
     std::string dir_;
 };
@@ -107,6 +119,7 @@ TEST_P(CliPicture, MatchesTheProgramsPictureAndItsExport)
     ASSERT_EQ(r.status, 0) << r.err;
 
     render_here(c.text, c.depth);
+    BITMAP *tree_image = whole_.get();
     ASSERT_EQ(tree_image->w, c.width);
     ASSERT_EQ(tree_image->h, c.height);
     // Read back at 24 bits, so that every channel comes back as written.
@@ -128,32 +141,55 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"a&a&a&a&a&a&a&a", 24, 800, 660},
                       PictureCase{"(a|b)&(c|d)&(e|f)&(g|h)&long_name_here", 16, 900, 600}));
 
-// The row writer against save_bmp on bitmaps of every row padding (widths 675 to 678 need 3, 0,
-// 1 and 2 bytes) and of tiny sizes, filled with noise so that every colour channel's unpacking
-// shows.
-TEST(BmpRows, WritesTheBytesOfSaveBmp)
+// The CRC and the byte count of what write_picture_bmp writes, as the system's cksum gives them.
+std::string digest_of_picture(const char *text, int depth)
+{
+    set_message_hook(nullptr);
+    std::vector<char> copy(text, text + strlen(text) + 1);
+    if (validate_proposition(copy.data()) != 0)
+        return "refused";
+    TreePicture picture;
+    if (make_tree_picture(SyntaxTree, embedded_picture_fonts(), picture) != 0)
+        return "no picture";
+    const std::string dir = make_folder();
+    const std::string sum = dir + "/sum";
+    FILE *pipe = popen(("cksum >'" + sum + "'").c_str(), "w");
+    if (pipe == nullptr)
+        return "no cksum";
+    const int written = write_picture_bmp(pipe, picture, embedded_picture_fonts(), depth);
+    const int closed = pclose(pipe);
+    std::string digest = read_file(sum);
+    digest = digest.substr(0, digest.find_first_of(" \n", digest.find(' ') + 1));
+    remove_folder(dir);
+    return written == BMP_OK && closed == 0 ? digest : "not written";
+}
+
+struct DigestCase {
+    const char *name;
+    std::string text;
+    const char *digest; // CRC, byte count
+};
+
+// The pictures too large to hold against a whole bitmap here. The digests follow the glyphs
+// of the fonts: they change when the glyphs do, and only then.
+TEST(LargestPictures, KeepTheirDigestsAtBothDepths)
 {
     start_library_with_archive();
-    const std::string dir = make_folder();
-    const int sizes[][2] = {{675, 3}, {676, 2}, {677, 2}, {678, 1}, {1, 1}, {2, 5}, {3, 1}, {5, 2}};
-    unsigned seed = 12345;
-    for (int depth : {16, 24}) {
-        set_color_depth(depth);
-        for (const auto &size : sizes) {
-            SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]) + " at " +
-                         std::to_string(depth) + " bits");
-            Bitmap bmp(create_bitmap(size[0], size[1]));
-            for (int y = 0; y < bmp->h; ++y)
-                for (int x = 0; x < bmp->w; ++x) {
-                    seed = seed * 1103515245u + 12345u;
-                    putpixel(bmp.get(), x, y, makecol(seed >> 24, (seed >> 16) & 0xFF, seed >> 8 & 0xFF));
-                }
-            ASSERT_EQ(write_bmp_rows((dir + "/rows.bmp").c_str(), bmp.get()), 0);
-            ASSERT_EQ(save_bmp((dir + "/library.bmp").c_str(), bmp.get(), nullptr), 0);
-            EXPECT_TRUE(read_file(dir + "/rows.bmp") == read_file(dir + "/library.bmp"));
+    std::string chain = "a";
+    for (int i = 1; i < 255; ++i)
+        chain += "&a";
+    const DigestCase cases[] = {
+        {"255 atoms joined by &, 25,500 x 20,420", chain,
+         "1706645362 1562130054"},
+        {"508 negations, 675 x 40,740", std::string(508, '!') + "a",
+         "4162653046 82620774"},
+    };
+    for (const DigestCase &c : cases) {
+        for (int depth : {16, 24}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(depth) + " bits");
+            EXPECT_EQ(digest_of_picture(c.text.c_str(), depth), c.digest);
         }
     }
-    remove_folder(dir);
 }
 
 } // namespace

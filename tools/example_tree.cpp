@@ -1,19 +1,16 @@
 // The intro's example tree, drawn by the program's own code: the proposition is validated into
-// the syntax tree store and render_tree_image draws it with the archive's two fonts, so the
-// intro shows exactly what the tree page shows.
+// the syntax tree store, laid out as the picture's geometry and drawn whole by its raster
+// renderer with the archive's two fonts, so the intro shows exactly what the tree page shows.
 #include "tools/example_tree.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "resources/archive.h"
-#include "draw/tree_image.h"
+#include "draw/picture.h"
+#include "draw/raster.h"
 #include "model/message.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
-
-// Only the two fonts are read while a tree is drawn; the other slots stay empty.
-static DATAFILE fonts_only[RES_OBJECT_COUNT + 1];
 
 static void report_refusal(const char *line1, const char *line2)
 {
@@ -22,13 +19,11 @@ static void report_refusal(const char *line1, const char *line2)
 
 BITMAP *draw_example_tree(const char *proposition, FONT *gui_font, FONT *symbol_font)
 {
-    fonts_only[RES_FONT].dat = gui_font;
-    fonts_only[RES_FONT].type = DAT_FONT;
-    fonts_only[RES_SYMBOL_FONT].dat = symbol_font;
-    fonts_only[RES_SYMBOL_FONT].type = DAT_FONT;
-    fonts_only[RES_OBJECT_COUNT].type = DAT_END;
-    resource_archive = fonts_only;
-    font = gui_font;
+    static BITMAP *drawn = nullptr;
+    if (drawn != nullptr) {
+        destroy_bitmap(drawn);
+        drawn = nullptr;
+    }
     set_message_hook(report_refusal);
     char copy[PROPOSITION_SIZE];
     if (strlen(proposition) >= sizeof copy) {
@@ -39,9 +34,14 @@ BITMAP *draw_example_tree(const char *proposition, FONT *gui_font, FONT *symbol_
     strcpy(copy, proposition);
     if (validate_proposition(copy) != 0)
         return nullptr;
-    if (render_tree_image() != 0) {
+    const PictureFonts fonts{gui_font, symbol_font};
+    TreePicture picture;
+    if (make_tree_picture(SyntaxTree, fonts, picture) == 0)
+        drawn = create_bitmap(picture.width, picture.height);
+    if (drawn == nullptr) {
         fprintf(stderr, "cannot create the example tree's bitmap\n");
         return nullptr;
     }
-    return tree_image;
+    draw_picture_window(drawn, picture, fonts, 0, 0);
+    return drawn;
 }

@@ -3,8 +3,8 @@
 
 #include <allegro.h>
 
-// The tree picture of proposition (white, header line, rule, boxes and lines), at least 675x600,
-// at the current colour depth, drawn with the two given fonts as the archive's RES_FONT and
-// RES_SYMBOL_FONT. It is tree_image, valid until the next call. nullptr, with a message on
-// stderr, when the proposition is refused or the bitmap cannot be made.
+// The whole tree picture of proposition (white, header line, rule, boxes and lines), at least
+// 675x600, at the current colour depth, drawn with the two given fonts, valid until the next
+// call. nullptr, with a message on stderr, when the proposition is refused or the picture
+// cannot be made.
 BITMAP *draw_example_tree(const char *proposition, FONT *gui_font, FONT *symbol_font);

@@ -40,6 +40,7 @@ WIN_ALLEGRO_LIB    := $(WIN_DIR)/allegro/lib/liballeg.a
 # has a folder of its own, configured without tests, so that the main build/ is left alone.
 WIN_HOST_BUILD_DIR := $(WIN_DIR)/host
 WIN_HOST_ARCHIVE   := $(CURDIR)/$(WIN_HOST_BUILD_DIR)/Vorn.dat
+WIN_HOST_GENERATED := $(CURDIR)/$(WIN_HOST_BUILD_DIR)/generated
 
 # Wine: a throwaway prefix of the tests' own, never the user's ~/.wine.
 WIN_WINEPREFIX := $(WIN_ABS_DIR)/wine-prefix
@@ -113,13 +114,13 @@ $(WIN_ALLEGRO_LIB): $(WIN_ALLEGRO_SRC)/.patched $(WIN_TOOLCHAIN)
 windows-archive: windows-deps
 	@[ -f $(WIN_HOST_BUILD_DIR)/CMakeCache.txt ] || \
 	  cmake -S . -B $(WIN_HOST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_TESTS=OFF
-	cmake --build $(WIN_HOST_BUILD_DIR) -j $(WIN_JOBS) --target vorn_archive
+	cmake --build $(WIN_HOST_BUILD_DIR) -j $(WIN_JOBS) --target vorn_archive vorn_embedded_fonts_source
 
 # Configured on every run (cheap once done), so that a configure that failed is tried again.
 windows: windows-deps $(WIN_ALLEGRO_LIB) windows-archive
 	cmake -S . -B $(WIN_DIR) -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
 	  -DVORN_BUILD_TESTS=OFF -DVORN_WIN_ALLEGRO_DIR=$(WIN_ALLEGRO_PREFIX) \
-	  -DVORN_HOST_ARCHIVE=$(WIN_HOST_ARCHIVE)
+	  -DVORN_HOST_ARCHIVE=$(WIN_HOST_ARCHIVE) -DVORN_HOST_GENERATED_DIR=$(WIN_HOST_GENERATED)
 	cmake --build $(WIN_DIR) -j $(WIN_JOBS)
 
 $(WIN_WINEPREFIX)/.vorn-ready: | windows-test-deps

@@ -1,6 +1,7 @@
 // Fuzz target of the headless picture path: a short text is validated (which lays its tree out)
-// and the store, accepted or left partial by a refusal, is drawn with render_tree_image into a
-// 16-bit memory bitmap, as the tree page draws it.
+// and the store, accepted or left partial by a refusal, is laid out as the picture's geometry and
+// drawn whole into a 16-bit memory bitmap; a window of it, placed by the text's own bytes, must
+// hold the same pixels as that part of the whole picture.
 #include <allegro.h>
 
 #include <cerrno>
@@ -9,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "resources/archive.h"
-#include "draw/tree_image.h"
+#include "draw/picture.h"
+#include "draw/raster.h"
 #include "model/message.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
@@ -33,9 +34,8 @@ static void count_message(const char *line1, const char *line2)
     }
 }
 
-// The library's built-in font serves as both fonts; the picture uses no other object, so the
-// two pointers and the intro picture are small stand-ins.
-static DATAFILE archive[RES_OBJECT_COUNT + 1];
+// The library's built-in font serves as both fonts.
+static PictureFonts fonts;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -45,13 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
         abort();
     }
     set_color_depth(16);
-    archive[RES_FONT] = {font, DAT_FONT, 0, nullptr};
-    archive[RES_PAN_CURSOR] = {create_bitmap(1, 1), DAT_BITMAP, 0, nullptr};
-    archive[RES_ARROW_CURSOR] = {create_bitmap(1, 1), DAT_BITMAP, 0, nullptr};
-    archive[RES_SYMBOL_FONT] = {font, DAT_FONT, 0, nullptr};
-    archive[RES_INTRO_PICTURE] = {create_bitmap(1, 1), DAT_BITMAP, 0, nullptr};
-    archive[RES_OBJECT_COUNT] = {nullptr, DAT_END, 0, nullptr};
-    resource_archive = archive;
+    fonts = {font, font};
     set_message_hook(count_message);
     return 0;
 }
@@ -84,24 +78,50 @@ static int expected_extent(int largest, int minimum)
     return largest + 100 < minimum ? minimum : largest + 100;
 }
 
-static void check_picture(const char *text)
+static bool same_pixels(BITMAP *window, BITMAP *whole, int left, int top)
 {
-    if (render_tree_image() != 0 || tree_image == nullptr)
-        fail("the picture of a short text was not made", text);
-    if (tree_image->w != expected_extent(SyntaxTree.max_x, TREE_MIN_WIDTH) ||
-        tree_image->h != expected_extent(SyntaxTree.max_y, TREE_MIN_HEIGHT) ||
-        bitmap_color_depth(tree_image) != 16)
-        fail("the picture has the wrong size or depth", text);
-    if (getpixel(tree_image, 0, 30) != 0 || getpixel(tree_image, tree_image->w - 1, 30) != 0)
+    for (int y = 0; y < window->h; y++)
+        for (int x = 0; x < window->w; x++) {
+            const int expected = left + x < whole->w && top + y < whole->h
+                                     ? getpixel(whole, left + x, top + y)
+                                     : makecol(255, 255, 255);
+            if (getpixel(window, x, y) != expected)
+                return false;
+        }
+    return true;
+}
+
+// The store's picture, whole and through a window placed by seed.
+static void check_picture(const char *text, unsigned seed)
+{
+    TreePicture picture;
+    if (make_tree_picture(SyntaxTree, fonts, picture) != 0)
+        fail("the picture of a short text was not laid out", text);
+    if (picture.width != expected_extent(SyntaxTree.max_x, PICTURE_MIN_WIDTH) ||
+        picture.height != expected_extent(SyntaxTree.max_y, PICTURE_MIN_HEIGHT))
+        fail("the picture has the wrong size", text);
+    BITMAP *whole = create_bitmap(picture.width, picture.height);
+    draw_picture_window(whole, picture, fonts, 0, 0);
+    if (getpixel(whole, 0, 30) != 0 || getpixel(whole, whole->w - 1, 30) != 0)
         fail("the rule under the header is missing", text);
     // Every node's box is outlined where the layout put it; lines and labels are black as well,
     // so nothing can have drawn over the corners.
     for (int i = 0; i < SyntaxTree.node_count; i++) {
         const TreeNode &node = SyntaxTree.nodes[i];
-        if (getpixel(tree_image, node.x + 20, node.y + 50) != 0 ||
-            getpixel(tree_image, node.x + 79, node.y + 79) != 0)
+        if (getpixel(whole, node.x + 20, node.y + 50) != 0 ||
+            getpixel(whole, node.x + 79, node.y + 79) != 0)
             fail("a node's box is not outlined", text);
     }
+    const int w = 1 + static_cast<int>(seed % 700u);
+    const int h = 1 + static_cast<int>((seed / 700u) % 300u);
+    const int left = static_cast<int>((seed * 2654435761u) % static_cast<unsigned>(picture.width));
+    const int top = static_cast<int>((seed * 40503u) % static_cast<unsigned>(picture.height));
+    BITMAP *window = create_bitmap(w, h);
+    draw_picture_window(window, picture, fonts, left, top);
+    if (!same_pixels(window, whole, left, top))
+        fail("a window differs from the whole picture", text);
+    destroy_bitmap(window);
+    destroy_bitmap(whole);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -117,6 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     char *copy = new char[n + 1];
     memcpy(copy, original, n + 1);
 
+    unsigned seed = 2166136261u;
+    for (size_t i = 0; i < size; i++)
+        seed = (seed ^ data[i]) * 16777619u;
     messages_shown = 0;
     last_message[0] = '\0';
     const int result = validate_proposition(copy);
@@ -127,13 +150,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const char *violation = tree_invariant_violation(original);
         if (violation != nullptr)
             fail(violation, original);
-        check_picture(original);
+        check_picture(original, seed);
     } else {
         check_refusal(original, n);
         // The tree page draws whatever the store holds; a refusal leaves a partial tree there
         // (or the previous one, for the empty text), which must draw without harm too.
-        if (render_tree_image() != 0)
-            fail("the picture of a partial tree was not made", original);
+        check_picture(original, seed);
     }
     return 0;
 }

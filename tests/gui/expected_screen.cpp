@@ -124,21 +124,38 @@ bool find_text(const Screenshot &shot, const char *text, int *found_x, int *foun
 
 #include <cstring>
 
-#include "draw/tree_image.h"
+#include "draw/picture.h"
+#include "draw/raster.h"
 #include "model/message.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
 
 static void ignore_message(const char *, const char *) {}
 
-BITMAP *expected_tree_image(const char *text)
+static TreePicture expected_picture;
+
+static PictureFonts archive_fonts()
+{
+    return {static_cast<FONT *>(resource_archive[RES_FONT].dat),
+            static_cast<FONT *>(resource_archive[RES_SYMBOL_FONT].dat)};
+}
+
+const TreePicture *expected_tree_picture(const char *text)
 {
     if (expected_archive() == nullptr)
         return nullptr;
     set_message_hook(ignore_message);
     char copy[PROPOSITION_SIZE];
     strcpy(copy, text);
-    if (validate_proposition(copy) != 0 || render_tree_image() != 0)
+    if (validate_proposition(copy) != 0 ||
+        make_tree_picture(SyntaxTree, archive_fonts(), expected_picture) != 0)
         return nullptr;
-    return tree_image;
+    return &expected_picture;
+}
+
+BITMAP *expected_tree_window(int left, int top, int w, int h)
+{
+    BITMAP *window = create_bitmap_ex(16, w, h);
+    draw_picture_window(window, expected_picture, archive_fonts(), left, top);
+    return window;
 }

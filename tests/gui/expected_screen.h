@@ -24,6 +24,9 @@ int differences_from_intro(const Screenshot &shot);
 bool find_text(const Screenshot &shot, const char *text, int *x = nullptr, int *y = nullptr,
                int x0 = 0, int y0 = 0, int x1 = 799, int y1 = 599);
 
-// Validates text headless (a copy, messages discarded) and renders its tree picture into
-// tree_image at 16 bits, as the program does for "Strom"; nullptr when it is refused.
-BITMAP *expected_tree_image(const char *text);
+struct TreePicture;
+// Validates text headless (a copy, messages discarded) and lays out its tree picture in the
+// archive's fonts, as the program does for "Strom"; nullptr when it is refused.
+const TreePicture *expected_tree_picture(const char *text);
+// A new 16-bit bitmap of w x h holding the window of the last picture laid out at (left, top).
+BITMAP *expected_tree_window(int left, int top, int w = 675, int h = 600);

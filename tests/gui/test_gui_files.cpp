@@ -2,7 +2,7 @@
 #include <allegro.h>
 #include <dirent.h>
 
-#include "draw/tree_image.h"
+#include "draw/picture.h"
 #include "tests/gui/expected_screen.h"
 #include "tests/gui/gui_harness.h"
 #include "tests/gui/gui_screens.h"
@@ -71,7 +71,7 @@ TEST_F(Files, TheFirstSelectorOffersVornInTheCurrentFolder)
 
 TEST_F(Files, LoadOpensTheEditorOnTheFileAndTheTreeFollows)
 {
-    ASSERT_NE(expected_tree_image("x|y&z"), nullptr);
+    ASSERT_NE(expected_tree_picture("x|y&z"), nullptr);
     write_file(work_dir + "/prepared.vrn", "x|y&z\r\nsecond line\n");
     launch_main_screen();
     open_selector(LOAD_Y, "Vyberte subor pre nacitanie");
@@ -83,8 +83,7 @@ TEST_F(Files, LoadOpensTheEditorOnTheFileAndTheTreeFollows)
     click(BUTTON_CENTRE_X, TREE_TAB_Y);
     ASSERT_TRUE(wait_until(tree_tab_pressed));
     move(780, 300);
-    BITMAP *window = create_bitmap_ex(16, 675, 600);
-    blit(tree_image, window, 0, 0, 0, 0, 675, 600);
+    BITMAP *window = expected_tree_window(0, 0);
     EXPECT_TRUE(wait_until([&](const Screenshot &s) {
         return count_differences(s, window, 0, 0, 674, 599) == 0;
     })) << keep_screenshot(screenshot(), "tree");
@@ -107,8 +106,9 @@ TEST_F(Files, ALoadThatCannotOpenItsFileSaysSoAndChangesNothing)
 TEST_F(Files, ExportWritesTheWholePictureAsBmp)
 {
     const char wide[] = "a&b&c&d&e&f&g&h&i&j";
-    BITMAP *expected = expected_tree_image(wide);
-    ASSERT_NE(expected, nullptr);
+    const TreePicture *picture = expected_tree_picture(wide);
+    ASSERT_NE(picture, nullptr);
+    BITMAP *expected = expected_tree_window(0, 0, picture->width, picture->height);
     launch_main_screen();
     enter(wide);
     click(BUTTON_CENTRE_X, TREE_TAB_Y);
@@ -130,6 +130,7 @@ TEST_F(Files, ExportWritesTheWholePictureAsBmp)
             differences += getpixel(saved, x, y) != getpixel(expected, x, y);
     EXPECT_EQ(differences, 0);
     destroy_bitmap(saved);
+    destroy_bitmap(expected);
 }
 
 TEST_F(Files, ExportOnTheIntroPageWarnsAndWritesNothing)

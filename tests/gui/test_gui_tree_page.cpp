@@ -1,10 +1,15 @@
 // The tree page as a person uses it: "Strom" shows the picture, the right button pans it within
-// its bounds with the pan pointer, "Uvod" goes back, and the pressed tab does not answer.
+// its bounds with the pan pointer, "Uvod" goes back, and the pressed tab does not answer; the
+// largest picture a proposition gives shows, pans to its far corner and exports whole; and a
+// picture whose bitmaps cannot be made is reported.
 #include <allegro.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+
+#include "draw/picture.h"
 #include "resources/archive.h"
-#include "draw/tree_image.h"
 #include "tests/gui/expected_screen.h"
 #include "tests/gui/gui_harness.h"
 #include "tests/gui/gui_screens.h"
@@ -14,6 +19,15 @@ namespace {
 // Ten leaves in a chain: 1000 x 820 pixels, so the window pans 325 across and 220 down.
 const char WIDE[] = "a&b&c&d&e&f&g&h&i&j";
 
+// 255 atoms joined by '&': 25,500 x 20,420 pixels, the largest picture of all.
+std::string largest_proposition()
+{
+    std::string text = "a";
+    for (int i = 1; i < 255; i++)
+        text += "&a";
+    return text;
+}
+
 class TreePage : public ProgramTest {
 protected:
     void show_tree()
@@ -21,11 +35,10 @@ protected:
         click(BUTTON_CENTRE_X, TREE_TAB_Y);
         ASSERT_TRUE(wait_until(tree_tab_pressed)) << "the tree page did not open";
     }
-    // The page area shows tree_image from (px, py); the pointer is kept over the panel.
+    // The page area shows the picture from (px, py); the pointer's square is left out.
     bool window_at(int px, int py, double seconds = 10)
     {
-        BITMAP *window = create_bitmap_ex(16, 675, 600);
-        blit(tree_image, window, px, py, 0, 0, 675, 600);
+        BITMAP *window = expected_tree_window(px, py);
         bool shown = wait_until(
             [&](const Screenshot &s) {
                 return count_differences(s, window, 0, 0, 674, 599, 12, mouse_skip_x - 30,
@@ -35,19 +48,73 @@ protected:
         destroy_bitmap(window);
         return shown;
     }
-    void drag_right_button(int dx, int steps)
+    // Relative moves of the held mouse, paced for the library, in one xdotool run. The library
+    // puts the X pointer back to the middle of the screen on only half of the moves, so a step
+    // must be small enough that four in a row stay on the screen.
+    void drag(int dx, int dy, int steps)
     {
-        for (int i = 0; i < steps; i++) {
-            xdotool("mousemove_relative -- " + std::to_string(dx) + " 0");
-            pause(40);
-        }
+        std::string moves;
+        for (int i = 0; i < steps; i++)
+            moves += " mousemove_relative -- " + std::to_string(dx) + " " + std::to_string(dy) +
+                     " sleep 0.02";
+        xdotool(moves);
+    }
+    // After a pan the library follows the mouse relatively for a while; once the arrow the
+    // program draws stands where an absolute move put it, clicks land where they are sent.
+    void wait_for_absolute_pointer(int x, int y)
+    {
+        BITMAP *arrow = static_cast<BITMAP *>(expected_archive()[RES_ARROW_CURSOR].dat);
+        const int depth = bitmap_color_depth(arrow);
+        ASSERT_TRUE(wait_until(
+            [&](const Screenshot &s) {
+                move(x, y);
+                // Wherever the arrow has ink, the screenshot shows it, its tip at (2, 2).
+                for (int sy = 0; sy < arrow->h; sy++)
+                    for (int sx = 0; sx < arrow->w; sx++) {
+                        const int c = getpixel(arrow, sx, sy);
+                        if (c != bitmap_mask_color(arrow) &&
+                            !near_colour(s.at(x - 2 + sx, y - 2 + sy), getr_depth(depth, c),
+                                         getg_depth(depth, c), getb_depth(depth, c)))
+                            return false;
+                    }
+                return true;
+            },
+            15))
+            << "the pointer does not follow absolute moves";
+    }
+    // Loads path through "Nahrat" and the file selector, and closes the editor with Enter.
+    void load(const std::string &path)
+    {
+        click(BUTTON_CENTRE_X, LOAD_Y);
+        ASSERT_TRUE(wait_until([](const Screenshot &s) {
+            return find_text(s, "Vyberte subor pre nacitanie");
+        }));
+        xdotool("key --repeat 200 --delay 8 BackSpace");
+        type_text(path);
+        press_key("Return");
+        ASSERT_TRUE(wait_until(editor_shown));
+        press_key("Return");
+        ASSERT_TRUE(wait_until([](const Screenshot &s) {
+            return intro_tab_pressed(s) && !editor_shown(s);
+        }));
+    }
+    // Exports through "Export" and the file selector to path and waits for the file.
+    void export_to(const std::string &path)
+    {
+        click(BUTTON_CENTRE_X, EXPORT_Y);
+        ASSERT_TRUE(wait_until([](const Screenshot &s) {
+            return find_text(s, "Vyberte BMP subor pre export");
+        }));
+        xdotool("key --repeat 200 --delay 8 BackSpace");
+        type_text(path);
+        press_key("Return");
     }
     int mouse_skip_x = -100, mouse_skip_y = -100;
 };
 
 TEST_F(TreePage, StromShowsTheTopLeftOfTheTreePicture)
 {
-    ASSERT_NE(expected_tree_image("a & (b | !c)"), nullptr);
+    ASSERT_NE(expected_tree_picture("a & (b | !c)"), nullptr);
     launch_main_screen();
     enter("a & (b | !c)");
     show_tree();
@@ -60,67 +127,70 @@ TEST_F(TreePage, StromShowsTheTopLeftOfTheTreePicture)
 
 TEST_F(TreePage, RightDragPansTheWideTreeAndStopsAtItsBounds)
 {
-    ASSERT_NE(expected_tree_image(WIDE), nullptr);
-    ASSERT_EQ(tree_image->w, 1000);
+    const TreePicture *picture = expected_tree_picture(WIDE);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->width, 1000);
     launch_main_screen();
     enter(WIDE);
     show_tree();
     move(337, 300);
-    pause(100);
     mouse_skip_x = 337;
     mouse_skip_y = 300;
     xdotool("mousedown 3");
     pause(100);
-    drag_right_button(60, 12); // far more than 325
+    drag(60, 0, 12); // far more than 325
     EXPECT_TRUE(window_at(325, 0)) << keep_screenshot(screenshot(), "right-bound");
-    drag_right_button(-60, 12);
+    drag(-60, 0, 12);
     EXPECT_TRUE(window_at(0, 0)) << keep_screenshot(screenshot(), "left-bound");
-    drag_right_button(60, 2); // some way in, to see that the pressed tab keeps the pan
+    drag(60, 0, 2); // some way in, to see that the pressed tab keeps the pan
+    EXPECT_TRUE(window_at(120, 0)) << keep_screenshot(screenshot(), "panned");
     xdotool("mouseup 3");
-    pause(3000); // the library's relative mouse mode lasts a while after a pan
-    Screenshot panned = screenshot();
-    EXPECT_FALSE(window_at(0, 0, 0.5));
+    wait_for_absolute_pointer(780, 300);
     click(BUTTON_CENTRE_X, TREE_TAB_Y);
+    // The marker: "Info" shows its box only once the click on the pressed tab was handled.
+    click(BUTTON_CENTRE_X, INFO_Y);
+    ASSERT_TRUE(wait_until([](const Screenshot &s) {
+        return alert_shows(s, "Informacie o programe");
+    }));
+    press_key("o");
     move(780, 300);
-    pause(400);
     mouse_skip_x = mouse_skip_y = -100;
+    EXPECT_TRUE(window_at(120, 0)) << "a click on the pressed tab must not rebuild the page";
     // The panel with "Strom" pressed; the pointer over the panel is left out.
     BITMAP *panel = expected_main_screen(101);
     EXPECT_EQ(count_differences(screenshot(), panel, 675, 0, 799, 599, 12, 778, 298, 30, 30), 0);
     destroy_bitmap(panel);
-    EXPECT_FALSE(window_at(0, 0, 0.5)) << "a click on the pressed tab must not rebuild the page";
 }
 
 TEST_F(TreePage, TheRightButtonShowsThePanPointerAtTheCentreUntilReleased)
 {
-    ASSERT_NE(expected_tree_image("a & (b | !c)"), nullptr);
+    ASSERT_NE(expected_tree_picture("a & (b | !c)"), nullptr);
     launch_main_screen();
     enter("a & (b | !c)");
     show_tree();
     move(100, 100);
-    pause(200);
+    BITMAP *expected = expected_tree_window(0, 0, 800, 600);
+    draw_sprite(expected, static_cast<BITMAP *>(expected_archive()[RES_PAN_CURSOR].dat),
+                337 - 12, 300 - 12);
     xdotool("mousedown 3");
-    pause(400);
     // The pointer the program draws jumps to the centre of the page as the pan cursor.
-    BITMAP *expected = create_bitmap_ex(16, 800, 600);
-    blit(tree_image, expected, 0, 0, 0, 0, 675, 600);
-    draw_sprite(expected,
-                static_cast<BITMAP *>(expected_archive()[RES_PAN_CURSOR].dat), 337 - 12, 300 - 12);
-    EXPECT_EQ(count_differences(screenshot(), expected, 287, 250, 387, 350), 0)
-        << keep_screenshot(screenshot(), "pan-pointer");
+    EXPECT_TRUE(wait_until([&](const Screenshot &s) {
+        return count_differences(s, expected, 287, 250, 387, 350) == 0;
+    })) << keep_screenshot(screenshot(), "pan-pointer");
     xdotool("mouseup 3");
-    pause(400);
-    blit(tree_image, expected, 0, 0, 0, 0, 675, 600);
-    draw_sprite(expected,
-                static_cast<BITMAP *>(expected_archive()[RES_ARROW_CURSOR].dat), 337 - 2, 300 - 2);
-    EXPECT_EQ(count_differences(screenshot(), expected, 287, 250, 387, 350), 0)
-        << keep_screenshot(screenshot(), "arrow-pointer");
+    destroy_bitmap(expected);
+    expected = expected_tree_window(0, 0, 800, 600);
+    draw_sprite(expected, static_cast<BITMAP *>(expected_archive()[RES_ARROW_CURSOR].dat),
+                337 - 2, 300 - 2);
+    EXPECT_TRUE(wait_until([&](const Screenshot &s) {
+        return count_differences(s, expected, 287, 250, 387, 350) == 0;
+    })) << keep_screenshot(screenshot(), "arrow-pointer");
     destroy_bitmap(expected);
 }
 
 TEST_F(TreePage, AHeldLeftButtonOnStromOpensThePageOnce)
 {
-    ASSERT_NE(expected_tree_image(WIDE), nullptr);
+    ASSERT_NE(expected_tree_picture(WIDE), nullptr);
     launch_main_screen();
     enter(WIDE);
     click(BUTTON_CENTRE_X, TREE_TAB_Y, 1, 1500);
@@ -137,60 +207,126 @@ TEST_F(TreePage, TheEmptyPropositionShowsTheBareHeader)
     show_tree();
     // Nothing validated yet: a white picture with "Vyrok: " and the rule on row 30.
     move(780, 300);
-    pause(300);
-    Screenshot shot = screenshot();
-    EXPECT_TRUE(find_text(shot, "Vyrok:", nullptr, nullptr, 0, 0, 200, 29));
-    for (int x = 0; x < 675; x += 37)
-        EXPECT_TRUE(near_colour(shot.at(x, 30), 0, 0, 0)) << x;
-    EXPECT_TRUE(near_colour(shot.at(337, 300), 255, 255, 255));
+    EXPECT_TRUE(wait_until([](const Screenshot &s) {
+        for (int x = 0; x < 675; x += 37)
+            if (!near_colour(s.at(x, 30), 0, 0, 0))
+                return false;
+        return find_text(s, "Vyrok:", nullptr, nullptr, 0, 0, 200, 29) &&
+               near_colour(s.at(337, 300), 255, 255, 255);
+    })) << keep_screenshot(screenshot(), "bare");
 }
 
-} // namespace
-
-namespace {
-
-class FailedTree : public ProgramTest {};
-
-// 255 atoms joined by '&' make a picture of about a gigabyte; with the program's address space
-// capped below that, the picture cannot be made and the page falls back with its message.
-TEST_F(FailedTree, APictureThatCannotBeMadeIsReportedAndTheIntroPageStays)
+// The largest picture, loaded from a file: the page shows its top-left at once, a long drag
+// brings its far corner, and Export writes the bytes vorn-render writes for it.
+TEST_F(TreePage, TheLargestPictureShowsPansToItsFarCornerAndExportsWhole)
 {
-    std::string chain = "a";
-    for (int i = 1; i < 255; i++)
-        chain += "&a";
-    write_file(work_dir + "/chain.vrn", chain + "\n");
-    write_file(work_dir + "/capped", std::string("#!/bin/sh\nulimit -v 700000\nexec '") +
-                                         VORN_PROGRAM + "'\n");
-    chmod((work_dir + "/capped").c_str(), 0755);
-    launch(work_dir + "/capped");
-    ASSERT_TRUE(wait_for_main_screen());
+    const std::string text = largest_proposition();
+    const TreePicture *picture = expected_tree_picture(text.c_str());
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->width, 25500);
+    ASSERT_EQ(picture->height, 20420);
+    write_file(work_dir + "/chain.vrn", text + "\n");
+    launch_main_screen();
+    load(work_dir + "/chain.vrn");
+    show_tree();
+    move(780, 300);
+    EXPECT_TRUE(window_at(0, 0)) << keep_screenshot(screenshot(), "top-left");
 
-    click(BUTTON_CENTRE_X, LOAD_Y);
-    ASSERT_TRUE(wait_until([](const Screenshot &s) {
-        return find_text(s, "Vyberte subor pre nacitanie");
-    }));
-    xdotool("key --repeat 200 --delay 8 BackSpace");
-    type_text(work_dir + "/chain.vrn");
-    press_key("Return");
-    ASSERT_TRUE(wait_until(editor_shown));
-    press_key("Return");
-    ASSERT_TRUE(wait_until([](const Screenshot &s) { return !editor_shown(s); }));
+    move(337, 300);
+    mouse_skip_x = 337;
+    mouse_skip_y = 300;
+    xdotool("mousedown 3");
+    pause(100);
+    // The drag goes on, in bursts, until the window rests at the far corner, some 25,000
+    // pixels across and 20,000 down.
+    bool at_corner = false;
+    for (int burst = 0; burst < 40 && !at_corner; burst++) {
+        drag(90, 72, 40);
+        at_corner = window_at(25500 - 675, 20420 - 600, 0.2);
+    }
+    EXPECT_TRUE(at_corner) << keep_screenshot(screenshot(), "corner");
+    xdotool("mouseup 3");
 
+    wait_for_absolute_pointer(780, 300);
+    export_to(work_dir + "/chain.bmp");
+    const std::string rendered = work_dir + "/rendered.bmp";
+    ASSERT_EQ(system(("'" + std::string(VORN_RENDER) + "' -o '" + rendered + "' -f '" + work_dir +
+                      "/chain.vrn' >/dev/null")
+                         .c_str()),
+              0);
+    struct stat info;
+    ASSERT_EQ(stat(rendered.c_str(), &info), 0);
+    // The export is complete once the temporary file has replaced it at its full size.
+    ASSERT_TRUE(wait_until(
+        [&](const Screenshot &) {
+            struct stat exported;
+            return stat((work_dir + "/chain.bmp").c_str(), &exported) == 0 &&
+                   exported.st_size == info.st_size;
+        },
+        60));
+    EXPECT_EQ(system(("cmp -s '" + work_dir + "/chain.bmp' '" + rendered + "'").c_str()), 0)
+        << "the export is not the picture vorn-render writes";
+    // Kept after a failure, the folder would hold 3 GB.
+    unlink((work_dir + "/chain.bmp").c_str());
+    unlink(rendered.c_str());
+    EXPECT_TRUE(program_running());
+}
+
+// A build of the program whose picture bitmaps cannot be made (VORN_REFUSE names which): the
+// window of the tree page, or the bands of an export.
+class FailedTree : public TreePage {
+protected:
+    void launch_refusing(const char *which)
+    {
+        write_file(work_dir + "/Vorn.dat", read_file(VORN_ARCHIVE));
+        launch(VORN_REFUSING_PROGRAM, {std::string("VORN_REFUSE=") + which});
+        ASSERT_TRUE(wait_for_main_screen());
+        move(300, 300);
+    }
+    static bool tree_failure_shown(const Screenshot &s)
+    {
+        return alert_shows(s, "Generator stromu", "Nepodarilo sa vygenerovat strom.") &&
+               find_text(s, "Jedna sa o chybu v programe!");
+    }
+};
+
+TEST_F(FailedTree, AWindowThatCannotBeMadeIsReportedAndTheIntroPageStays)
+{
+    launch_refusing("window");
+    enter("a & b");
     for (const char *key : {"o", "Escape"}) {
         SCOPED_TRACE(key);
         click(BUTTON_CENTRE_X, TREE_TAB_Y);
-        EXPECT_TRUE(wait_until([](const Screenshot &s) {
-            return alert_shows(s, "Generator stromu", "Nepodarilo sa vygenerovat strom.") &&
-                   find_text(s, "Jedna sa o chybu v programe!");
-        })) << keep_screenshot(screenshot(), "message");
+        EXPECT_TRUE(wait_until(tree_failure_shown)) << keep_screenshot(screenshot(), "message");
         press_key(key);
-        EXPECT_TRUE(wait_until(intro_tab_pressed));
-        pause(500);
+        EXPECT_TRUE(wait_until([](const Screenshot &s) {
+            return intro_tab_pressed(s) && !tree_failure_shown(s);
+        }));
         EXPECT_TRUE(program_running());
     }
     // The export that follows has no picture to write.
     click(BUTTON_CENTRE_X, EXPORT_Y);
     EXPECT_TRUE(wait_until([](const Screenshot &s) { return alert_shows(s, "Upozornenie"); }));
+}
+
+TEST_F(FailedTree, AnExportWhoseBandCannotBeMadeIsReportedAndWritesNothing)
+{
+    // Wider than the window, so that its bands are not of the window's size.
+    ASSERT_NE(expected_tree_picture(WIDE), nullptr);
+    launch_refusing("band");
+    enter(WIDE);
+    click(BUTTON_CENTRE_X, TREE_TAB_Y);
+    move(780, 300);
+    ASSERT_TRUE(window_at(0, 0)) << keep_screenshot(screenshot(), "tree");
+    export_to(work_dir + "/tree.bmp");
+    EXPECT_TRUE(wait_until(tree_failure_shown)) << keep_screenshot(screenshot(), "message");
+    press_key("o");
+    EXPECT_TRUE(wait_until([](const Screenshot &s) {
+        return tree_tab_pressed(s) && !tree_failure_shown(s);
+    }));
+    struct stat info;
+    EXPECT_NE(stat((work_dir + "/tree.bmp").c_str(), &info), 0) << "a picture was written";
+    EXPECT_TRUE(program_running());
 }
 
 } // namespace

@@ -1,0 +1,144 @@
+// The tree page on a real display (an Xvfb of 16 or 24 bits), in the program's own code: the
+// time from a click on "Strom" to the page drawn on the screen (the picture laid out, its
+// window drawn and the frame copied), one pass of a pan, and an Export of the whole picture,
+// for a typical proposition and the largest pictures. Each runs in a process of its own, so the
+// table's peak memory is the program's with that page shown (and after that Export). It reads
+// Vorn.dat from the working folder, so it runs in the build folder.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/ids.h"
+#include "app/main_loop.h"
+#include "app/screen.h"
+#include "files/picture_file.h"
+#include "model/parser.h"
+#include "model/tree_store.h"
+
+namespace {
+
+ViewState view;
+
+std::string typical()
+{
+    return "a & (b | !c)";
+}
+
+std::string negation_chain()
+{
+    return std::string(508, '!') + "a";
+}
+
+std::string conjunction_chain()
+{
+    std::string text = "a";
+    for (int i = 1; i < 255; ++i)
+        text += "&a";
+    return text;
+}
+
+// start_up ends the process with a message box when it fails; the two things it needs from
+// outside are checked first, so that a missing one is reported instead.
+const char *missing_precondition()
+{
+    const char *display = getenv("DISPLAY");
+    if (display == nullptr || display[0] == '\0')
+        return "DISPLAY is not set: run_benchmarks.sh starts an Xvfb for this benchmark";
+    if (access("Vorn.dat", R_OK) != 0)
+        return "no Vorn.dat in the working folder: run in the build folder";
+    return nullptr;
+}
+
+// The program started and the text validated into the store, as the editor leaves it.
+bool start_with(benchmark::State &state, const std::string &text)
+{
+    if (const char *problem = missing_precondition()) {
+        state.SkipWithError(problem);
+        return false;
+    }
+    static bool started = false;
+    if (!started) {
+        start_up();
+        start_main_loop(view);
+        run_pass(view);
+        started = true;
+    }
+    std::string copy = text;
+    if (validate_proposition(&copy[0]) != 0) {
+        state.SkipWithError("the proposition was refused");
+        return false;
+    }
+    return true;
+}
+
+// One iteration: the page chosen as a click on "Strom" chooses it, and the pass that draws it.
+void strom_to_page_drawn(benchmark::State &state, std::string (*make_text)())
+{
+    if (!start_with(state, make_text()))
+        return;
+    for (auto _ : state) {
+        select_page(view, PAGE_TREE);
+        run_pass(view);
+    }
+    if (view.page != PAGE_TREE)
+        state.SkipWithError("the tree page did not open");
+    state.counters["screen_bits"] = bitmap_color_depth(screen);
+    state.SetLabel("goal: <= 5 ms");
+}
+
+// One iteration: the window moved by a pixel, and the pass that draws it.
+void pan_pass(benchmark::State &state, std::string (*make_text)())
+{
+    if (!start_with(state, make_text()))
+        return;
+    select_page(view, PAGE_TREE);
+    run_pass(view);
+    for (auto _ : state) {
+        view.pan_x = view.pan_x < view.pan_max_x ? view.pan_x + 1 : 0;
+        view.pan_y = view.pan_y < view.pan_max_y ? view.pan_y + 1 : 0;
+        view.dirty = 1;
+        run_pass(view);
+    }
+    state.SetLabel("goal: <= 2 ms");
+}
+
+// The Export of the shown picture at the screen's depth, into a new file each time.
+void export_picture(benchmark::State &state, std::string (*make_text)())
+{
+    if (!start_with(state, make_text()))
+        return;
+    select_page(view, PAGE_TREE);
+    run_pass(view);
+    char pattern[] = "bench-export-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    const std::string path = std::string(pattern) + "/export.bmp";
+    for (auto _ : state) {
+        if (write_picture_file(path.c_str(), view.picture, view.fonts,
+                               bitmap_color_depth(back_buffer)) != PICTURE_OK) {
+            state.SkipWithError("the export failed");
+            break;
+        }
+        unlink(path.c_str());
+    }
+    rmdir(pattern);
+    state.SetLabel("peak: the program with the page shown and after Export, goal <= 64 MiB");
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(strom_to_page_drawn, typical, typical)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(strom_to_page_drawn, negations_508, negation_chain)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(strom_to_page_drawn, conjunctions_255, conjunction_chain)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(pan_pass, conjunctions_255, conjunction_chain)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(export_picture, conjunctions_255, conjunction_chain)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

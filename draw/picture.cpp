@@ -1,0 +1,198 @@
+// The tree picture's geometry: the size rule, the token substitutions of the symbol font, the
+// header's fully parenthesised formula, and each node's box, child lines and centred label.
+#include "draw/picture.h"
+
+#include <new>
+
+#include "model/ascii_case.h"
+
+enum {
+    BOX_LEFT = 20, // box outline and label, relative to the node's position
+    BOX_TOP = 50,
+    BOX_RIGHT = 79,
+    BOX_BOTTOM = 79,
+    NODE_CENTRE_X = 50,
+    LABEL_TOP = 56,
+    ATOM_CODE_LIMIT = 128, // codes up to this are atom numbers, above it connectives
+};
+
+struct Substitution {
+    const char *token;
+    unsigned char glyph; // its code in the symbol font, which follows the Symbol encoding
+    const char *unicode; // the character it shows, in UTF-8
+};
+
+static const Substitution SUBSTITUTIONS[] = {
+    {"alfa", 0x61, "\xCE\xB1"},     // α
+    {"alpha", 0x61, "\xCE\xB1"},    // α
+    {"beta", 0x62, "\xCE\xB2"},     // β
+    {"gamma", 0x67, "\xCE\xB3"},    // γ
+    {"gama", 0x67, "\xCE\xB3"},     // γ
+    {"delta", 0x64, "\xCE\xB4"},    // δ
+    {"&", 0xD9, "\xE2\x88\xA7"},    // ∧
+    {"|", 0xDA, "\xE2\x88\xA8"},    // ∨
+    {"!", 0xD8, "\xC2\xAC"},        // ¬
+};
+
+static const char HEADER_TEXT[] = "Vyrok: ";
+
+FONT *picture_font(const PictureFonts &fonts, PictureFont which)
+{
+    return which == FONT_SYMBOL ? fonts.symbols : fonts.text;
+}
+
+// Copies at most TOKEN_TEXT_SIZE - 1 bytes; every token the picture holds fits.
+static void copy_text(char *field, const char *text)
+{
+    int n = 0;
+    while (n < TOKEN_TEXT_SIZE - 1 && text[n] != '\0') {
+        field[n] = text[n];
+        ++n;
+    }
+    field[n] = '\0';
+}
+
+// The token as it is drawn from the running x: a substituted one as its glyph, 2 pixels to the
+// right, those 2 pixels counted in its advance; any other in the text font. *advance receives
+// the width the token takes.
+static PictureText place_token(const PictureFonts &fonts, int x, int y, const char *text,
+                               int *advance)
+{
+    PictureText token{};
+    token.y = y;
+    for (const Substitution &s : SUBSTITUTIONS) {
+        if (ascii_casecmp(text, s.token) != 0)
+            continue;
+        token.font = FONT_SYMBOL;
+        token.text[0] = static_cast<char>(s.glyph);
+        copy_text(token.unicode, s.unicode);
+        token.x = x + GLYPH_OFFSET;
+        token.w = text_length(fonts.symbols, token.text);
+        token.h = text_height(fonts.symbols);
+        *advance = token.w + GLYPH_OFFSET;
+        return token;
+    }
+    token.font = FONT_TEXT;
+    copy_text(token.text, text);
+    copy_text(token.unicode, text);
+    token.x = x;
+    token.w = text_length(fonts.text, token.text);
+    token.h = text_height(fonts.text);
+    *advance = token.w;
+    return token;
+}
+
+struct Layout {
+    const struct SyntaxTree &tree;
+    const PictureFonts &fonts;
+    TreePicture &picture;
+};
+
+static int add_header_token(Layout &l, int x, const char *text)
+{
+    int advance;
+    l.picture.header.push_back(place_token(l.fonts, x, HEADER_Y, text, &advance));
+    return x + advance;
+}
+
+static const char *atom_name(const struct SyntaxTree &tree, int code)
+{
+    return tree.atoms[code - 1];
+}
+
+// The formula of node index, reached from node parent (-1 for the root), from x on; returns
+// the x after it. A child must lie after the node it hangs from: this ends the walk at an
+// absent child (index 0) and refuses any link that points backwards.
+static int add_formula(Layout &l, int index, int parent, int x)
+{
+    if (index <= parent || index < 0 || index >= l.tree.node_count)
+        return x;
+    const TreeNode &node = l.tree.nodes[index];
+    if (node.code == 0)
+        return x;
+    if (node.code <= ATOM_CODE_LIMIT) {
+        if (node.code > l.tree.atom_count)
+            return x;
+        return add_header_token(l, x, atom_name(l.tree, node.code));
+    }
+    x = add_header_token(l, x, "(");
+    x = add_formula(l, node.left, index, x);
+    x = add_header_token(l, x, connective_text(node.code));
+    x = add_formula(l, node.right, index, x);
+    return add_header_token(l, x, ")");
+}
+
+// The label's text, or nullptr when the node shows none.
+static const char *label_text(const struct SyntaxTree &tree, const TreeNode &node)
+{
+    if (node.code == 0)
+        return nullptr;
+    if (node.code > ATOM_CODE_LIMIT)
+        return connective_text(node.code);
+    if (node.code > tree.atom_count)
+        return nullptr;
+    return atom_name(tree, node.code);
+}
+
+// Only links that point forward are drawn; 0 means no child. A link past the last node would
+// leave the tree, so it is not followed either.
+static int child_of(const struct SyntaxTree &tree, int i, int link)
+{
+    return link > i && link < tree.node_count ? link : -1;
+}
+
+static void add_child_line(Layout &l, const TreeNode &parent, int child)
+{
+    const TreeNode &c = l.tree.nodes[child];
+    l.picture.lines.push_back({parent.x + NODE_CENTRE_X, parent.y + BOX_BOTTOM + 1,
+                               c.x + NODE_CENTRE_X, c.y + BOX_TOP});
+}
+
+static void add_node(Layout &l, int i)
+{
+    const TreeNode &node = l.tree.nodes[i];
+    PictureNode entry{i, static_cast<int>(l.picture.boxes.size()), -1,
+                      child_of(l.tree, i, node.left), child_of(l.tree, i, node.right)};
+    l.picture.boxes.push_back(
+        {node.x + BOX_LEFT, node.y + BOX_TOP, node.x + BOX_RIGHT, node.y + BOX_BOTTOM});
+    if (entry.left >= 0)
+        add_child_line(l, node, entry.left);
+    if (entry.right >= 0)
+        add_child_line(l, node, entry.right);
+    const char *text = label_text(l.tree, node);
+    if (text != nullptr) {
+        // Measured first, then placed centred on the box's middle; w / 2 drops the half.
+        int w;
+        place_token(l.fonts, 0, 0, text, &w);
+        int advance;
+        entry.label = static_cast<int>(l.picture.labels.size());
+        l.picture.labels.push_back(
+            place_token(l.fonts, node.x + NODE_CENTRE_X - w / 2, node.y + LABEL_TOP, text, &advance));
+    }
+    l.picture.nodes.push_back(entry);
+}
+
+static int extent(int largest, int minimum)
+{
+    const int e = largest + PICTURE_MARGIN;
+    return e < minimum ? minimum : e;
+}
+
+int make_tree_picture(const struct SyntaxTree &tree, const PictureFonts &fonts,
+                      TreePicture &picture)
+{
+    picture = TreePicture{};
+    picture.width = extent(tree.max_x, PICTURE_MIN_WIDTH);
+    picture.height = extent(tree.max_y, PICTURE_MIN_HEIGHT);
+    Layout l{tree, fonts, picture};
+    try {
+        const int x = add_header_token(l, HEADER_X, HEADER_TEXT);
+        add_formula(l, 0, -1, x);
+        for (int i = 0; i < tree.node_count; ++i)
+            add_node(l, i);
+    } catch (const std::bad_alloc &) {
+        picture = TreePicture{};
+        return -1;
+    }
+    return 0;
+}

@@ -1,0 +1,196 @@
+// Tests of the tree picture's geometry: the size rule, which tokens become symbol-font glyphs and
+// where they sit, the header's fully parenthesised formula, the boxes, lines and labels at their
+// coordinates, and the links a hand-made store may hold that must not be followed.
+#include "draw/picture.h"
+
+#include <string>
+#include <vector>
+
+#include "tests/draw_fixture.h"
+
+namespace {
+
+class PictureTest : public DrawTest {};
+
+std::string header_text(const TreePicture &picture)
+{
+    std::string text;
+    for (const PictureText &t : picture.header)
+        text += t.unicode;
+    return text;
+}
+
+struct TokenCase {
+    const char *proposition; // one node: an atom, or a connective over atoms
+    int glyph;               // the root label's symbol code, 0 for plain text
+    const char *unicode;
+};
+
+TEST_P(PictureTest, TokensAreSubstitutedWholeAndIgnoringCase)
+{
+    const TokenCase cases[] = {
+        {"alfa", 0x61, "\xCE\xB1"},  {"alpha", 0x61, "\xCE\xB1"}, {"beta", 0x62, "\xCE\xB2"},
+        {"gamma", 0x67, "\xCE\xB3"}, {"gama", 0x67, "\xCE\xB3"},  {"delta", 0x64, "\xCE\xB4"},
+        {"ALFA", 0x61, "\xCE\xB1"},  {"Alpha", 0x61, "\xCE\xB1"}, {"bEtA", 0x62, "\xCE\xB2"},
+        {"GAMA", 0x67, "\xCE\xB3"},  {"Delta", 0x64, "\xCE\xB4"}, {"a&b", 0xD9, "\xE2\x88\xA7"},
+        {"a|b", 0xDA, "\xE2\x88\xA8"}, {"!a", 0xD8, "\xC2\xAC"},  {"alfa1", 0, "alfa1"},
+        {"alfa_beta", 0, "alfa_beta"}, {"alf", 0, "alf"},         {"Epsilon", 0, "Epsilon"},
+        {"alphaa", 0, "alphaa"},     {"a b", 0, "a_b"},
+    };
+    for (const TokenCase &c : cases) {
+        SCOPED_TRACE(std::string("proposition '") + c.proposition + "'");
+        ASSERT_TRUE(validate(c.proposition));
+        const TreePicture picture = picture_of_store();
+        ASSERT_FALSE(picture.labels.empty());
+        const PictureText &label = picture.labels[0];
+        EXPECT_STREQ(label.unicode, c.unicode);
+        if (c.glyph != 0) {
+            EXPECT_EQ(label.font, FONT_SYMBOL);
+            EXPECT_EQ(static_cast<unsigned char>(label.text[0]), c.glyph);
+            EXPECT_EQ(label.text[1], '\0');
+        } else {
+            EXPECT_EQ(label.font, FONT_TEXT);
+            EXPECT_STREQ(label.text, c.unicode);
+        }
+        // Centred on the box's middle from the token's width, a glyph's 2 pixels included.
+        const Token expected = c.glyph != 0 ? Token{"", c.glyph} : plain(label.text);
+        const int left = picture.boxes[0].left + 30 - token_width(expected) / 2;
+        EXPECT_EQ(label.x, c.glyph != 0 ? left + 2 : left);
+        EXPECT_EQ(label.y, picture.boxes[0].top + 6);
+        EXPECT_EQ(label.w, c.glyph != 0 ? token_width(expected) - 2 : token_width(expected));
+    }
+}
+
+TEST_P(PictureTest, HeaderIsTheFullyParenthesisedFormulaWithGlyphsTwoPixelsIn)
+{
+    ASSERT_TRUE(validate("!a | beta"));
+    const TreePicture picture = picture_of_store();
+    EXPECT_EQ(header_text(picture), "Vyrok: ((\xC2\xAC" "a)\xE2\x88\xA8\xCE\xB2)");
+    // Each token starts where the one before it ends; a glyph 2 pixels further, inside its
+    // advance.
+    const std::vector<Token> tokens = {plain("Vyrok: "), plain("("), plain("("), NOT_GLYPH,
+                                       plain("a"),       plain(")"), OR_GLYPH,  BETA_GLYPH,
+                                       plain(")")};
+    ASSERT_EQ(picture.header.size(), tokens.size());
+    int x = 10;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        SCOPED_TRACE("token " + std::to_string(i));
+        const bool glyph = tokens[i].glyph != 0;
+        EXPECT_EQ(picture.header[i].x, glyph ? x + 2 : x);
+        EXPECT_EQ(picture.header[i].y, 5);
+        EXPECT_EQ(picture.header[i].font, glyph ? FONT_SYMBOL : FONT_TEXT);
+        x += token_width(tokens[i]);
+    }
+}
+
+struct FormulaCase {
+    const char *proposition;
+    const char *header;
+};
+
+TEST_P(PictureTest, HeaderFormulaFollowsTheTree)
+{
+    const FormulaCase cases[] = {
+        {"a & (b | !c)", "Vyrok: (a\xE2\x88\xA7(b\xE2\x88\xA8(\xC2\xAC" "c)))"},
+        {"a", "Vyrok: a"},
+        {"a|b&c", "Vyrok: ((a\xE2\x88\xA8" "b)\xE2\x88\xA7" "c)"},
+        {"gama & Delta & gamma",
+         "Vyrok: (\xCE\xB3\xE2\x88\xA7(\xCE\xB4\xE2\x88\xA7\xCE\xB3))"},
+        {"alfa1 | alf", "Vyrok: (alfa1\xE2\x88\xA8" "alf)"},
+    };
+    for (const FormulaCase &c : cases) {
+        SCOPED_TRACE(std::string("proposition '") + c.proposition + "'");
+        ASSERT_TRUE(validate(c.proposition));
+        EXPECT_EQ(header_text(picture_of_store()), c.header);
+    }
+    clear_tree_store();
+    EXPECT_EQ(header_text(picture_of_store()), "Vyrok: ") << "nothing validated yet";
+}
+
+// 0 AND (1, 2); 2 OR whose left link points back to node 1 and whose right is node 3; node 4
+// names an atom beyond atom_count, whose entry still holds an old name; node 5 is an empty slot.
+TEST_P(PictureTest, OnlyLinksThatPointForwardAreFollowed)
+{
+    load_tree({{OP_AND, -1, 1, 2, 50, 0},
+               {1, 0, 0, 0, 0, 80},
+               {OP_OR, 0, 1, 3, 100, 80},
+               {2, 2, 0, 0, 100, 160},
+               {3, 0, 0, 0, 0, 0},
+               {0, 0, 0, 0, 0, 0}},
+              {"a", "b"}, 100, 160);
+    std::strcpy(SyntaxTree.atoms[2], "stale"); // a name left over from an earlier tree
+    const TreePicture picture = picture_of_store();
+    EXPECT_EQ(header_text(picture), "Vyrok: (a\xE2\x88\xA7(\xE2\x88\xA8" "b))");
+    // Every node has its box; only the three forward links are lines; nodes 4 and 5 show no
+    // label.
+    EXPECT_EQ(picture.boxes.size(), 6u);
+    EXPECT_EQ(picture.lines.size(), 3u);
+    ASSERT_EQ(picture.nodes.size(), 6u);
+    EXPECT_EQ(picture.nodes[2].left, -1);
+    EXPECT_EQ(picture.nodes[2].right, 3);
+    EXPECT_EQ(picture.nodes[4].label, -1);
+    EXPECT_EQ(picture.nodes[5].label, -1);
+    EXPECT_EQ(picture.labels.size(), 4u);
+}
+
+TEST_P(PictureTest, TypicalTreeHasItsBoxesLinesAndNodesAtTheirPlaces)
+{
+    ASSERT_TRUE(validate("a & (b | !c)"));
+    const TreePicture picture = picture_of_store();
+    EXPECT_EQ(picture.width, 675);
+    EXPECT_EQ(picture.height, 600);
+    const int corners[][2] = {{95, 50}, {20, 130}, {170, 130}, {120, 210}, {220, 210}, {220, 290}};
+    ASSERT_EQ(picture.boxes.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE("node " + std::to_string(i));
+        EXPECT_EQ(picture.boxes[i].left, corners[i][0]);
+        EXPECT_EQ(picture.boxes[i].top, corners[i][1]);
+        EXPECT_EQ(picture.boxes[i].right, corners[i][0] + 59);
+        EXPECT_EQ(picture.boxes[i].bottom, corners[i][1] + 29);
+    }
+    const int lines[][4] = {{125, 80, 50, 130},  {125, 80, 200, 130}, {200, 160, 150, 210},
+                            {200, 160, 250, 210}, {250, 240, 250, 290}};
+    ASSERT_EQ(picture.lines.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE("line " + std::to_string(i));
+        EXPECT_EQ(picture.lines[i].x1, lines[i][0]);
+        EXPECT_EQ(picture.lines[i].y1, lines[i][1]);
+        EXPECT_EQ(picture.lines[i].x2, lines[i][2]);
+        EXPECT_EQ(picture.lines[i].y2, lines[i][3]);
+    }
+    // The negation, node 4, has only its right child; leaves have none.
+    const int children[][2] = {{1, 2}, {-1, -1}, {3, 4}, {-1, -1}, {-1, 5}, {-1, -1}};
+    const char *const labels[] = {"\xE2\x88\xA7", "a", "\xE2\x88\xA8", "b", "\xC2\xAC", "c"};
+    ASSERT_EQ(picture.nodes.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(picture.nodes[i].index, static_cast<int>(i));
+        EXPECT_EQ(picture.nodes[i].left, children[i][0]) << "node " << i;
+        EXPECT_EQ(picture.nodes[i].right, children[i][1]) << "node " << i;
+        EXPECT_STREQ(picture.labels[picture.nodes[i].label].unicode, labels[i]) << "node " << i;
+    }
+}
+
+struct SizeCase {
+    int max_x, max_y, width, height;
+};
+
+TEST_P(PictureTest, SizeIsTheExtentsPlusAHundredButNeverBelowTheWindow)
+{
+    const SizeCase cases[] = {
+        {0, 0, 675, 600},   {500, 0, 675, 600}, {574, 0, 675, 600},   {575, 0, 675, 600},
+        {576, 0, 676, 600}, {600, 0, 700, 600}, {0, 480, 675, 600},   {0, 500, 675, 600},
+        {0, 501, 675, 601}, {0, 560, 675, 660}, {600, 560, 700, 660}, {-200, -100, 675, 600},
+        {25400, 40640, 25500, 40740},
+    };
+    for (const SizeCase &c : cases) {
+        SCOPED_TRACE("max_x " + std::to_string(c.max_x) + ", max_y " + std::to_string(c.max_y));
+        load_tree({}, {}, c.max_x, c.max_y);
+        const TreePicture picture = picture_of_store();
+        EXPECT_EQ(picture.width, c.width);
+        EXPECT_EQ(picture.height, c.height);
+    }
+}
+
+INSTANTIATE_AT_BOTH_DEPTHS(PictureTest);
+
+} // namespace

@@ -1,0 +1,165 @@
+// Tests of the tree picture's BMP file: written a band of rows at a time, it holds the bytes the
+// library's save_bmp writes for the whole picture drawn into one bitmap, at both depths and for
+// every row padding and band split; and a band that cannot be made or a write that fails is
+// reported with nothing left behind.
+#include "files/bmp_writer.h"
+#include "files/picture_file.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/draw_fixture.h"
+
+namespace {
+
+std::string read_all(FILE *file)
+{
+    std::string data;
+    rewind(file);
+    char block[65536];
+    size_t n;
+    while ((n = fread(block, 1, sizeof block, file)) > 0)
+        data.append(block, n);
+    return data;
+}
+
+std::string read_path(const std::string &path)
+{
+    FILE *file = fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return "";
+    std::string data = read_all(file);
+    fclose(file);
+    return data;
+}
+
+std::vector<std::string> entries(const std::string &dir)
+{
+    std::vector<std::string> names;
+    DIR *d = opendir(dir.c_str());
+    while (dirent *e = d != nullptr ? readdir(d) : nullptr) {
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+            names.push_back(e->d_name);
+    }
+    if (d != nullptr)
+        closedir(d);
+    return names;
+}
+
+class PictureFileTest : public DrawTest {
+protected:
+    void SetUp() override
+    {
+        DrawTest::SetUp();
+        char dir[] = "/tmp/vorn-picture-XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        dir_ = dir;
+        // Files are written plain, never with the archive's password.
+        packfile_password(nullptr);
+    }
+    void TearDown() override
+    {
+        set_bitmap_maker(nullptr);
+        system(("rm -rf '" + dir_ + "'").c_str());
+        DrawTest::TearDown();
+    }
+
+    // The bytes write_picture_bmp gives for the store's picture.
+    std::string banded()
+    {
+        FILE *file = tmpfile();
+        EXPECT_NE(file, nullptr);
+        EXPECT_EQ(write_picture_bmp(file, picture_of_store(), test_fonts(), GetParam()), BMP_OK);
+        std::string data = read_all(file);
+        fclose(file);
+        return data;
+    }
+
+    // The bytes save_bmp writes for the whole picture drawn by hand.
+    std::string saved_whole()
+    {
+        Bitmap whole = picture_by_hand();
+        const std::string path = dir_ + "/whole.bmp";
+        EXPECT_EQ(save_bmp(path.c_str(), whole.get(), nullptr), 0);
+        return read_path(path);
+    }
+
+    std::string dir_;
+};
+
+TEST_P(PictureFileTest, BandsGiveTheBytesOfSaveBmpOfTheWholePicture)
+{
+    std::vector<std::string> propositions = {
+        "a",
+        "a & (b | !c)",
+        "alfa|Beta & !gama | delta",
+        std::string(20, '!') + "a", // 1,780 rows: more than one band
+        "a&b&c&d&e&f&g&h&i&j&k&l&m&n&o&p&q&r&s&t&u&v&w&x&y&z",
+    };
+    std::mt19937 random(7u);
+    for (int k = 0; k < 3; ++k) {
+        std::string text = "x0";
+        for (int i = 1; i < 30 + 10 * k; ++i)
+            text += (random() % 2 ? "|x" : "&!x") + std::to_string(random() % 40);
+        propositions.push_back(text);
+    }
+    for (const std::string &text : propositions) {
+        SCOPED_TRACE("proposition '" + text + "'");
+        ASSERT_TRUE(validate(text.c_str()));
+        const std::string written = banded();
+        ASSERT_GT(written.size(), 54u);
+        EXPECT_TRUE(written == saved_whole());
+    }
+}
+
+// Widths 675 to 678 pad their rows with 3, 0, 1 and 2 bytes.
+TEST_P(PictureFileTest, EveryRowPaddingIsWrittenAsSaveBmpWritesIt)
+{
+    for (int max_x : {575, 576, 577, 578}) {
+        SCOPED_TRACE("max_x " + std::to_string(max_x));
+        load_tree({{OP_AND, -1, 1, 2, static_cast<uint16_t>(max_x / 2), 0},
+                   {1, 0, 0, 0, 0, 80},
+                   {2, 0, 0, 0, static_cast<uint16_t>(max_x), 80}},
+                  {"a", "beta"}, max_x, 80);
+        EXPECT_TRUE(banded() == saved_whole());
+    }
+}
+
+TEST_P(PictureFileTest, ABandThatCannotBeMadeLeavesTheTargetAsItWas)
+{
+    ASSERT_TRUE(validate("a & b"));
+    const std::string path = dir_ + "/tree.bmp";
+    const TreePicture picture = picture_of_store();
+    ASSERT_EQ(write_picture_file(path.c_str(), picture, test_fonts(), GetParam()), PICTURE_OK);
+    const std::string before = read_path(path);
+
+    set_bitmap_maker([](int, int, int) -> BITMAP * { return nullptr; });
+    ASSERT_TRUE(validate("a & (b | c)"));
+    EXPECT_EQ(write_picture_file(path.c_str(), picture_of_store(), test_fonts(), GetParam()),
+              PICTURE_NO_MEMORY);
+    EXPECT_TRUE(read_path(path) == before);
+    EXPECT_EQ(write_picture_file((dir_ + "/new.bmp").c_str(), picture, test_fonts(), GetParam()),
+              PICTURE_NO_MEMORY);
+    EXPECT_EQ(entries(dir_), std::vector<std::string>{"tree.bmp"}) << "nothing half-written";
+}
+
+TEST_P(PictureFileTest, AWriteThatFailsIsReported)
+{
+    ASSERT_TRUE(validate("a & (b | !c)"));
+    FILE *full = fopen("/dev/full", "wb");
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(write_picture_bmp(full, picture_of_store(), test_fonts(), GetParam()),
+              BMP_WRITE_FAILED);
+    fclose(full);
+    FILE *file = tmpfile();
+    EXPECT_EQ(write_picture_bmp(file, picture_of_store(), test_fonts(), 32), BMP_BAD_DEPTH);
+    fclose(file);
+}
+
+INSTANTIATE_AT_BOTH_DEPTHS(PictureFileTest);
+
+} // namespace
