@@ -75,7 +75,7 @@ void validate(benchmark::State &state, std::string (*make_text)())
 {
     const std::string source = make_text();
     char text[PROPOSITION_SIZE];
-    reset_tree_store();
+    empty_tree_store();
     for (auto _ : state) {
         // Validation blanks the parentheses of operands, so every pass gets a fresh copy.
         memcpy(text, source.c_str(), source.size() + 1);
@@ -89,7 +89,7 @@ void validate(benchmark::State &state, std::string (*make_text)())
     state.counters["nodes"] = SyntaxTree.node_count;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(source.size()));
-    release_tree();
+    empty_tree_store();
 }
 
 } // namespace

@@ -18,7 +18,6 @@
 #include "files/bmp_writer.h"
 #include "resources/archive.h"
 #include "draw/tree_image.h"
-#include "model/message.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
 
@@ -75,7 +74,6 @@ const char *make_picture(const std::string &text, int depth)
 {
     if (!start_library())
         return "the library or the archive " VORN_ARCHIVE_FILE " cannot be loaded";
-    set_message_hook(nullptr);
     set_color_depth(depth);
     std::string copy = text;
     if (validate_proposition(&copy[0]) != 0)

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "resources/archive.h"
-#include "model/message.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
 
@@ -224,13 +223,6 @@ inline void start_headless_library()
     started = true;
 }
 
-inline void clear_tree_store()
-{
-    if (SyntaxTree.node_capacity > 0)
-        release_tree();
-    std::memset(&SyntaxTree, 0, sizeof SyntaxTree);
-}
-
 // Every pixel test runs at both colour depths of the program.
 class DrawTest : public ::testing::TestWithParam<int> {
 protected:
@@ -240,13 +232,13 @@ protected:
         set_color_depth(GetParam());
         resource_archive = test_archive();
         font = builtin_font();
-        clear_tree_store();
+        empty_tree_store();
     }
 
     void TearDown() override
     {
         font = builtin_font();
-        clear_tree_store();
+        empty_tree_store();
     }
 
     // Fills the store by hand. The table stays the test's: node_capacity 0 keeps the store
@@ -265,21 +257,16 @@ protected:
         SyntaxTree.max_y = max_y;
     }
 
-    // Fills the store the program's way, from a proposition text; a refusal's message is kept
-    // for the failure report.
+    // Fills the store the program's way, from a proposition text; a refusal's kind and
+    // position go into the failure report.
     ::testing::AssertionResult validate(const char *text)
     {
-        static std::string last_message;
-        last_message.clear();
-        set_message_hook([](const char *line1, const char *line2) {
-            last_message = std::string(line1) + " / " + line2;
-        });
         std::vector<char> copy(text, text + std::strlen(text) + 1);
-        const int result = validate_proposition(copy.data());
-        set_message_hook(nullptr);
-        if (result == 0)
+        Refusal refusal;
+        if (validate_proposition(copy.data(), &refusal) == 0)
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "'" << text << "' refused: " << last_message;
+        return ::testing::AssertionFailure() << "'" << text << "' refused, kind " << refusal.kind
+                                             << " at position " << refusal.position;
     }
 
 private:

@@ -14,7 +14,6 @@
 #include "files/bmp_writer.h"
 #include "resources/archive.h"
 #include "draw/tree_image.h"
-#include "model/message.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
 #include "tests/test_cli_process.h"
@@ -90,7 +89,6 @@ protected:
     void render_here(const char *text, int depth)
     {
         set_color_depth(depth);
-        set_message_hook(nullptr);
         std::vector<char> copy(text, text + strlen(text) + 1);
         ASSERT_EQ(validate_proposition(copy.data()), 0);
         ASSERT_EQ(render_tree_image(), 0);

@@ -8,17 +8,12 @@
 
 #include "resources/archive.h"
 #include "draw/tree_image.h"
-#include "model/message.h"
+#include "editor/refusal_text.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
 
 // Only the two fonts are read while a tree is drawn; the other slots stay empty.
 static DATAFILE fonts_only[RES_OBJECT_COUNT + 1];
-
-static void report_refusal(const char *line1, const char *line2)
-{
-    fprintf(stderr, "%s: %s\n", line1, line2);
-}
 
 BITMAP *draw_example_tree(const char *proposition, FONT *gui_font, FONT *symbol_font)
 {
@@ -29,7 +24,6 @@ BITMAP *draw_example_tree(const char *proposition, FONT *gui_font, FONT *symbol_
     fonts_only[RES_OBJECT_COUNT].type = DAT_END;
     resource_archive = fonts_only;
     font = gui_font;
-    set_message_hook(report_refusal);
     char copy[PROPOSITION_SIZE];
     if (strlen(proposition) >= sizeof copy) {
         fprintf(stderr, "the example proposition is longer than %d characters\n",
@@ -37,8 +31,12 @@ BITMAP *draw_example_tree(const char *proposition, FONT *gui_font, FONT *symbol_
         return nullptr;
     }
     strcpy(copy, proposition);
-    if (validate_proposition(copy) != 0)
+    Refusal refusal;
+    if (validate_proposition(copy, &refusal) != 0) {
+        const RefusalLines lines = refusal_lines(refusal);
+        fprintf(stderr, "%s: %s\n", lines.title, lines.reason);
         return nullptr;
+    }
     if (render_tree_image() != 0) {
         fprintf(stderr, "cannot create the example tree's bitmap\n");
         return nullptr;

@@ -125,17 +125,13 @@ bool find_text(const Screenshot &shot, const char *text, int *found_x, int *foun
 #include <cstring>
 
 #include "draw/tree_image.h"
-#include "model/message.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
-
-static void ignore_message(const char *, const char *) {}
 
 BITMAP *expected_tree_image(const char *text)
 {
     if (expected_archive() == nullptr)
         return nullptr;
-    set_message_hook(ignore_message);
     char copy[PROPOSITION_SIZE];
     strcpy(copy, text);
     if (validate_proposition(copy) != 0 || render_tree_image() != 0)
