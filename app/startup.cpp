@@ -14,7 +14,7 @@ BITMAP *page_canvas = nullptr;
 
 void shut_down(const char *message)
 {
-    empty_tree_store();
+    release_tree();
     set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
     if (message[0] != '\0')
         allegro_message("%s", message);
@@ -46,7 +46,7 @@ void start_up()
     install_timer();
     install_mouse();
 
-    empty_tree_store();
+    release_tree();
 
     if (set_screen_mode() != 0)
         shut_down("Can't set graphics mode!");

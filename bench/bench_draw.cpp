@@ -44,7 +44,7 @@ void start_library()
     archive[RES_SYMBOL_FONT] = {font, DAT_FONT, 0, nullptr};
     archive[RES_OBJECT_COUNT] = {nullptr, DAT_END, 0, nullptr};
     resource_archive = archive;
-    empty_tree_store();
+    release_tree();
     started = true;
 }
 

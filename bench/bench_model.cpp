@@ -75,7 +75,7 @@ void validate(benchmark::State &state, std::string (*make_text)())
 {
     const std::string source = make_text();
     char text[PROPOSITION_SIZE];
-    empty_tree_store();
+    release_tree();
     for (auto _ : state) {
         // Validation blanks the parentheses of operands, so every pass gets a fresh copy.
         memcpy(text, source.c_str(), source.size() + 1);
@@ -89,7 +89,7 @@ void validate(benchmark::State &state, std::string (*make_text)())
     state.counters["nodes"] = SyntaxTree.node_count;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(source.size()));
-    empty_tree_store();
+    release_tree();
 }
 
 } // namespace

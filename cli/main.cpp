@@ -60,7 +60,7 @@ int main(int argc, char **argv)
     if (load_proposition(options, error, sizeof error) != 0)
         return trouble(error);
 
-    empty_tree_store();
+    release_tree();
     static char copy[PROPOSITION_SIZE]; // validation blanks parentheses in the text it is given
     strcpy(copy, PropositionText);
     Refusal refusal;

@@ -17,7 +17,7 @@ void set_node_allocator(NodeAllocator allocator)
     node_allocator = allocator != nullptr ? allocator : calloc;
 }
 
-void empty_tree_store()
+void release_tree()
 {
     if (SyntaxTree.node_capacity > 0)
         free(SyntaxTree.nodes);
@@ -33,7 +33,7 @@ void empty_tree_store()
 
 int begin_tree(int length)
 {
-    empty_tree_store();
+    release_tree();
     if (length < 1)
         return -1;
     // Zeroed, so that every slot the parse does not reach stays "no node".

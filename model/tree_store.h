@@ -46,9 +46,10 @@ extern char PropositionText[PROPOSITION_SIZE];
 extern struct SyntaxTree SyntaxTree;
 
 // Frees the node table the store holds and leaves it Empty: no table, no nodes, no atoms, every
-// counter 0; the names left in atoms no longer count. Start-up, shutdown and every parse go
-// through it. With node_capacity 0 the store holds no table of its own: nodes is only forgotten.
-void empty_tree_store();
+// counter 0; the names left in atoms no longer count. The one way to empty the store: start-up,
+// shutdown and every parse use it. With node_capacity 0 the store holds no table of its own:
+// nodes is then only forgotten.
+void release_tree();
 // Empties the store and allocates a zeroed table of length nodes. Returns 0, or -1 when the
 // table cannot be allocated (the store is then left empty, holding no table).
 int begin_tree(int length);

@@ -232,13 +232,13 @@ protected:
         set_color_depth(GetParam());
         resource_archive = test_archive();
         font = builtin_font();
-        empty_tree_store();
+        release_tree();
     }
 
     void TearDown() override
     {
         font = builtin_font();
-        empty_tree_store();
+        release_tree();
     }
 
     // Fills the store by hand. The table stays the test's: node_capacity 0 keeps the store

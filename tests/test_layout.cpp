@@ -13,8 +13,8 @@ namespace {
 
 class Layout : public testing::Test {
 protected:
-    void SetUp() override { empty_tree_store(); }
-    void TearDown() override { empty_tree_store(); }
+    void SetUp() override { release_tree(); }
+    void TearDown() override { release_tree(); }
 
     static void validate(const std::string &source)
     {

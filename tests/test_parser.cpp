@@ -276,11 +276,11 @@ std::string case_name(const testing::TestParamInfo<ParserCase> &info)
 
 class Validation : public testing::Test {
 protected:
-    void SetUp() override { empty_tree_store(); }
+    void SetUp() override { release_tree(); }
     void TearDown() override
     {
         set_node_allocator(nullptr);
-        empty_tree_store();
+        release_tree();
     }
 };
 

@@ -79,7 +79,7 @@ TEST(RefusalReport, CaretStandsUnderTheRefusedCharacter)
         ASSERT_NE(validate_proposition(copy.data(), &refusal), 0) << c.proposition;
         EXPECT_EQ(report(refusal, c.proposition), c.expected);
     }
-    empty_tree_store();
+    release_tree();
 }
 
 TEST(RefusalReport, RefusalAtNoPositionIsOneLineWithoutTheProposition)

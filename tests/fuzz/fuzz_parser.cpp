@@ -71,7 +71,7 @@ static void check_refusal(const char *original, const Refusal &refusal)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    empty_tree_store();
+    release_tree();
     return 0;
 }
 
