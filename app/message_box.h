@@ -1,7 +1,5 @@
 // The program's message box: the library's alert with up to three lines and the single button
-// "&OK" (shortcut 'o'); also the model's way of showing its validation messages.
+// "&OK" (shortcut 'o').
 #pragma once
 
 void show_alert(const char *line1, const char *line2, const char *line3 = nullptr);
-// Makes the model show its messages with show_alert.
-void install_message_box();

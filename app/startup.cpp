@@ -3,7 +3,6 @@
 #include <allegro.h>
 #include <cstdlib>
 
-#include "app/message_box.h"
 #include "resources/resource_loader.h"
 #include "app/screen.h"
 #include "draw/bevel_box.h"
@@ -47,7 +46,7 @@ void start_up()
     install_timer();
     install_mouse();
 
-    reset_tree_store();
+    release_tree();
 
     if (set_screen_mode() != 0)
         shut_down("Can't set graphics mode!");
@@ -69,6 +68,4 @@ void start_up()
     set_mouse_sprite(static_cast<BITMAP *>(resource_archive[RES_ARROW_CURSOR].dat));
     set_mouse_sprite_focus(2, 2);
     font = static_cast<FONT *>(resource_archive[RES_FONT].dat);
-
-    install_message_box();
 }

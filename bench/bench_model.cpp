@@ -75,7 +75,7 @@ void validate(benchmark::State &state, std::string (*make_text)())
 {
     const std::string source = make_text();
     char text[PROPOSITION_SIZE];
-    reset_tree_store();
+    release_tree();
     for (auto _ : state) {
         // Validation blanks the parentheses of operands, so every pass gets a fresh copy.
         memcpy(text, source.c_str(), source.size() + 1);

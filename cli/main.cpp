@@ -60,12 +60,12 @@ int main(int argc, char **argv)
     if (load_proposition(options, error, sizeof error) != 0)
         return trouble(error);
 
-    reset_tree_store();
-    collect_validation_message();
+    release_tree();
     static char copy[PROPOSITION_SIZE]; // validation blanks parentheses in the text it is given
     strcpy(copy, PropositionText);
-    if (validate_proposition(copy) != 0) {
-        print_refusal(stderr, PropositionText);
+    Refusal refusal;
+    if (validate_proposition(copy, &refusal) != 0) {
+        print_refusal(stderr, refusal, PropositionText);
         return EXIT_REFUSED;
     }
 

@@ -3,8 +3,9 @@
 
 #include <cstdio>
 
-// Installs the message hook that keeps the validation's message instead of showing a box.
-void collect_validation_message();
-// The kept message as one line, its lines joined by ": "; for a position message, then the
-// proposition on a line of its own and a caret under the character named.
-void print_refusal(FILE *out, const char *proposition);
+#include "model/parser.h"
+
+// The refusal's message box lines joined by ": " on one line, worded as the editor words them;
+// for a refusal at a position, then the proposition on a line of its own and a caret under the
+// character at that position.
+void print_refusal(FILE *out, const Refusal &refusal, const char *proposition);

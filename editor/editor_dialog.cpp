@@ -1,9 +1,11 @@
 // The proposition editor: a shadowed box with a title, a one-line field bound to
-// PropositionText and the buttons "Validate" and "OK"; it is left only on a valid proposition.
+// PropositionText and the buttons "Validate" and "OK"; it is left only on a valid proposition
+// and shows each refusal of validation in a message box.
 #include "editor/editor_dialog.h"
 
 #include <cstring>
 
+#include "editor/refusal_text.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
 
@@ -34,6 +36,12 @@ DIALOG editor_dialog[EDITOR_OBJECT_COUNT + 1] = {
     {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
 
+static void show_refusal(const Refusal &refusal)
+{
+    const RefusalLines lines = refusal_lines(refusal);
+    alert(lines.title, lines.reason, nullptr, "&OK", nullptr, 'o', 0);
+}
+
 int edit_proposition()
 {
     // Validation blanks parentheses in the text it is given, so it works on this copy.
@@ -49,8 +57,11 @@ int edit_proposition()
         if (r <= 0)
             continue; // Escape does not leave the editor
         strcpy(copy, PropositionText);
-        if (validate_proposition(copy) != 0)
+        Refusal refusal;
+        if (validate_proposition(copy, &refusal) != 0) {
+            show_refusal(refusal);
             continue;
+        }
         if (r == OBJECT_OK)
             return 0;
         if (r == OBJECT_VALIDATE)

@@ -1,16 +1,13 @@
 // Validation of a proposition text: the parse of character ranges into the syntax tree store,
-// the position of the first error met, and the message boxes that report a refusal.
+// and the kind and position of the first error met.
 #include "model/parser.h"
 
 #include <climits>
-#include <cstdio>
 #include <cstring>
 
 #include "model/layout.h"
-#include "model/message.h"
 #include "model/tree_store.h"
 
-static const char *const VALIDATOR = "Validator";
 // The most a proposition buffer holds. A longer text could wrap the store's 16-bit fields and
 // would let the recursion grow without bound, so it is refused at its first extra character.
 static const int MAX_PROPOSITION_LENGTH = PROPOSITION_SIZE - 1;
@@ -222,27 +219,26 @@ int read_atom(char *text, int start, int end)
     return 0;
 }
 
-int validate_proposition(char *text)
+// Hands the verdict to a caller that asked for it; the result is the validation's.
+static int report(Refusal *refusal, RefusalKind kind, int position)
+{
+    if (refusal != nullptr)
+        *refusal = {kind, position};
+    return kind == REFUSAL_NONE ? 0 : -1;
+}
+
+int validate_proposition(char *text, Refusal *refusal)
 {
     size_t length = strlen(text);
-    if (length == 0) {
-        show_message(VALIDATOR, "Vyrok musi obsahovat aspon jeden atom!");
-        return -1;
-    }
+    if (length == 0)
+        return report(refusal, REFUSAL_EMPTY, 0);
     bool too_long = length > static_cast<size_t>(MAX_PROPOSITION_LENGTH);
     int n = too_long ? MAX_PROPOSITION_LENGTH + 1 : static_cast<int>(length);
-    if (begin_tree(n) != 0) {
-        show_message(VALIDATOR, "Nedostatok pamate!");
-        return -1;
-    }
+    if (begin_tree(n) != 0)
+        return report(refusal, REFUSAL_NO_MEMORY, 0);
     int result = too_long ? fail_at(MAX_PROPOSITION_LENGTH) : parse_range(text, 0, n - 1, -1);
-    if (result != 0) {
-        char line[64];
-        snprintf(line, sizeof line, "Chyba je pri %d. znaku vyroku.",
-                 SyntaxTree.error_position + 1);
-        show_message(VALIDATOR, line);
-        return -1;
-    }
+    if (result != 0)
+        return report(refusal, REFUSAL_AT_POSITION, SyntaxTree.error_position);
     layout_tree(0, 0);
-    return 0;
+    return report(refusal, REFUSAL_NONE, 0);
 }

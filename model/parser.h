@@ -1,10 +1,23 @@
-// Validation of a proposition text: parsing into the global SyntaxTree, the position of the
-// first error, and the message boxes that report a refusal.
+// Validation of a proposition text: parsing into the global SyntaxTree, and the refusal of a
+// text as facts (what was wrong, and where) that the callers put into words.
 #pragma once
 
-// 0 when text is a valid proposition (then the store holds its laid-out tree); -1 after a
-// message box. text is changed: parentheses of atom operands are blanked, so callers pass a copy.
-int validate_proposition(char *text);
+enum RefusalKind {
+    REFUSAL_NONE,        // the text was accepted
+    REFUSAL_EMPTY,       // the text holds no character at all
+    REFUSAL_NO_MEMORY,   // the node table could not be allocated
+    REFUSAL_AT_POSITION, // the parse stopped at the character at position
+};
+
+struct Refusal {
+    RefusalKind kind;
+    int position; // 0-based; the error_position of the parse for REFUSAL_AT_POSITION, else 0
+};
+
+// 0 when text is a valid proposition (then the store holds its laid-out tree); -1 when it is
+// refused. Shows nothing: when refusal is given it receives why (REFUSAL_NONE on success). text
+// is changed: parentheses of atom operands are blanked, so callers pass a copy.
+int validate_proposition(char *text, Refusal *refusal = nullptr);
 
 // Makes the node of text[start..end] and its subtree, as an operand of node parent (-1 for the
 // whole text). 0, or -1 with error_position set.

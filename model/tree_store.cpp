@@ -1,5 +1,5 @@
-// The one proposition text and the one syntax tree store: emptying, sizing and releasing the
-// node table, and the atom table with its case-insensitive lookup.
+// The one proposition text and the one syntax tree store: emptying it (which frees its node
+// table) and sizing the table for a parse, and the atom table with its case-insensitive lookup.
 #include "model/tree_store.h"
 
 #include <cstdlib>
@@ -17,16 +17,13 @@ void set_node_allocator(NodeAllocator allocator)
     node_allocator = allocator != nullptr ? allocator : calloc;
 }
 
-// Leaves the store Empty: no table, no nodes, no atoms.
-static void forget_table()
+void release_tree()
 {
+    if (SyntaxTree.node_capacity > 0)
+        free(SyntaxTree.nodes);
     SyntaxTree.nodes = nullptr;
     SyntaxTree.node_capacity = 0;
     SyntaxTree.node_count = 0;
-}
-
-static void clear_counts()
-{
     SyntaxTree.leaf_count = 0;
     SyntaxTree.error_position = 0;
     SyntaxTree.atom_count = 0;
@@ -34,23 +31,9 @@ static void clear_counts()
     SyntaxTree.max_y = 0;
 }
 
-void reset_tree_store()
-{
-    forget_table();
-    clear_counts();
-}
-
-void release_tree()
-{
-    if (SyntaxTree.node_capacity > 0)
-        free(SyntaxTree.nodes);
-    forget_table();
-}
-
 int begin_tree(int length)
 {
     release_tree();
-    clear_counts();
     if (length < 1)
         return -1;
     // Zeroed, so that every slot the parse does not reach stays "no node".

@@ -1,5 +1,5 @@
 // The one proposition and its syntax tree: the global text buffer, the node and atom records,
-// and the operations on the store itself (reset, release, begin a parse, intern an atom).
+// and the operations on the store itself (empty it, begin a parse, intern an atom).
 #pragma once
 
 #include <cstddef>
@@ -32,7 +32,7 @@ typedef char AtomTable[MAX_ATOMS][ATOM_NAME_SIZE];
 
 struct SyntaxTree {
     TreeNode *nodes;      // heap block of node_capacity nodes; node 0 is the root
-    int node_capacity;    // length of the text last parsed; 0 = no table held
+    int node_capacity;    // length of the text last parsed; 0 = no table of the store's own
     int node_count;
     int leaf_count;       // ordinal of the next leaf
     int error_position;   // 0-based position of the error that stopped the last parse
@@ -45,7 +45,10 @@ struct SyntaxTree {
 extern char PropositionText[PROPOSITION_SIZE];
 extern struct SyntaxTree SyntaxTree;
 
-void reset_tree_store();
+// Frees the node table the store holds and leaves it Empty: no table, no nodes, no atoms, every
+// counter 0; the names left in atoms no longer count. The one way to empty the store: start-up,
+// shutdown and every parse use it. With node_capacity 0 the store holds no table of its own:
+// nodes is then only forgotten.
 void release_tree();
 // Empties the store and allocates a zeroed table of length nodes. Returns 0, or -1 when the
 // table cannot be allocated (the store is then left empty, holding no table).

@@ -19,7 +19,6 @@
 
 #include "draw/picture.h"
 #include "draw/raster.h"
-#include "model/message.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
 
@@ -217,13 +216,6 @@ inline void start_headless_library()
     started = true;
 }
 
-inline void clear_tree_store()
-{
-    if (SyntaxTree.node_capacity > 0)
-        release_tree();
-    std::memset(&SyntaxTree, 0, sizeof SyntaxTree);
-}
-
 // Every pixel test runs at both colour depths of the program.
 class DrawTest : public ::testing::TestWithParam<int> {
 protected:
@@ -231,10 +223,10 @@ protected:
     {
         start_headless_library();
         set_color_depth(GetParam());
-        clear_tree_store();
+        release_tree();
     }
 
-    void TearDown() override { clear_tree_store(); }
+    void TearDown() override { release_tree(); }
 
     // Fills the store by hand. The table stays the test's: node_capacity 0 keeps the store
     // from ever freeing it.
@@ -252,21 +244,16 @@ protected:
         SyntaxTree.max_y = max_y;
     }
 
-    // Fills the store the program's way, from a proposition text; a refusal's message is kept
-    // for the failure report.
+    // Fills the store the program's way, from a proposition text; a refusal's kind and
+    // position go into the failure report.
     ::testing::AssertionResult validate(const char *text)
     {
-        static std::string last_message;
-        last_message.clear();
-        set_message_hook([](const char *line1, const char *line2) {
-            last_message = std::string(line1) + " / " + line2;
-        });
         std::vector<char> copy(text, text + std::strlen(text) + 1);
-        const int result = validate_proposition(copy.data());
-        set_message_hook(nullptr);
-        if (result == 0)
+        Refusal refusal;
+        if (validate_proposition(copy.data(), &refusal) == 0)
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "'" << text << "' refused: " << last_message;
+        return ::testing::AssertionFailure() << "'" << text << "' refused, kind " << refusal.kind
+                                             << " at position " << refusal.position;
     }
 
 private:

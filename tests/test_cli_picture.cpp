@@ -15,7 +15,6 @@
 #include "draw/picture.h"
 #include "draw/raster.h"
 #include "files/bmp_writer.h"
-#include "model/message.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
 #include "resources/archive.h"
@@ -97,7 +96,6 @@ protected:
     // The program's whole picture of text at depth, drawn here in the archive's fonts.
     void render_here(const char *text, int depth)
     {
-        set_message_hook(nullptr);
         std::vector<char> copy(text, text + strlen(text) + 1);
         ASSERT_EQ(validate_proposition(copy.data()), 0);
         TreePicture picture;
@@ -144,7 +142,6 @@ INSTANTIATE_TEST_SUITE_P(
 // The CRC and the byte count of what write_picture_bmp writes, as the system's cksum gives them.
 std::string digest_of_picture(const char *text, int depth)
 {
-    set_message_hook(nullptr);
     std::vector<char> copy(text, text + strlen(text) + 1);
     if (validate_proposition(copy.data()) != 0)
         return "refused";

@@ -6,36 +6,23 @@
 #include <vector>
 
 #include "model/layout.h"
-#include "model/message.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
 
 namespace {
 
-void fail_on_message(const char *line1, const char *line2)
-{
-    ADD_FAILURE() << "unexpected message: " << line1 << " / " << line2;
-}
-
 class Layout : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        set_message_hook(fail_on_message);
-        release_tree();
-        reset_tree_store();
-    }
-    void TearDown() override
-    {
-        set_message_hook(nullptr);
-        release_tree();
-    }
+    void SetUp() override { release_tree(); }
+    void TearDown() override { release_tree(); }
 
     static void validate(const std::string &source)
     {
         std::vector<char> text(source.begin(), source.end());
         text.push_back('\0');
-        ASSERT_EQ(validate_proposition(text.data()), 0) << source;
+        Refusal refusal;
+        ASSERT_EQ(validate_proposition(text.data(), &refusal), 0)
+            << source << ": refused, kind " << refusal.kind << " at " << refusal.position;
     }
 };
 

@@ -1,29 +1,16 @@
-// Validation of proposition texts: the tree each valid text becomes, the position each refused
-// text is refused at, the text left behind, and what a refusal does to the store.
+// Validation of proposition texts: the tree each valid text becomes, the kind and position of
+// each refusal, the text left behind, and what a refusal does to the store.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "model/message.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
 #include "tests/fuzz/tree_invariants.h"
 
 namespace {
-
-struct Message {
-    std::string line1;
-    std::string line2;
-};
-
-std::vector<Message> messages;
-
-void record_message(const char *line1, const char *line2)
-{
-    messages.push_back({line1, line2});
-}
 
 struct Node {
     int code;
@@ -36,7 +23,7 @@ struct ParserCase {
     std::string text;
     std::vector<Node> nodes;        // valid: the tree in index order
     std::vector<std::string> atoms; // valid: the names of atoms 1, 2, ...
-    std::string message;            // refused: the second line of the box; empty when valid
+    Refusal refusal;                // REFUSAL_NONE when valid
     const char *text_after;         // the text as validation leaves it; nullptr: not checked
 };
 
@@ -48,13 +35,13 @@ void PrintTo(const ParserCase &c, std::ostream *os)
 ParserCase valid(std::string text, std::vector<Node> nodes, std::vector<std::string> atoms,
                  const char *text_after = nullptr)
 {
-    return {std::move(text), std::move(nodes), std::move(atoms), "", text_after};
+    return {std::move(text), std::move(nodes), std::move(atoms), {REFUSAL_NONE, 0}, text_after};
 }
 
+// character counts from 1, as the user is told it; the refusal holds the 0-based position.
 ParserCase refused(std::string text, int character, const char *text_after = nullptr)
 {
-    return {std::move(text), {}, {}, "Chyba je pri " + std::to_string(character) + ". znaku vyroku.",
-            text_after};
+    return {std::move(text), {}, {}, {REFUSAL_AT_POSITION, character - 1}, text_after};
 }
 
 const int AND = OP_AND;
@@ -259,9 +246,9 @@ std::vector<ParserCase> parser_cases()
     cases.push_back(with_text(full, full.text + "&A0", chain(AND, codes)));
     cases.push_back(refused(full.text + "&zz", static_cast<int>(full.text.size()) + 2));
 
-    // The empty text has a message of its own.
+    // The empty text has a refusal of its own, at no position.
     cases.push_back(valid("", {}, {}));
-    cases.back().message = "Vyrok musi obsahovat aspon jeden atom!";
+    cases.back().refusal = {REFUSAL_EMPTY, 0};
     return cases;
 }
 
@@ -289,20 +276,28 @@ std::string case_name(const testing::TestParamInfo<ParserCase> &info)
 
 class Validation : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        messages.clear();
-        set_message_hook(record_message);
-        release_tree();
-        reset_tree_store();
-    }
+    void SetUp() override { release_tree(); }
     void TearDown() override
     {
-        set_message_hook(nullptr);
         set_node_allocator(nullptr);
         release_tree();
     }
 };
+
+// Validates text and checks the result (0 only for REFUSAL_NONE) and the refusal reported. The
+// refusal starts out at a position that no validation reports, so that one left unwritten shows.
+testing::AssertionResult validation_gives(char *text, RefusalKind kind, int position = 0)
+{
+    Refusal refusal = {REFUSAL_NO_MEMORY, -7};
+    const int result = validate_proposition(text, &refusal);
+    if (result != (kind == REFUSAL_NONE ? 0 : -1))
+        return testing::AssertionFailure() << "result " << result;
+    if (refusal.kind != kind || refusal.position != position)
+        return testing::AssertionFailure() << "refusal of kind " << refusal.kind << " at "
+                                           << refusal.position << ", expected kind " << kind
+                                           << " at " << position;
+    return testing::AssertionSuccess();
+}
 
 class ParserTable : public Validation, public testing::WithParamInterface<ParserCase> {};
 
@@ -312,20 +307,18 @@ TEST_P(ParserTable, BuildsTheTreeOrRefusesAtThePosition)
     std::vector<char> text(c.text.begin(), c.text.end());
     text.push_back('\0');
 
-    int result = validate_proposition(text.data());
+    const testing::AssertionResult outcome =
+        validation_gives(text.data(), c.refusal.kind, c.refusal.position);
 
     if (c.text_after != nullptr) {
         EXPECT_STREQ(text.data(), c.text_after);
     }
-    if (!c.message.empty()) {
-        EXPECT_EQ(result, -1);
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].line1, "Validator");
-        EXPECT_EQ(messages[0].line2, c.message);
-        return;
+    ASSERT_TRUE(outcome);
+    if (c.refusal.kind == REFUSAL_AT_POSITION) {
+        EXPECT_EQ(SyntaxTree.error_position, c.refusal.position);
     }
-    ASSERT_EQ(result, 0);
-    EXPECT_TRUE(messages.empty());
+    if (c.refusal.kind != REFUSAL_NONE)
+        return;
     ASSERT_EQ(SyntaxTree.node_count, static_cast<int>(c.nodes.size()));
     for (size_t i = 0; i < c.nodes.size(); ++i) {
         const TreeNode &node = SyntaxTree.nodes[i];
@@ -352,7 +345,7 @@ TEST_F(Validation, EmptyTextLeavesThePreviousTree)
     const TreeNode *table = SyntaxTree.nodes;
 
     char empty[] = "";
-    EXPECT_EQ(validate_proposition(empty), -1);
+    EXPECT_TRUE(validation_gives(empty, REFUSAL_EMPTY));
 
     EXPECT_EQ(SyntaxTree.nodes, table);
     EXPECT_EQ(SyntaxTree.node_count, 3);
@@ -366,7 +359,7 @@ TEST_F(Validation, RefusedTextKeepsWhatWasMadeBeforeTheError)
     ASSERT_EQ(validate_proposition(previous), 0);
 
     char text[] = "a&b&$";
-    EXPECT_EQ(validate_proposition(text), -1);
+    EXPECT_TRUE(validation_gives(text, REFUSAL_AT_POSITION, 4));
 
     EXPECT_EQ(SyntaxTree.node_capacity, 5);
     EXPECT_EQ(SyntaxTree.node_count, 4);
@@ -388,18 +381,15 @@ TEST_F(Validation, TableThatCannotBeAllocatedLeavesTheStoreEmpty)
 
     set_node_allocator(no_memory);
     char text[] = "a|b";
-    EXPECT_EQ(validate_proposition(text), -1);
+    EXPECT_TRUE(validation_gives(text, REFUSAL_NO_MEMORY));
 
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].line1, "Validator");
-    EXPECT_EQ(messages[0].line2, "Nedostatok pamate!");
     EXPECT_EQ(SyntaxTree.nodes, nullptr);
     EXPECT_EQ(SyntaxTree.node_capacity, 0);
     EXPECT_EQ(SyntaxTree.node_count, 0);
     EXPECT_EQ(SyntaxTree.atom_count, 0);
 
     set_node_allocator(nullptr);
-    EXPECT_EQ(validate_proposition(text), 0);
+    EXPECT_TRUE(validation_gives(text, REFUSAL_NONE));
 }
 
 } // namespace

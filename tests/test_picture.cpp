@@ -103,7 +103,7 @@ TEST_P(PictureTest, HeaderFormulaFollowsTheTree)
         ASSERT_TRUE(validate(c.proposition));
         EXPECT_EQ(header_text(picture_of_store()), c.header);
     }
-    clear_tree_store();
+    release_tree();
     EXPECT_EQ(header_text(picture_of_store()), "Vyrok: ") << "nothing validated yet";
 }
 

@@ -1,6 +1,6 @@
-// The tree store: its empty start, the atom table with case folding and its 128 entries,
-// the emptying before a parse, the connective codes, the comparison ignoring ASCII case, and
-// the invariant checker that the fuzz target relies on.
+// The tree store: its empty start, its release (the one way of emptying it), the atom table with
+// case folding and its 128 entries, the emptying before a parse, the connective codes, the
+// comparison ignoring ASCII case, and the invariant checker that the fuzz target relies on.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,11 +18,7 @@ namespace {
 
 class TreeStore : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        release_tree();
-        reset_tree_store();
-    }
+    void SetUp() override { release_tree(); }
     void TearDown() override
     {
         set_node_allocator(nullptr);
@@ -40,6 +36,49 @@ TEST_F(TreeStore, StartsEmpty)
     release_tree();
     EXPECT_EQ(SyntaxTree.nodes, nullptr);
     EXPECT_EQ(SyntaxTree.node_capacity, 0);
+}
+
+void expect_empty_store()
+{
+    EXPECT_EQ(SyntaxTree.nodes, nullptr);
+    EXPECT_EQ(SyntaxTree.node_capacity, 0);
+    EXPECT_EQ(SyntaxTree.node_count, 0);
+    EXPECT_EQ(SyntaxTree.leaf_count, 0);
+    EXPECT_EQ(SyntaxTree.error_position, 0);
+    EXPECT_EQ(SyntaxTree.atom_count, 0);
+    EXPECT_EQ(SyntaxTree.max_x, 0);
+    EXPECT_EQ(SyntaxTree.max_y, 0);
+}
+
+// The table is freed: the leak checker of the sanitizer build reports it otherwise, since the
+// store no longer points at it.
+TEST_F(TreeStore, ReleaseFreesTheTableAndZeroesEveryCounter)
+{
+    char text[] = "a & (b | !c)";
+    ASSERT_EQ(validate_proposition(text), 0);
+    SyntaxTree.error_position = 3;
+
+    release_tree();
+
+    expect_empty_store();
+    EXPECT_EQ(intern_atom("c"), 1);
+}
+
+// A table the store was handed, with node_capacity 0, is the caller's: it is forgotten, not
+// freed (freeing it would abort the test, as it is no heap block).
+TEST_F(TreeStore, ReleaseForgetsATableThatIsNotTheStoresOwn)
+{
+    TreeNode hand_made[2] = {{OP_NOT, -1, 0, 1, 0, 0}, {1, 0, 0, 0, 0, 80}};
+    SyntaxTree.nodes = hand_made;
+    SyntaxTree.node_count = 2;
+    SyntaxTree.leaf_count = 1;
+    SyntaxTree.atom_count = 1;
+    SyntaxTree.max_y = 80;
+
+    release_tree();
+
+    expect_empty_store();
+    EXPECT_EQ(hand_made[1].y, 80);
 }
 
 TEST_F(TreeStore, InternFoldsCaseAndKeepsTheFirstSpelling)

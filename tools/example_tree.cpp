@@ -8,14 +8,9 @@
 
 #include "draw/picture.h"
 #include "draw/raster.h"
-#include "model/message.h"
+#include "editor/refusal_text.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
-
-static void report_refusal(const char *line1, const char *line2)
-{
-    fprintf(stderr, "%s: %s\n", line1, line2);
-}
 
 BITMAP *draw_example_tree(const char *proposition, FONT *gui_font, FONT *symbol_font)
 {
@@ -24,7 +19,6 @@ BITMAP *draw_example_tree(const char *proposition, FONT *gui_font, FONT *symbol_
         destroy_bitmap(drawn);
         drawn = nullptr;
     }
-    set_message_hook(report_refusal);
     char copy[PROPOSITION_SIZE];
     if (strlen(proposition) >= sizeof copy) {
         fprintf(stderr, "the example proposition is longer than %d characters\n",
@@ -32,8 +26,12 @@ BITMAP *draw_example_tree(const char *proposition, FONT *gui_font, FONT *symbol_
         return nullptr;
     }
     strcpy(copy, proposition);
-    if (validate_proposition(copy) != 0)
+    Refusal refusal;
+    if (validate_proposition(copy, &refusal) != 0) {
+        const RefusalLines lines = refusal_lines(refusal);
+        fprintf(stderr, "%s: %s\n", lines.title, lines.reason);
         return nullptr;
+    }
     const PictureFonts fonts{gui_font, symbol_font};
     TreePicture picture;
     if (make_tree_picture(SyntaxTree, fonts, picture) == 0)

@@ -1,27 +1,16 @@
 // libFuzzer target: arbitrary text of up to 511 bytes goes to validate_proposition. An accepted
 // text must leave a store that keeps every invariant of a successful validation and must give
-// the same tree again from the text as validation left it; a refused one must show exactly one
-// message, naming a position inside the text. Any breach aborts.
+// the same tree again from the text as validation left it; a refused one must report why: the
+// empty text as such, any other at the position of the parse's error, inside the text or just
+// after its end. Any breach aborts.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "model/message.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
 #include "tests/fuzz/tree_invariants.h"
-
-static int messages_shown;
-static char last_line1[64];
-static char last_line2[64];
-
-static void record_message(const char *line1, const char *line2)
-{
-    ++messages_shown;
-    snprintf(last_line1, sizeof last_line1, "%s", line1);
-    snprintf(last_line2, sizeof last_line2, "%s", line2);
-}
 
 static void violated(const char *what, const char *text)
 {
@@ -64,29 +53,25 @@ static void check_revalidation(const char *original, const char *left_behind)
     }
 }
 
-static void check_refusal(const char *original)
+static void check_refusal(const char *original, const Refusal &refusal)
 {
-    if (messages_shown != 1 || strcmp(last_line1, "Validator") != 0)
-        violated("a refusal did not show exactly one Validator message", original);
     size_t length = strlen(original);
     if (length == 0) {
-        if (strcmp(last_line2, "Vyrok musi obsahovat aspon jeden atom!") != 0)
-            violated("the empty text got the wrong message", original);
+        if (refusal.kind != REFUSAL_EMPTY || refusal.position != 0)
+            violated("the empty text got another refusal", original);
         return;
     }
-    int position = SyntaxTree.error_position;
-    if (position < 0 || static_cast<size_t>(position) > length)
+    if (refusal.kind != REFUSAL_AT_POSITION)
+        violated("a text was refused at no position", original);
+    if (refusal.position != SyntaxTree.error_position)
+        violated("a refusal names another position than the parse's error", original);
+    if (refusal.position < 0 || static_cast<size_t>(refusal.position) > length)
         violated("a refusal names a position outside the text", original);
-    char expected[64];
-    snprintf(expected, sizeof expected, "Chyba je pri %d. znaku vyroku.", position + 1);
-    if (strcmp(last_line2, expected) != 0)
-        violated("a refusal shows the wrong position message", original);
 }
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    reset_tree_store();
-    set_message_hook(record_message);
+    release_tree();
     return 0;
 }
 
@@ -100,13 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     original[size] = '\0';
     memcpy(text, original, size + 1);
 
-    messages_shown = 0;
-    if (validate_proposition(text) != 0) {
-        check_refusal(original);
+    // Set to what no validation reports, so that a verdict left unwritten shows.
+    Refusal refusal = {REFUSAL_NO_MEMORY, -1};
+    if (validate_proposition(text, &refusal) != 0) {
+        check_refusal(original, refusal);
         return 0;
     }
-    if (messages_shown != 0)
-        violated("an accepted text showed a message", original);
+    if (refusal.kind != REFUSAL_NONE || refusal.position != 0)
+        violated("an accepted text was reported as refused", original);
     const char *violation = tree_invariant_violation(original);
     if (violation != nullptr)
         violated(violation, original);

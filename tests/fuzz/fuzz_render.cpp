@@ -12,7 +12,6 @@
 
 #include "draw/picture.h"
 #include "draw/raster.h"
-#include "model/message.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
 #include "tests/fuzz/tree_invariants.h"
@@ -20,19 +19,6 @@
 // The editor's field holds at most 128 characters; longer texts come only from files and are
 // left to the parser's own fuzz target, since their pictures take long to draw.
 static const size_t MAX_TEXT = 128;
-
-static int messages_shown;
-static char last_message[64];
-
-static void count_message(const char *line1, const char *line2)
-{
-    messages_shown++;
-    snprintf(last_message, sizeof last_message, "%s", line2 != nullptr ? line2 : "");
-    if (line1 == nullptr || strcmp(line1, "Validator") != 0) {
-        fprintf(stderr, "fuzz_render: a refusal's first line is not \"Validator\"\n");
-        abort();
-    }
-}
 
 // The library's built-in font serves as both fonts.
 static PictureFonts fonts;
@@ -46,30 +32,30 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     }
     set_color_depth(16);
     fonts = {font, font};
-    set_message_hook(count_message);
     return 0;
 }
 
+static Refusal refusal;
+
 static void fail(const char *what, const char *text)
 {
-    fprintf(stderr, "fuzz_render: %s (text '%s', message '%s')\n", what, text, last_message);
+    fprintf(stderr, "fuzz_render: %s (text '%s', refusal kind %d at %d)\n", what, text,
+            refusal.kind, refusal.position);
     abort();
 }
 
-// A refusal names a character of the text, or the one just after its last.
+// The empty text is refused as such; any other at a character of the text, or the one just
+// after its last, unless the node table could not be had.
 static void check_refusal(const char *text, size_t n)
 {
-    if (messages_shown != 1)
-        fail("a refusal did not show exactly one message", text);
-    int character = 0;
     if (n == 0) {
-        if (strcmp(last_message, "Vyrok musi obsahovat aspon jeden atom!") != 0)
-            fail("the empty text was refused with another message", text);
-    } else if (sscanf(last_message, "Chyba je pri %d. znaku vyroku.", &character) != 1) {
-        if (strcmp(last_message, "Nedostatok pamate!") != 0)
-            fail("an unknown refusal message", text);
-    } else if (character < 1 || character > static_cast<int>(n) + 1) {
-        fail("the position message names a character outside the text", text);
+        if (refusal.kind != REFUSAL_EMPTY || refusal.position != 0)
+            fail("the empty text was refused as something else", text);
+    } else if (refusal.kind == REFUSAL_AT_POSITION) {
+        if (refusal.position < 0 || refusal.position > static_cast<int>(n))
+            fail("a refusal names a position outside the text", text);
+    } else if (refusal.kind != REFUSAL_NO_MEMORY) {
+        fail("a text was refused as empty or as accepted", text);
     }
 }
 
@@ -140,13 +126,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     unsigned seed = 2166136261u;
     for (size_t i = 0; i < size; i++)
         seed = (seed ^ data[i]) * 16777619u;
-    messages_shown = 0;
-    last_message[0] = '\0';
-    const int result = validate_proposition(copy);
+    refusal = {REFUSAL_EMPTY, -1}; // what no validation reports, so that a verdict unwritten shows
+    const int result = validate_proposition(copy, &refusal);
     delete[] copy;
     if (result == 0) {
-        if (messages_shown != 0)
-            fail("an accepted text showed a message", original);
+        if (refusal.kind != REFUSAL_NONE || refusal.position != 0)
+            fail("an accepted text was reported as refused", original);
         const char *violation = tree_invariant_violation(original);
         if (violation != nullptr)
             fail(violation, original);

@@ -126,11 +126,8 @@ bool find_text(const Screenshot &shot, const char *text, int *found_x, int *foun
 
 #include "draw/picture.h"
 #include "draw/raster.h"
-#include "model/message.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
-
-static void ignore_message(const char *, const char *) {}
 
 static TreePicture expected_picture;
 
@@ -144,7 +141,6 @@ const TreePicture *expected_tree_picture(const char *text)
 {
     if (expected_archive() == nullptr)
         return nullptr;
-    set_message_hook(ignore_message);
     char copy[PROPOSITION_SIZE];
     strcpy(copy, text);
     if (validate_proposition(copy) != 0 ||
