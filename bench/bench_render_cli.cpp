@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -96,6 +97,16 @@ int library_writer(const char *path, BITMAP *bmp)
     return save_bmp(path, bmp, nullptr);
 }
 
+// The row writer on a stream of its own, as the picture file gives it one.
+int rows_writer(const char *path, BITMAP *bmp)
+{
+    FILE *file = fopen(path, "wb");
+    if (file == nullptr)
+        return -1;
+    const int written = write_bmp_rows(file, bmp);
+    return fclose(file) == 0 ? written : -1;
+}
+
 void write_picture(benchmark::State &state, std::string (*make_text)(),
                    int (*writer)(const char *, BITMAP *))
 {
@@ -155,11 +166,11 @@ BENCHMARK_CAPTURE(write_picture, save_bmp_negation_chain, negation_chain, librar
     ->Arg(16)
     ->Arg(24)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(write_picture, rows_typical, typical, write_bmp_rows)
+BENCHMARK_CAPTURE(write_picture, rows_typical, typical, rows_writer)
     ->Arg(16)
     ->Arg(24)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(write_picture, rows_negation_chain, negation_chain, write_bmp_rows)
+BENCHMARK_CAPTURE(write_picture, rows_negation_chain, negation_chain, rows_writer)
     ->Arg(16)
     ->Arg(24)
     ->Unit(benchmark::kMillisecond);

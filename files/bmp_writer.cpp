@@ -72,7 +72,7 @@ static void convert_row(BITMAP *bmp, int y, unsigned char *row)
     bmp_unwrite_line(bmp);
 }
 
-int write_bmp_rows(const char *path, BITMAP *bmp)
+int write_bmp_rows(FILE *file, BITMAP *bmp)
 {
     const int depth = bitmap_color_depth(bmp);
     if ((depth != 16 && depth != 24) || !is_memory_bitmap(bmp))
@@ -81,9 +81,6 @@ int write_bmp_rows(const char *path, BITMAP *bmp)
     const int filler = 3 - ((bmp->w * 3 - 1) & 3);
     const int row_size = bmp->w * 3 + filler;
 
-    FILE *file = fopen(path, "wb");
-    if (file == nullptr)
-        return -1;
     unsigned char header[HEADER_SIZE];
     fill_header(header, bmp->w, bmp->h, row_size);
     bool ok = fwrite(header, 1, sizeof header, file) == sizeof header;
@@ -92,6 +89,5 @@ int write_bmp_rows(const char *path, BITMAP *bmp)
         convert_row(bmp, y, row.data());
         ok = fwrite(row.data(), 1, row.size(), file) == row.size();
     }
-    ok = fclose(file) == 0 && ok;
     return ok ? 0 : -1;
 }

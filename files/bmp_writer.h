@@ -4,6 +4,8 @@
 
 #include <allegro.h>
 
-// Writes bmp, a memory bitmap of 16 or 24 bits, to path as a 24-bit BMP. 0, or -1 when the
-// depth is another or the file cannot be opened or fully written and closed.
-int write_bmp_rows(const char *path, BITMAP *bmp);
+#include <cstdio>
+
+// Writes bmp, a memory bitmap of 16 or 24 bits, to file as a 24-bit BMP. 0, or -1 when the
+// depth is another or a write fails; the caller flushes and closes file.
+int write_bmp_rows(FILE *file, BITMAP *bmp);

@@ -6,7 +6,8 @@
 enum {
     PICTURE_OK = 0,
     PICTURE_CANNOT_CREATE = -1, // no file can be made there (errno tells why)
-    PICTURE_CANNOT_WRITE = -2,  // the write or the close failed; nothing was left behind
+    PICTURE_CANNOT_WRITE = -2,  // no room, or a write failed; nothing was left behind (see
+                                // replace_file.h for the one file written in place)
 };
 
 // Writes bmp (16 or 24 bits) to path as a 24-bit BMP with the bytes of the library's save_bmp,

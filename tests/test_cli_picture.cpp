@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -148,7 +149,10 @@ TEST(BmpRows, WritesTheBytesOfSaveBmp)
                     seed = seed * 1103515245u + 12345u;
                     putpixel(bmp.get(), x, y, makecol(seed >> 24, (seed >> 16) & 0xFF, seed >> 8 & 0xFF));
                 }
-            ASSERT_EQ(write_bmp_rows((dir + "/rows.bmp").c_str(), bmp.get()), 0);
+            FILE *rows = fopen((dir + "/rows.bmp").c_str(), "wb");
+            ASSERT_NE(rows, nullptr);
+            ASSERT_EQ(write_bmp_rows(rows, bmp.get()), 0);
+            ASSERT_EQ(fclose(rows), 0);
             ASSERT_EQ(save_bmp((dir + "/library.bmp").c_str(), bmp.get(), nullptr), 0);
             EXPECT_TRUE(read_file(dir + "/rows.bmp") == read_file(dir + "/library.bmp"));
         }
