@@ -16,7 +16,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "files/replace_file.h"
@@ -171,7 +170,8 @@ protected:
 int replace_with(const std::string &path, const std::string &data, int written = 1)
 {
     FileReplacement replacement;
-    const int begun = begin_replacement(replacement, path.c_str(), static_cast<long long>(data.size()));
+    const int begun =
+        begin_replacement(replacement, path.c_str(), static_cast<long long>(data.size()));
     if (begun != REPLACE_OK)
         return begun;
     const bool put = fwrite(data.data(), 1, data.size(), replacement.file) == data.size();
@@ -292,17 +292,16 @@ TEST_F(ReplaceFile, AFailedWriteLeavesTheOldFileAndNoTemporary)
 TEST_F(ReplaceFile, AFifoIsWrittenInPlaceAndKept)
 {
     ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
-    std::string received;
-    std::thread reader([&] {
-        std::ifstream in(path("pipe"), std::ios::binary);
-        std::stringstream data;
-        data << in.rdbuf();
-        received = data.str();
-    });
+    // The reader's end, open before the write so that the writer need not wait for one; it
+    // sees the end of the data at once if the write never reaches the FIFO.
+    const int reader = open(path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
     const int result = replace_with(path("pipe"), "a & b\n");
-    reader.join();
+    char received[64];
+    const ssize_t n = read(reader, received, sizeof received);
+    close(reader);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(received, "a & b\n");
+    EXPECT_EQ(std::string(received, n > 0 ? static_cast<size_t>(n) : 0), "a & b\n");
     EXPECT_TRUE(fs::is_fifo(path("pipe")));
     EXPECT_EQ(listing(), std::set<std::string>{"pipe"});
 }
@@ -412,7 +411,8 @@ TEST_F(ReplaceFile, AFolderThatTakesNoTemporaryFileGetsTheExistingFileWrittenInP
     seam.recording = true;
     EXPECT_EQ(replace_with(path("p.vrn"), "a & b\n"), 0);
     seam.recording = false;
-    EXPECT_EQ(seam.calls, (std::vector<std::string>{"reserve 6 bytes in a file of 34", "cut at 6"}));
+    EXPECT_EQ(seam.calls,
+              (std::vector<std::string>{"reserve 6 bytes in a file of 34", "cut at 6"}));
     EXPECT_EQ(get("p.vrn"), "a & b\n");
     EXPECT_EQ(inode("p.vrn"), before) << "the file was replaced, not written in place";
     EXPECT_EQ(get(fs::path(taken).filename().string()), "taken\n");
