@@ -1,6 +1,5 @@
-// Writing the tree picture as the BMP file that the program's Export writes, through a
-// temporary file that replaces the target only once complete (a device is written in place
-// and never replaced or removed).
+// Writing the tree picture as the BMP file that the program's Export writes, through the safe
+// replacement of the target that every write of Vorn goes through.
 #include "cli/render_picture.h"
 
 #include <cerrno>

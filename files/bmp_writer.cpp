@@ -82,59 +82,95 @@ static void convert_pixels(BITMAP *band, int y, int first, int last, unsigned ch
     }
 }
 
-int write_picture_bmp(FILE *file, const TreePicture &picture, const PictureFonts &fonts,
-                      int depth)
+static int row_size_of(int width)
 {
+    // Rows are padded to a multiple of 4 bytes; save_bmp's filler is 3 - ((w * 3 - 1) & 3).
+    return width * 3 + 3 - ((width * 3 - 1) & 3);
+}
+
+long long picture_bmp_size(const TreePicture &picture)
+{
+    return HEADER_SIZE + static_cast<long long>(row_size_of(picture.width)) * picture.height;
+}
+
+int make_bmp_bands(BmpBands &bands, const TreePicture &picture, int depth)
+{
+    bands.band = nullptr;
+    bands.depth = depth;
     if (depth != 16 && depth != 24)
         return BMP_BAD_DEPTH;
     const int w = picture.width;
-    const int h = picture.height;
-    // Rows are padded to a multiple of 4 bytes; save_bmp's filler is 3 - ((w * 3 - 1) & 3).
-    const int filler = 3 - ((w * 3 - 1) & 3);
-    const int row_size = w * 3 + filler;
-    const int band_rows = std::max(1, std::min(h, BAND_BYTES / row_size));
-
-    std::vector<unsigned char> rows;
-    std::vector<int> first;
-    std::vector<int> last;
+    bands.row_size = row_size_of(w);
+    bands.band_rows = std::max(1, std::min(picture.height, BAND_BYTES / bands.row_size));
     try {
-        rows.assign(static_cast<size_t>(band_rows) * row_size, PAPER_BYTE);
-        first.resize(static_cast<size_t>(band_rows));
-        last.resize(static_cast<size_t>(band_rows));
+        bands.rows.assign(static_cast<size_t>(bands.band_rows) * bands.row_size, PAPER_BYTE);
+        bands.first.resize(static_cast<size_t>(bands.band_rows));
+        bands.last.resize(static_cast<size_t>(bands.band_rows));
     } catch (const std::bad_alloc &) {
         return BMP_NO_MEMORY;
     }
-    for (int k = 0; k < band_rows; ++k)
-        memset(&rows[static_cast<size_t>(k) * row_size + 3 * w], 0, static_cast<size_t>(filler));
-    BITMAP *band = make_picture_bitmap(depth, w, band_rows);
-    if (band == nullptr)
+    for (int k = 0; k < bands.band_rows; ++k)
+        memset(&bands.rows[static_cast<size_t>(k) * bands.row_size + 3 * w], 0,
+               static_cast<size_t>(bands.row_size - 3 * w));
+    bands.band = make_picture_bitmap(depth, w, bands.band_rows);
+    if (bands.band == nullptr)
         return BMP_NO_MEMORY;
-    const int paper = picture_paper(band);
-    clear_to_color(band, paper);
+    clear_to_color(bands.band, picture_paper(bands.band));
+    return BMP_OK;
+}
 
+void free_bmp_bands(BmpBands &bands)
+{
+    if (bands.band != nullptr)
+        destroy_bitmap(bands.band);
+    bands.band = nullptr;
+    bands.rows = {};
+    bands.first = {};
+    bands.last = {};
+}
+
+int write_bmp_bands(FILE *file, BmpBands &bands, const TreePicture &picture,
+                    const PictureFonts &fonts)
+{
+    BITMAP *band = bands.band;
+    const int paper = picture_paper(band);
+    const int row_size = bands.row_size;
     unsigned char header[HEADER_SIZE];
-    fill_header(header, w, h, row_size);
+    fill_header(header, picture.width, picture.height, row_size);
     bool ok = fwrite(header, 1, sizeof header, file) == sizeof header;
     // Bands from the bottom of the picture up; within a band, its bottom row first.
-    for (int end = h; ok && end > 0; end -= band_rows) {
-        const int top = std::max(0, end - band_rows);
+    for (int end = picture.height; ok && end > 0; end -= bands.band_rows) {
+        const int top = std::max(0, end - bands.band_rows);
         const int count = end - top;
+        unsigned char *rows = bands.rows.data();
         draw_picture_ink(band, picture, fonts, 0, top, 0);
-        picture_ink_columns(picture, 0, top, w, count, first.data(), last.data());
+        picture_ink_columns(picture, 0, top, picture.width, count, bands.first.data(),
+                            bands.last.data());
         for (int k = 0; k < count; ++k) {
             const int y = end - 1 - k - top; // the band's row that is the file's k-th here
-            convert_pixels(band, y, first[y], last[y], &rows[static_cast<size_t>(k) * row_size]);
+            convert_pixels(band, y, bands.first[y], bands.last[y],
+                           rows + static_cast<size_t>(k) * row_size);
         }
         const size_t bytes = static_cast<size_t>(count) * row_size;
-        ok = fwrite(rows.data(), 1, bytes, file) == bytes;
+        ok = fwrite(rows, 1, bytes, file) == bytes;
         for (int k = 0; k < count; ++k) {
             const int y = end - 1 - k - top;
-            if (first[y] <= last[y])
-                memset(&rows[static_cast<size_t>(k) * row_size + 3 * first[y]], PAPER_BYTE,
-                       static_cast<size_t>(3 * (last[y] - first[y] + 1)));
+            if (bands.first[y] <= bands.last[y])
+                memset(rows + static_cast<size_t>(k) * row_size + 3 * bands.first[y], PAPER_BYTE,
+                       static_cast<size_t>(3 * (bands.last[y] - bands.first[y] + 1)));
         }
         draw_picture_ink(band, picture, fonts, 0, top, paper);
     }
-    destroy_bitmap(band);
     return ok ? BMP_OK : BMP_WRITE_FAILED;
+}
+
+int write_picture_bmp(FILE *file, const TreePicture &picture, const PictureFonts &fonts,
+                      int depth)
+{
+    BmpBands bands;
+    int result = make_bmp_bands(bands, picture, depth);
+    if (result == BMP_OK)
+        result = write_bmp_bands(file, bands, picture, fonts);
+    free_bmp_bands(bands);
+    return result;
 }

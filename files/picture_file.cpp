@@ -1,7 +1,5 @@
-// BMP files written through a temporary file beside the target.
+// BMP files written through a safe replacement of the target.
 #include "files/picture_file.h"
-
-#include <cstdio>
 
 #include "files/bmp_writer.h"
 #include "files/replace_file.h"
@@ -9,14 +7,23 @@
 int write_picture_file(const char *path, const TreePicture &picture, const PictureFonts &fonts,
                        int depth)
 {
+    // The bands come first: a picture that cannot be drawn touches no file.
+    BmpBands bands;
+    if (make_bmp_bands(bands, picture, depth) != BMP_OK) {
+        free_bmp_bands(bands);
+        return PICTURE_NO_MEMORY;
+    }
     FileReplacement replacement;
-    if (begin_replacement(replacement, path) != 0)
-        return PICTURE_CANNOT_CREATE;
-    FILE *file = fopen(replacement.temporary, "wb");
-    int result = file != nullptr ? write_picture_bmp(file, picture, fonts, depth) : BMP_WRITE_FAILED;
-    if (file != nullptr && fclose(file) != 0 && result == BMP_OK)
-        result = BMP_WRITE_FAILED;
-    if (finish_replacement(replacement, result == BMP_OK) != 0)
-        return result == BMP_NO_MEMORY ? PICTURE_NO_MEMORY : PICTURE_CANNOT_WRITE;
-    return PICTURE_OK;
+    const int begun = begin_replacement(replacement, path, picture_bmp_size(picture));
+    int result = PICTURE_OK;
+    if (begun == REPLACE_CANNOT_CREATE)
+        result = PICTURE_CANNOT_CREATE;
+    else if (begun != REPLACE_OK)
+        result = PICTURE_CANNOT_WRITE; // a folder or a device that refuses, or no room
+    else if (finish_replacement(replacement,
+                                write_bmp_bands(replacement.file, bands, picture, fonts) ==
+                                    BMP_OK) != 0)
+        result = PICTURE_CANNOT_WRITE;
+    free_bmp_bands(bands);
+    return result;
 }

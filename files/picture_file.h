@@ -6,8 +6,9 @@
 enum {
     PICTURE_OK = 0,
     PICTURE_CANNOT_CREATE = -1, // no file can be made there (errno tells why)
-    PICTURE_CANNOT_WRITE = -2,  // the write or the close failed; nothing was left behind
-    PICTURE_NO_MEMORY = -3,     // the band bitmap cannot be made; nothing was left behind
+    PICTURE_CANNOT_WRITE = -2,  // no room, or a write failed; nothing was left behind (see
+                                // replace_file.h for the one file written in place)
+    PICTURE_NO_MEMORY = -3,     // the band bitmap cannot be made; no file was touched
 };
 
 // Writes picture, drawn at depth (16 or 24) with fonts, to path as a 24-bit BMP with the bytes

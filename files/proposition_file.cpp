@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "files/replace_file.h"
+#include "platform/system.h"
 
 int read_proposition_file(const char *path, char *text)
 {
@@ -40,16 +41,14 @@ int read_proposition_file(const char *path, char *text)
 
 int write_proposition_file(const char *path, const char *text)
 {
+    const size_t size = strlen(text) + strlen(TEXT_LINE_END);
     FileReplacement replacement;
-    if (begin_replacement(replacement, path) != 0)
-        return FILE_CANNOT_OPEN;
-    FILE *file = fopen(replacement.temporary, "w");
-    if (file == nullptr) {
-        finish_replacement(replacement, 0);
-        return FILE_CANNOT_OPEN;
-    }
-    int written = fprintf(file, "%s\n", text) >= 0;
-    written = (fclose(file) == 0) && written;
+    const int begun = begin_replacement(replacement, path, static_cast<long long>(size));
+    if (begun != REPLACE_OK)
+        return begun == REPLACE_NO_ROOM ? FILE_CANNOT_WRITE : FILE_CANNOT_OPEN;
+    // The line end that a text-mode stream would write on this system.
+    const int written =
+        fputs(text, replacement.file) >= 0 && fputs(TEXT_LINE_END, replacement.file) >= 0;
     if (finish_replacement(replacement, written) != 0)
         return FILE_CANNOT_WRITE;
     return FILE_OK;

@@ -13,5 +13,6 @@ enum {
 // characters, one line end (LF, or CR LF) removed. An empty file leaves text as it was.
 // text is changed only on FILE_OK.
 int read_proposition_file(const char *path, char *text);
-// Writes text and a newline; FILE_CANNOT_OPEN, or FILE_CANNOT_WRITE when a write or the close fails.
+// Writes text and the system's line end; FILE_CANNOT_OPEN, or FILE_CANNOT_WRITE when there is no
+// room for it or a write, the sync or the close fails.
 int write_proposition_file(const char *path, const char *text);

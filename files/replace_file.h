@@ -1,20 +1,35 @@
-// Writing a file so that a failure never leaves it half-written: the data goes to a temporary
-// file beside it, which replaces the file only once everything was written and closed.
+// Writing a file so that a failure never leaves it half-written: the caller writes a stream
+// that goes to a temporary file in the target's folder, which replaces the target only once
+// everything is written, and is on the disk when it replaces an existing file. A symbolic link
+// is followed and the file that it names is written, the link kept. Two targets are written in
+// place: one that is no regular file (a device, a FIFO), never replaced or removed, and an
+// existing file whose folder cannot take a temporary file, the one case where an I/O error can
+// lose the old contents.
 #pragma once
 
-#include <cstddef>
+#include <cstdio>
 
 enum { REPLACE_PATH_SIZE = 1100 };
 
-struct FileReplacement {
-    char target[REPLACE_PATH_SIZE];
-    char temporary[REPLACE_PATH_SIZE]; // the path to write; the target itself when direct
-    int direct; // the target exists and is no regular file (a device): written in place
+enum {
+    REPLACE_OK = 0,
+    REPLACE_CANNOT_CREATE = -1, // no file can be made or opened for writing there (errno tells why)
+    REPLACE_CANNOT_OPEN = -2,   // the target is no regular file and cannot be opened for writing
+    REPLACE_NO_ROOM = -3,       // an existing file written in place: no room for its new contents
 };
 
-// Prepares writing path; 0, or -1 when no temporary file can be made beside it (its folder is
-// missing or unwritable). The caller writes replacement.temporary.
-int begin_replacement(FileReplacement &replacement, const char *path);
-// written 1: moves the temporary file over the target (0, or -1 if that fails). written 0: the
-// temporary file is removed and the target left as it was; returns -1.
+struct FileReplacement {
+    FILE *file;                        // the stream to write, in binary mode, until finished
+    char target[REPLACE_PATH_SIZE];    // the file written: the path with its links followed
+    char temporary[REPLACE_PATH_SIZE]; // the temporary file; empty when written in place
+    int way;                           // how the target is written (see replace_file.cpp)
+};
+
+// Opens replacement.file for writing path; size is the number of bytes that will be written,
+// reserved ahead when the target is written in place. REPLACE_OK, or another REPLACE_ value
+// with no stream open and nothing made.
+int begin_replacement(FileReplacement &replacement, const char *path, long long size);
+// Ends what begin_replacement began and closes the stream; written is 0 when a write of the
+// caller's failed. A temporary file then replaces the target, or is removed when anything
+// failed, the target left as it was. 0, or -1 when anything failed (errno tells why).
 int finish_replacement(FileReplacement &replacement, int written);

@@ -1,18 +1,46 @@
-// What differs between the systems Vorn runs on: temporary files and replacing a file, running a
-// risky check where a crash cannot harm the program. Each system has its own source file; the
-// build picks one.
+// What differs between the systems Vorn runs on: the line end of a text file, the files that a
+// safe replacement writes (temporary files, writing in place, putting data and moves on the
+// disk, following links), and running a risky check where a crash cannot harm the program.
+// Each system has its own source file; the build picks one.
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
 struct stat;
 
-// Creates a new, empty file from path_template, whose last six characters "XXXXXX" are
-// replaced in place, with the mode of existing, or the mode a new file gets when existing is
-// null. 0, or -1 (errno tells why).
-int create_temporary_file(char *path_template, const struct stat *existing);
-// Moves from over to, replacing to when it exists. 0 or -1.
+// The line end of a text file on this system: "\n", or "\r\n" on Windows.
+extern const char TEXT_LINE_END[];
+
+// Creates and opens a new, empty file for writing in binary mode, under a name that nobody can
+// foresee and that no existing file or link has: target's path followed by ".tmp" and random
+// characters, so that it lies in target's folder. Its name goes to path (size bytes). The file
+// gets the mode of existing, the file that it is to replace, or the mode that a plain fopen
+// gives a new file when existing is null. The stream, or null (errno tells why).
+FILE *create_temporary_file(const char *target, const struct stat *existing, char *path,
+                            size_t size);
+// Opens the existing file path for writing in binary mode without emptying it first. The stream,
+// or null (errno tells why).
+FILE *open_in_place(const char *path);
+// 0 when this process may write the existing file path, else -1 (errno tells why not).
+int check_writable(const char *path);
+// Reserves room for size bytes in file, opened by open_in_place, so that a full disk shows
+// before anything in it is overwritten; a file system that cannot reserve room is no error.
+// 0, or -1 (errno tells why).
+int reserve_file_size(FILE *file, long long size);
+// Flushes file and cuts it off where its stream stands. 0, or -1 (errno tells why).
+int end_file_here(FILE *file);
+// Flushes file and puts its data on the disk. 0, or -1 (errno tells why).
+int sync_file(FILE *file);
+// Moves from over to, replacing to when it exists. 0, or -1 (errno tells why).
 int move_file_over(const char *from, const char *to);
+// Puts on the disk the entry of path in its folder, so that a move to path outlives a crash.
+// 0, or -1 (errno tells why).
+int sync_folder_entry(const char *path);
+// The file that a write to path reaches, into target (size bytes): path with its symbolic links
+// followed, a relative link from the link's own folder, a link that names no file giving the
+// name that it holds. 0, or -1 (errno tells why: ELOOP for too long a chain of links).
+int resolve_links(const char *path, char *target, size_t size);
 // Runs check(argument) where a crash in it cannot harm the program (a child process) and
 // returns its result, 0 when it crashed; where no such place exists, returns 1 unchecked.
 int run_isolated(int (*check)(const char *), const char *argument);

@@ -6,34 +6,197 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <initializer_list>
+#include <string>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-int create_temporary_file(char *path_template, const struct stat *existing)
+const char TEXT_LINE_END[] = "\n";
+
+enum {
+    TEMPORARY_NAME_TRIES = 100,  // each name taken by another file costs one try
+    TEMPORARY_RANDOM_LENGTH = 12, // 62^12 names: none that another user could plant ahead
+    LINK_BOUND = 40,             // links followed for one path, as many as Linux follows
+};
+
+static const char NAME_CHARACTERS[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// TEMPORARY_RANDOM_LENGTH random characters from NAME_CHARACTERS into name. 0, or -1 (errno
+// tells why).
+static int fill_random_name(char *name)
 {
-    int fd = mkstemp(path_template);
-    if (fd < 0)
-        return -1;
-    // mkstemp makes the file private; it takes the mode of the file it replaces, or the mode
-    // that fopen would give a new one.
-    mode_t mode;
-    if (existing != nullptr) {
-        mode = existing->st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
+    unsigned char bytes[TEMPORARY_RANDOM_LENGTH];
+    size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0 && errno != EINTR)
+            return -1;
+        if (n > 0)
+            got += static_cast<size_t>(n);
     }
-    fchmod(fd, mode);
-    close(fd);
+    for (size_t i = 0; i < sizeof bytes; ++i)
+        name[i] = NAME_CHARACTERS[bytes[i] % (sizeof NAME_CHARACTERS - 1)];
     return 0;
+}
+
+// Closes fd and removes the file path that it was opened on, keeping errno.
+static void discard_file(int fd, const char *path)
+{
+    const int reason = errno;
+    close(fd);
+    unlink(path);
+    errno = reason;
+}
+
+FILE *create_temporary_file(const char *target, const struct stat *existing, char *path,
+                            size_t size)
+{
+    static const char SUFFIX[] = ".tmp";
+    const size_t length = strlen(target);
+    if (length + sizeof SUFFIX - 1 + TEMPORARY_RANDOM_LENGTH >= size) {
+        errno = ENAMETOOLONG;
+        return nullptr;
+    }
+    memcpy(path, target, length);
+    memcpy(path + length, SUFFIX, sizeof SUFFIX - 1);
+    char *random_part = path + length + sizeof SUFFIX - 1;
+    random_part[TEMPORARY_RANDOM_LENGTH] = '\0';
+    // A new file gets 0666 less the umask from the system, as fopen's file does. The copy of an
+    // existing file starts private and takes that file's mode once it is ours.
+    const mode_t mode = existing != nullptr ? S_IRUSR | S_IWUSR : 0666;
+    // O_EXCL creates the file or fails: a file or a link planted under the name is never
+    // followed or opened.
+    int fd = -1;
+    for (int tries = 0; fd < 0; ++tries) {
+        if (tries == TEMPORARY_NAME_TRIES || fill_random_name(random_part) != 0)
+            return nullptr; // errno: EEXIST when every name tried was taken
+        fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST)
+            return nullptr;
+    }
+    if (existing != nullptr && fchmod(fd, existing->st_mode & 07777) != 0) {
+        discard_file(fd, path);
+        return nullptr;
+    }
+    FILE *file = fdopen(fd, "wb");
+    if (file == nullptr)
+        discard_file(fd, path);
+    return file;
+}
+
+FILE *open_in_place(const char *path)
+{
+    const int fd = open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return nullptr;
+    // fdopen's "w" does not truncate: the file stays as it was until it is written.
+    FILE *file = fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int reason = errno;
+        close(fd);
+        errno = reason;
+    }
+    return file;
+}
+
+int check_writable(const char *path)
+{
+    return faccessat(AT_FDCWD, path, W_OK, AT_EACCESS);
+}
+
+int reserve_file_size(FILE *file, long long size)
+{
+    if (size <= 0)
+        return 0;
+    const int error = posix_fallocate(fileno(file), 0, static_cast<off_t>(size));
+    if (error == 0 || error == EOPNOTSUPP || error == EINVAL)
+        return 0;
+    errno = error;
+    return -1;
+}
+
+int end_file_here(FILE *file)
+{
+    if (fflush(file) != 0)
+        return -1;
+    const off_t end = ftello(file);
+    if (end < 0)
+        return -1;
+    return ftruncate(fileno(file), end);
+}
+
+int sync_file(FILE *file)
+{
+    if (fflush(file) != 0)
+        return -1;
+    return fsync(fileno(file));
 }
 
 int move_file_over(const char *from, const char *to)
 {
     return rename(from, to);
+}
+
+int sync_folder_entry(const char *path)
+{
+    std::string folder = path;
+    const size_t slash = folder.rfind('/');
+    if (slash == std::string::npos)
+        folder = ".";
+    else
+        folder.resize(slash == 0 ? 1 : slash);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const int synced = fsync(fd);
+    const int reason = errno;
+    if (close(fd) != 0)
+        return -1;
+    errno = reason;
+    return synced;
+}
+
+int resolve_links(const char *path, char *target, size_t size)
+{
+    std::string current = path;
+    for (int followed = 0;; ++followed) {
+        struct stat info;
+        if (lstat(current.c_str(), &info) != 0) {
+            if (errno != ENOENT)
+                return -1;
+            break; // no file yet: the write makes one under this name
+        }
+        if (!S_ISLNK(info.st_mode))
+            break;
+        if (followed == LINK_BOUND) {
+            errno = ELOOP;
+            return -1;
+        }
+        std::string link(size, '\0');
+        const ssize_t n = readlink(current.c_str(), &link[0], link.size());
+        if (n < 0)
+            return -1;
+        if (static_cast<size_t>(n) == link.size()) {
+            errno = ENAMETOOLONG;
+            return -1;
+        }
+        link.resize(static_cast<size_t>(n));
+        // A relative link names a file from the folder that the link is in.
+        const size_t slash = current.rfind('/');
+        if (link[0] != '/' && slash != std::string::npos)
+            link.insert(0, current, 0, slash + 1);
+        current = link;
+    }
+    if (current.size() >= size) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    memcpy(target, current.c_str(), current.size() + 1);
+    return 0;
 }
 
 int run_isolated(int (*check)(const char *), const char *argument)

@@ -1,27 +1,169 @@
 // The system layer on Windows.
+
+// rand_s is declared only when this is defined before the C library's headers.
+#define _CRT_RAND_S
 #include "platform/system.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
 
-int create_temporary_file(char *path_template, const struct stat *)
+const char TEXT_LINE_END[] = "\r\n";
+
+enum {
+    TEMPORARY_NAME_TRIES = 100,  // each name taken by another file costs one try
+    TEMPORARY_RANDOM_LENGTH = 12, // 62^12 names: none that anyone could plant ahead
+};
+
+static const char NAME_CHARACTERS[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// TEMPORARY_RANDOM_LENGTH random characters from NAME_CHARACTERS into name. 0, or -1.
+static int fill_random_name(char *name)
 {
-    if (_mktemp_s(path_template, strlen(path_template) + 1) != 0)
-        return -1;
-    int fd = _open(path_template, _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (fd < 0)
-        return -1;
-    _close(fd);
+    for (int i = 0; i < TEMPORARY_RANDOM_LENGTH; ++i) {
+        unsigned int value;
+        if (rand_s(&value) != 0)
+            return -1;
+        name[i] = NAME_CHARACTERS[value % (sizeof NAME_CHARACTERS - 1)];
+    }
     return 0;
+}
+
+// Closes fd and removes the file path that it was opened on, keeping errno.
+static void discard_file(int fd, const char *path)
+{
+    const int reason = errno;
+    _close(fd);
+    _unlink(path);
+    errno = reason;
+}
+
+// Windows keeps no Unix mode: a new file is writable, as fopen makes it.
+FILE *create_temporary_file(const char *target, const struct stat *, char *path, size_t size)
+{
+    static const char SUFFIX[] = ".tmp";
+    const size_t length = strlen(target);
+    if (length + sizeof SUFFIX - 1 + TEMPORARY_RANDOM_LENGTH >= size) {
+        errno = ENAMETOOLONG;
+        return nullptr;
+    }
+    memcpy(path, target, length);
+    memcpy(path + length, SUFFIX, sizeof SUFFIX - 1);
+    char *random_part = path + length + sizeof SUFFIX - 1;
+    random_part[TEMPORARY_RANDOM_LENGTH] = '\0';
+    int fd = -1;
+    for (int tries = 0; fd < 0; ++tries) {
+        if (tries == TEMPORARY_NAME_TRIES || fill_random_name(random_part) != 0)
+            return nullptr;
+        fd = _open(path, _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+        if (fd < 0 && errno != EEXIST)
+            return nullptr;
+    }
+    FILE *file = _fdopen(fd, "wb");
+    if (file == nullptr)
+        discard_file(fd, path);
+    return file;
+}
+
+FILE *open_in_place(const char *path)
+{
+    const int fd = _open(path, _O_WRONLY | _O_BINARY);
+    if (fd < 0)
+        return nullptr;
+    FILE *file = _fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int reason = errno;
+        _close(fd);
+        errno = reason;
+    }
+    return file;
+}
+
+int check_writable(const char *path)
+{
+    return _access(path, 2);
+}
+
+// Making the file longer reserves its room on NTFS; the contents stay as they are.
+int reserve_file_size(FILE *file, long long size)
+{
+    const int fd = _fileno(file);
+    const long long length = _filelengthi64(fd);
+    if (length < 0)
+        return -1;
+    if (size <= length)
+        return 0;
+    const errno_t error = _chsize_s(fd, size);
+    if (error != 0) {
+        errno = error;
+        return -1;
+    }
+    return 0;
+}
+
+int end_file_here(FILE *file)
+{
+    if (fflush(file) != 0)
+        return -1;
+    const long long end = _ftelli64(file);
+    if (end < 0)
+        return -1;
+    const errno_t error = _chsize_s(_fileno(file), end);
+    if (error != 0) {
+        errno = error;
+        return -1;
+    }
+    return 0;
+}
+
+int sync_file(FILE *file)
+{
+    if (fflush(file) != 0)
+        return -1;
+    return _commit(_fileno(file));
 }
 
 int move_file_over(const char *from, const char *to)
 {
-    // rename fails on Windows when the target exists.
-    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) ? 0 : -1;
+    // rename fails on Windows when the target exists. Write-through returns only once the move
+    // is on the disk.
+    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 0;
+    switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        errno = ENOENT;
+        break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+        errno = EACCES;
+        break;
+    default:
+        errno = EIO;
+    }
+    return -1;
+}
+
+// move_file_over has put the move on the disk already.
+int sync_folder_entry(const char *)
+{
+    return 0;
+}
+
+// Vorn does not follow links on Windows: the path is the file.
+int resolve_links(const char *path, char *target, size_t size)
+{
+    if (strlen(path) >= size) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    strcpy(target, path);
+    return 0;
 }
 
 int run_isolated(int (*)(const char *), const char *)

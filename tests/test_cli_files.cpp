@@ -285,6 +285,96 @@ TEST_F(Cli, ExistingPictureIsReplacedWhole)
     EXPECT_EQ(folder_entries(dir_), std::vector<std::string>{"tree.bmp"});
 }
 
+// A file that the user may write in a folder that the user may not: no temporary file can be
+// made beside it, so it is written in place, as a plain fopen would write it; a full disk shows
+// before its old contents go. A file that the user may not write is never replaced. The tests
+// run as root, who may write anywhere: there vorn-render runs as the user nobody (setpriv), a
+// copy of it with its archive in a folder that user can reach.
+TEST_F(Cli, AFileInAFolderClosedToTheUserIsWrittenInPlace)
+{
+    const bool root = geteuid() == 0;
+    const char SETPRIV[] = "/usr/bin/setpriv";
+    ASSERT_TRUE(!root || access(SETPRIV, X_OK) == 0) << "util-linux's setpriv is missing";
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+    const std::string bin = path("bin"), closed = path("closed"), open = path("open");
+    ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
+    write_file(bin + "/vorn-render", read_file(VORN_RENDER));
+    ASSERT_EQ(chmod((bin + "/vorn-render").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(closed.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(open.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(open.c_str(), 0777), 0);
+    const std::string old_picture = "old picture";
+    const std::string longer_picture(5000000, 'x');
+    const struct {
+        std::string file;
+        mode_t mode;
+        const std::string &contents;
+    } files[] = {
+        {closed + "/writable.bmp", 0666, longer_picture},
+        {closed + "/small-disk.bmp", 0666, old_picture},
+        {closed + "/readonly.bmp", 0444, old_picture},
+        {open + "/readonly.bmp", 0444, old_picture},
+    };
+    for (const auto &f : files) {
+        write_file(f.file, f.contents);
+        ASSERT_EQ(chmod(f.file.c_str(), f.mode), 0);
+    }
+    ASSERT_EQ(chmod(closed.c_str(), 0555), 0);
+
+    struct InPlaceCase {
+        const char *name;
+        std::string target;
+        long file_size; // the limit of any one file, -1 for none
+        int status;
+        std::string err;
+    };
+    const std::string denied = "': Permission denied\n";
+    const InPlaceCase cases[] = {
+        {"a writable file is written in place", closed + "/writable.bmp", -1, 0, ""},
+        {"a full disk leaves the old contents", closed + "/small-disk.bmp", 100000, 2,
+         "vorn-render: cannot write '" + closed + "/small-disk.bmp'\n"},
+        {"a read-only file", closed + "/readonly.bmp", -1, 2,
+         "vorn-render: cannot write '" + closed + "/readonly.bmp" + denied},
+        {"a new file", closed + "/new.bmp", -1, 2,
+         "vorn-render: cannot write '" + closed + "/new.bmp" + denied},
+        {"a read-only file in a folder open to all is not replaced", open + "/readonly.bmp", -1,
+         2, "vorn-render: cannot write '" + open + "/readonly.bmp" + denied},
+    };
+    struct stat before;
+    ASSERT_EQ(stat(files[0].file.c_str(), &before), 0);
+    for (const InPlaceCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        CliSetup setup;
+        std::vector<std::string> args = {"-o", c.target, "a & (b | !c)"};
+        if (root) {
+            setup.program = SETPRIV;
+            args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                       bin + "/vorn-render"});
+        } else {
+            setup.program = bin + "/vorn-render";
+        }
+        setup.file_size = c.file_size;
+        const CliRun r = run(args, setup);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.status == 0 ? "(a&(b|(!c)))\n" : "");
+        EXPECT_EQ(r.err, c.err);
+    }
+    ASSERT_EQ(chmod(closed.c_str(), 0755), 0);
+
+    const std::string picture = read_file(files[0].file);
+    EXPECT_EQ(static_cast<long>(picture.size()), TYPICAL_PICTURE_SIZE);
+    EXPECT_EQ(picture.substr(0, 2), "BM");
+    struct stat after;
+    ASSERT_EQ(stat(files[0].file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced, not written in place";
+    EXPECT_EQ(after.st_mode & 0777, 0666u);
+    for (size_t i = 1; i < sizeof files / sizeof files[0]; ++i)
+        EXPECT_EQ(read_file(files[i].file), old_picture) << files[i].file;
+    EXPECT_EQ(folder_entries(closed),
+              (std::vector<std::string>{"readonly.bmp", "small-disk.bmp", "writable.bmp"}));
+    EXPECT_EQ(folder_entries(open), std::vector<std::string>{"readonly.bmp"});
+}
+
 // The fonts are inside the executable: a copy of it in a folder of its own, with no archive
 // anywhere near, draws the same picture as the one in the build folder beside Vorn.dat.
 TEST_F(Cli, NeedsNoArchiveAnywhere)

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -51,6 +52,13 @@ protected:
 
     std::string dir;
 };
+
+std::string octal(mode_t mode)
+{
+    char text[8];
+    snprintf(text, sizeof text, "%03o", static_cast<unsigned>(mode));
+    return text;
+}
 
 struct LoadCase {
     const char *name;
@@ -116,25 +124,44 @@ TEST_F(PropositionFile, SavesOneLineAndANewline)
     EXPECT_EQ(entries(), 2) << "no temporary file is left behind";
 }
 
+// The umask is the process's own: each case sets it and puts the old one back.
 TEST_F(PropositionFile, SaveReplacesAnExistingFileAndKeepsItsMode)
 {
-    put("p.vrn", "old text that is longer than the new one\n");
-    chmod(path("p.vrn").c_str(), 0640);
-    EXPECT_EQ(write_proposition_file(path("p.vrn").c_str(), "a"), FILE_OK);
-    EXPECT_EQ(get("p.vrn"), "a\n");
-    struct stat info;
-    ASSERT_EQ(stat(path("p.vrn").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    const struct {
+        mode_t mode;
+        mode_t umask;
+    } cases[] = {{0640, 022}, {0664, 077}, {0600, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE("mode " + octal(c.mode) + ", umask " + octal(c.umask));
+        put("p.vrn", "old text that is longer than the new one\n");
+        chmod(path("p.vrn").c_str(), c.mode);
+        const mode_t old = umask(c.umask);
+        EXPECT_EQ(write_proposition_file(path("p.vrn").c_str(), "a"), FILE_OK);
+        umask(old);
+        EXPECT_EQ(get("p.vrn"), "a\n");
+        struct stat info;
+        ASSERT_EQ(stat(path("p.vrn").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, c.mode);
+        EXPECT_EQ(entries(), 1);
+    }
 }
 
 TEST_F(PropositionFile, ANewFileGetsTheUsualMode)
 {
-    mode_t old = umask(022);
-    EXPECT_EQ(write_proposition_file(path("new.vrn").c_str(), "a"), FILE_OK);
-    umask(old);
-    struct stat info;
-    ASSERT_EQ(stat(path("new.vrn").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    const struct {
+        mode_t umask;
+        mode_t mode;
+    } cases[] = {{022, 0644}, {077, 0600}, {002, 0664}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE("umask " + octal(c.umask));
+        unlink(path("new.vrn").c_str());
+        const mode_t old = umask(c.umask);
+        EXPECT_EQ(write_proposition_file(path("new.vrn").c_str(), "a"), FILE_OK);
+        umask(old);
+        struct stat info;
+        ASSERT_EQ(stat(path("new.vrn").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, c.mode);
+    }
 }
 
 TEST_F(PropositionFile, SaveFailuresAreReported)

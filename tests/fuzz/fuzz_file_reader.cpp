@@ -129,6 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             strcmp(again, text) != 0)
             fail("a saved text loads back differently");
         delete[] again;
+        // The next save makes a new file: replacing one would wait for the disk on every run.
+        unlink(saved_path.c_str());
     }
     delete[] text;
     return 0;

@@ -1,0 +1,438 @@
+// The safe replacement on real files in a temporary folder: writes through symbolic links,
+// temporary names that nobody can plant ahead, failures that leave the old file whole, a FIFO
+// written in place, and the system calls under it (the data and the folder put on the disk
+// around the rename, the room reserved before a file is written in place), which the linker's
+// --wrap lets this file see and make fail.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/replace_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the wrapped calls record and how they misbehave; everything off between tests.
+struct Seam {
+    bool recording = false;
+    std::vector<std::string> calls;
+    int fsync_file_error = 0; // errno for an fsync of a regular file, 0 to let it run
+    int rename_error = 0;
+    int reserve_error = 0;   // posix_fallocate's result instead of reserving
+    int random_byte = -1;    // every random byte is this one (plus random_step a call), -1: real
+    int random_step = 0;
+};
+
+Seam seam;
+
+long file_size_of(int fd)
+{
+    struct stat info;
+    return fstat(fd, &info) == 0 ? static_cast<long>(info.st_size) : -1;
+}
+
+} // namespace
+
+extern "C" {
+
+int __real_fsync(int fd);
+int __real_rename(const char *from, const char *to);
+ssize_t __real_getrandom(void *buffer, size_t size, unsigned int flags);
+int __real_posix_fallocate(int fd, off_t offset, off_t length);
+int __real_ftruncate(int fd, off_t length);
+
+int __wrap_fsync(int fd)
+{
+    struct stat info;
+    if (seam.recording && fstat(fd, &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            seam.calls.push_back("fsync folder");
+        } else {
+            seam.calls.push_back("fsync file of " + std::to_string(info.st_size) + " bytes");
+            if (seam.fsync_file_error != 0) {
+                errno = seam.fsync_file_error;
+                return -1;
+            }
+        }
+    }
+    return __real_fsync(fd);
+}
+
+int __wrap_rename(const char *from, const char *to)
+{
+    if (seam.recording) {
+        seam.calls.push_back("rename");
+        if (seam.rename_error != 0) {
+            errno = seam.rename_error;
+            return -1;
+        }
+    }
+    return __real_rename(from, to);
+}
+
+ssize_t __wrap_getrandom(void *buffer, size_t size, unsigned int flags)
+{
+    if (seam.random_byte < 0)
+        return __real_getrandom(buffer, size, flags);
+    memset(buffer, seam.random_byte, size);
+    seam.random_byte += seam.random_step;
+    return static_cast<ssize_t>(size);
+}
+
+int __wrap_posix_fallocate(int fd, off_t offset, off_t length)
+{
+    if (seam.recording) {
+        seam.calls.push_back("reserve " + std::to_string(offset + length) + " bytes in a file of " +
+                             std::to_string(file_size_of(fd)));
+        if (seam.reserve_error != 0)
+            return seam.reserve_error;
+    }
+    return __real_posix_fallocate(fd, offset, length);
+}
+
+int __wrap_ftruncate(int fd, off_t length)
+{
+    if (seam.recording)
+        seam.calls.push_back("cut at " + std::to_string(length));
+    return __real_ftruncate(fd, length);
+}
+
+} // extern "C"
+
+namespace {
+
+class ReplaceFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char name[] = "/tmp/vorn-replace-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+    }
+    void TearDown() override
+    {
+        seam = Seam();
+        fs::remove_all(dir);
+    }
+
+    std::string path(const std::string &name) const { return dir + "/" + name; }
+    void put(const std::string &name, const std::string &data) const
+    {
+        std::ofstream(path(name), std::ios::binary) << data;
+    }
+    std::string get(const std::string &name) const
+    {
+        std::ifstream in(path(name), std::ios::binary);
+        std::stringstream data;
+        data << in.rdbuf();
+        return data.str();
+    }
+    // Every path under the folder, relative to it, links not followed: what a write made or
+    // left behind.
+    std::set<std::string> listing() const
+    {
+        std::set<std::string> names;
+        std::vector<fs::path> folders{dir};
+        while (!folders.empty()) {
+            const fs::path folder = folders.back();
+            folders.pop_back();
+            for (const fs::directory_entry &entry : fs::directory_iterator(folder)) {
+                names.insert(entry.path().lexically_relative(dir).string());
+                if (fs::is_directory(fs::symlink_status(entry.path())))
+                    folders.push_back(entry.path());
+            }
+        }
+        return names;
+    }
+    ino_t inode(const std::string &name) const
+    {
+        struct stat info;
+        return stat(path(name).c_str(), &info) == 0 ? info.st_ino : 0;
+    }
+
+    std::string dir;
+};
+
+// Writes data to path through a replacement; begin_replacement's result when it fails, else
+// finish_replacement's. written 0: as if a write of the caller's had failed.
+int replace_with(const std::string &path, const std::string &data, int written = 1)
+{
+    FileReplacement replacement;
+    const int begun =
+        begin_replacement(replacement, path.c_str(), static_cast<long long>(data.size()));
+    if (begun != REPLACE_OK)
+        return begun;
+    const bool put = fwrite(data.data(), 1, data.size(), replacement.file) == data.size();
+    return finish_replacement(replacement, put && written);
+}
+
+struct Link {
+    std::string at;   // the link, under the test's folder
+    std::string text; // what it holds; a leading "/" stands for the test's folder
+};
+
+struct LinkCase {
+    const char *name;
+    std::vector<Link> links;
+    std::string written; // the path given to the write, under the test's folder
+    std::string reached; // the file that gets the new contents
+    bool exists;         // the reached file is there before the write
+};
+
+TEST_F(ReplaceFile, WritesTheFileThatALinkNamesAndKeepsTheLink)
+{
+    const LinkCase cases[] = {
+        {"absolute link", {{"link.vrn", "/real.vrn"}}, "link.vrn", "real.vrn", true},
+        {"relative link", {{"link.vrn", "real.vrn"}}, "link.vrn", "real.vrn", true},
+        {"relative link in another folder, read from the link's folder",
+         {{"links/link.vrn", "../data/real.vrn"}}, "links/link.vrn", "data/real.vrn", true},
+        {"absolute link in another folder", {{"links/link.vrn", "/data/real.vrn"}},
+         "links/link.vrn", "data/real.vrn", true},
+        {"chain of links, each read from its own folder",
+         {{"first.vrn", "links/second.vrn"}, {"links/second.vrn", "../data/real.vrn"}},
+         "first.vrn", "data/real.vrn", true},
+        {"dangling link makes the file that it names", {{"links/link.vrn", "../data/new.vrn"}},
+         "links/link.vrn", "data/new.vrn", false},
+    };
+    for (const LinkCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(path("links"));
+        fs::create_directories(path("data"));
+        if (c.exists) {
+            put(c.reached, "old contents, longer than the new\n");
+            chmod(path(c.reached).c_str(), 0640);
+        }
+        for (const Link &link : c.links) {
+            const std::string text = link.text[0] == '/' ? dir + link.text : link.text;
+            ASSERT_EQ(symlink(text.c_str(), path(link.at).c_str()), 0);
+        }
+        std::set<std::string> expected = listing();
+        expected.insert(c.reached);
+
+        ASSERT_EQ(replace_with(path(c.written), "a & b\n"), 0);
+        EXPECT_EQ(get(c.reached), "a & b\n");
+        for (const Link &link : c.links) {
+            const std::string text = link.text[0] == '/' ? dir + link.text : link.text;
+            ASSERT_TRUE(fs::is_symlink(path(link.at))) << link.at << " is no longer a link";
+            EXPECT_EQ(fs::read_symlink(path(link.at)).string(), text);
+        }
+        if (c.exists) {
+            struct stat info;
+            ASSERT_EQ(stat(path(c.reached).c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0640u);
+        }
+        EXPECT_EQ(listing(), expected) << "a temporary file was left behind";
+    }
+}
+
+TEST_F(ReplaceFile, ALoopOfLinksIsRefused)
+{
+    ASSERT_EQ(symlink("second.vrn", path("first.vrn").c_str()), 0);
+    ASSERT_EQ(symlink("first.vrn", path("second.vrn").c_str()), 0);
+    errno = 0;
+    EXPECT_EQ(replace_with(path("first.vrn"), "a\n"), REPLACE_CANNOT_CREATE);
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_EQ(listing(), (std::set<std::string>{"first.vrn", "second.vrn"}));
+    EXPECT_TRUE(fs::is_symlink(path("first.vrn")));
+}
+
+// Replacements of one file open side by side: each has a name of its own with a random ending
+// beside the target, a new file of its own, and none is left once given up.
+TEST_F(ReplaceFile, TemporaryNamesAreFreshAndRandom)
+{
+    put("p.vrn", "old\n");
+    const std::string prefix = path("p.vrn") + ".tmp";
+    std::vector<FileReplacement> open(20);
+    std::set<std::string> names;
+    std::set<char> characters;
+    for (FileReplacement &r : open) {
+        ASSERT_EQ(begin_replacement(r, path("p.vrn").c_str(), 4), REPLACE_OK);
+        const std::string name = r.temporary;
+        ASSERT_EQ(name.compare(0, prefix.size(), prefix), 0) << name;
+        const std::string ending = name.substr(prefix.size());
+        EXPECT_GE(ending.size(), 12u) << name;
+        for (char ch : ending) {
+            EXPECT_TRUE(isalnum(static_cast<unsigned char>(ch))) << name;
+            characters.insert(ch);
+        }
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), open.size());
+    // 240 characters drawn from 62 cover far more than a handful; a counter would not.
+    EXPECT_GT(characters.size(), 30u);
+    EXPECT_EQ(listing().size(), open.size() + 1);
+    for (FileReplacement &r : open)
+        EXPECT_EQ(finish_replacement(r, 0), -1);
+    EXPECT_EQ(listing(), std::set<std::string>{"p.vrn"});
+    EXPECT_EQ(get("p.vrn"), "old\n");
+}
+
+TEST_F(ReplaceFile, AFailedWriteLeavesTheOldFileAndNoTemporary)
+{
+    put("old.vrn", "old\n");
+    EXPECT_EQ(replace_with(path("old.vrn"), "new contents\n", 0), -1);
+    EXPECT_EQ(get("old.vrn"), "old\n");
+    EXPECT_EQ(replace_with(path("new.vrn"), "new contents\n", 0), -1);
+    EXPECT_EQ(listing(), std::set<std::string>{"old.vrn"});
+}
+
+TEST_F(ReplaceFile, AFifoIsWrittenInPlaceAndKept)
+{
+    ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
+    // The reader's end, open before the write so that the writer need not wait for one; it
+    // sees the end of the data at once if the write never reaches the FIFO.
+    const int reader = open(path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const int result = replace_with(path("pipe"), "a & b\n");
+    char received[64];
+    const ssize_t n = read(reader, received, sizeof received);
+    close(reader);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(std::string(received, n > 0 ? static_cast<size_t>(n) : 0), "a & b\n");
+    EXPECT_TRUE(fs::is_fifo(path("pipe")));
+    EXPECT_EQ(listing(), std::set<std::string>{"pipe"});
+}
+
+// ---- The calls under it -----------------------------------------------------------------------
+
+TEST_F(ReplaceFile, AReplacedFileIsOnTheDiskBeforeTheRenameAndTheFolderAfterIt)
+{
+    const struct {
+        const char *name;
+        bool exists;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"an existing file", true, {"fsync file of 13 bytes", "rename", "fsync folder"}},
+        {"a new file: nothing to lose, no sync", false, {"rename"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path("p.vrn"));
+        if (c.exists)
+            put("p.vrn", "old\n");
+        seam.calls.clear();
+        seam.recording = true;
+        EXPECT_EQ(replace_with(path("p.vrn"), "new contents\n"), 0);
+        seam.recording = false;
+        EXPECT_EQ(seam.calls, c.calls);
+        EXPECT_EQ(get("p.vrn"), "new contents\n");
+    }
+}
+
+TEST_F(ReplaceFile, AFailedSyncOrRenameLeavesTheOldFileAndNoTemporary)
+{
+    const struct {
+        const char *name;
+        int fsync_file_error;
+        int rename_error;
+    } cases[] = {
+        {"the file's data cannot be put on the disk", EIO, 0},
+        {"the rename fails", 0, EIO},
+    };
+    put("p.vrn", "old\n");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        seam.fsync_file_error = c.fsync_file_error;
+        seam.rename_error = c.rename_error;
+        seam.recording = true;
+        EXPECT_EQ(replace_with(path("p.vrn"), "new contents\n"), -1);
+        seam.recording = false;
+        EXPECT_EQ(get("p.vrn"), "old\n");
+        EXPECT_EQ(listing(), std::set<std::string>{"p.vrn"});
+    }
+}
+
+// The name that the next temporary file for path gets while the random bytes stay as they are.
+std::string next_temporary_name(const std::string &path)
+{
+    const int byte = seam.random_byte;
+    FileReplacement replacement;
+    if (begin_replacement(replacement, path.c_str(), 0) != REPLACE_OK)
+        return "";
+    const std::string name = replacement.temporary;
+    finish_replacement(replacement, 0);
+    seam.random_byte = byte;
+    return name;
+}
+
+// A link planted under the temporary name that is tried first, pointing at a file of someone
+// else's: the exclusive create refuses the name, the next one is tried, the victim is untouched.
+TEST_F(ReplaceFile, ALinkPlantedUnderTheTemporaryNameIsNeverFollowed)
+{
+    put("victim", "someone else's file\n");
+    seam.random_byte = 7;
+    seam.random_step = 1;
+    const std::string planted = next_temporary_name(path("p.vrn"));
+    ASSERT_FALSE(planted.empty());
+    ASSERT_EQ(symlink(path("victim").c_str(), planted.c_str()), 0);
+
+    FileReplacement replacement;
+    ASSERT_EQ(begin_replacement(replacement, path("p.vrn").c_str(), 2), REPLACE_OK);
+    EXPECT_NE(std::string(replacement.temporary), planted);
+    ASSERT_GE(fputs("a\n", replacement.file), 0);
+    EXPECT_EQ(finish_replacement(replacement, 1), 0);
+
+    EXPECT_EQ(get("p.vrn"), "a\n");
+    EXPECT_EQ(get("victim"), "someone else's file\n");
+    EXPECT_TRUE(fs::is_symlink(planted));
+    EXPECT_EQ(listing().size(), 3u);
+}
+
+// Every name tried is taken (the random bytes never change): a new file cannot be made, and an
+// existing one is written in place, its room reserved while its old contents are all there.
+TEST_F(ReplaceFile, AFolderThatTakesNoTemporaryFileGetsTheExistingFileWrittenInPlace)
+{
+    put("p.vrn", "old contents, longer than the new\n");
+    seam.random_byte = 7;
+    const std::string taken = next_temporary_name(path("p.vrn"));
+    put(fs::path(taken).filename().string(), "taken\n");
+    const std::string taken_new = next_temporary_name(path("new.vrn"));
+    put(fs::path(taken_new).filename().string(), "taken\n");
+    const ino_t before = inode("p.vrn");
+
+    errno = 0;
+    EXPECT_EQ(replace_with(path("new.vrn"), "a\n"), REPLACE_CANNOT_CREATE);
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_FALSE(fs::exists(path("new.vrn")));
+
+    seam.recording = true;
+    EXPECT_EQ(replace_with(path("p.vrn"), "a & b\n"), 0);
+    seam.recording = false;
+    EXPECT_EQ(seam.calls,
+              (std::vector<std::string>{"reserve 6 bytes in a file of 34", "cut at 6"}));
+    EXPECT_EQ(get("p.vrn"), "a & b\n");
+    EXPECT_EQ(inode("p.vrn"), before) << "the file was replaced, not written in place";
+    EXPECT_EQ(get(fs::path(taken).filename().string()), "taken\n");
+    EXPECT_EQ(listing().size(), 3u);
+}
+
+TEST_F(ReplaceFile, NoRoomForAFileWrittenInPlaceLeavesItsOldContents)
+{
+    put("p.vrn", "old\n");
+    seam.random_byte = 7;
+    const std::string taken = next_temporary_name(path("p.vrn"));
+    put(fs::path(taken).filename().string(), "taken\n");
+    seam.reserve_error = ENOSPC;
+    seam.recording = true;
+    errno = 0;
+    EXPECT_EQ(replace_with(path("p.vrn"), std::string(100000, 'x')), REPLACE_NO_ROOM);
+    EXPECT_EQ(errno, ENOSPC);
+    seam.recording = false;
+    EXPECT_EQ(seam.calls, std::vector<std::string>{"reserve 100000 bytes in a file of 4"});
+    EXPECT_EQ(get("p.vrn"), "old\n");
+}
+
+} // namespace
