@@ -1,6 +1,5 @@
-// What differs between the systems Vorn runs on: temporary files and replacing a file, running a
-// risky check where a crash cannot harm the program, and the executable's own path. Each
-// system has its own source file; the build picks one.
+// What differs between the systems Vorn runs on: temporary files and replacing a file, and the
+// executable's own path. Each system has its own source file; the build picks one.
 #pragma once
 
 #include <cstddef>
@@ -13,9 +12,6 @@ struct stat;
 int create_temporary_file(char *path_template, const struct stat *existing);
 // Moves from over to, replacing to when it exists. 0 or -1.
 int move_file_over(const char *from, const char *to);
-// Runs check(argument) where a crash in it cannot harm the program (a child process) and
-// returns its result, 0 when it crashed; where no such place exists, returns 1 unchecked.
-int run_isolated(int (*check)(const char *), const char *argument);
 // The running executable's own path, NUL-terminated. 0 or -1.
 int executable_path(char *path, size_t size);
 // The last directory separator in path, or null.

@@ -24,11 +24,6 @@ int move_file_over(const char *from, const char *to)
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) ? 0 : -1;
 }
 
-int run_isolated(int (*)(const char *), const char *)
-{
-    return 1;
-}
-
 int executable_path(char *path, size_t size)
 {
     DWORD n = GetModuleFileNameA(nullptr, path, static_cast<DWORD>(size));

@@ -25,7 +25,6 @@ fuzz_more_copy(fuzz_more_draw vorn_draw)
 fuzz_more_copy(fuzz_more_resources vorn_resources)
 fuzz_more_copy(fuzz_more_files vorn_files)
 target_link_libraries(fuzz_more_files PUBLIC vorn_platform)
-target_link_libraries(fuzz_more_resources PUBLIC vorn_platform)
 target_link_libraries(fuzz_more_draw PUBLIC fuzz_more_model fuzz_more_resources)
 
 # fuzz_more_target(<name> <source> <library>...): a libFuzzer executable.
