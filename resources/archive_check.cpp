@@ -25,6 +25,7 @@ enum {
     MONO_RANGE_DEPTH_OLD = 255,
     OLD_COLOUR_RANGE_DEPTH = 0, // read as 8
     LARGEST_CHARACTER = 0x10FFFF,
+    MONO_GLYPH_SIDE_MAX = 0x7FFF,
 };
 
 namespace {
@@ -121,7 +122,10 @@ static bool font_is_readable(Span chunk)
             if (mono) {
                 uint64_t w = take(chunk, 2);
                 uint64_t h = take(chunk, 2);
-                if (!chunk.ok || !split(chunk, (w + 7) / 8 * h).ok)
+                // A mono glyph keeps its size in two shorts, and one with rows but no columns
+                // is drawn as a row that never ends.
+                if (!chunk.ok || w > MONO_GLYPH_SIDE_MAX || h > MONO_GLYPH_SIDE_MAX ||
+                    (w == 0 && h > 0) || !split(chunk, (w + 7) / 8 * h).ok)
                     return false;
             } else if (!pixels_fit(chunk, bytes_per_pixel)) {
                 return false;
@@ -149,9 +153,12 @@ int archive_is_well_formed(const unsigned char *bytes, size_t size)
     for (uint32_t objects = 0; objects < count;) {
         uint32_t kind = take(span, 4);
         if (kind == static_cast<uint32_t>(DAT_PROPERTY)) {
-            take(span, 4);
+            // A property list ends at an entry of the kind DAT_END: a property of that kind
+            // would hide the ones after it from their release.
+            uint32_t property_kind = take(span, 4);
             uint32_t text_size = take(span, 4);
-            if (!span.ok || !split(span, text_size).ok)
+            if (!span.ok || property_kind == static_cast<uint32_t>(DAT_END) ||
+                !split(span, text_size).ok)
                 return 0;
             continue;
         }

@@ -120,8 +120,8 @@ static int memory_ferror(void *)
 }
 
 static const PACKFILE_VTABLE MEMORY_VTABLE = {
-    memory_fclose, memory_getc,   memory_ungetc, memory_fread,  memory_putc,
-    memory_fwrite, memory_fseek,  memory_feof,   memory_ferror,
+    memory_fclose, memory_getc,  memory_ungetc, memory_fread,  memory_putc,
+    memory_fwrite, memory_fseek, memory_feof,   memory_ferror,
 };
 
 // ---- Objects from the checked bytes -----------------------------------------------------------
@@ -235,7 +235,8 @@ DATAFILE *load_archive_bytes(const unsigned char *bytes, size_t size)
         return nullptr;
     pack_mgetl(f); // DAT_MAGIC
     long count = pack_mgetl(f);
-    auto *archive = static_cast<DATAFILE *>(_AL_MALLOC(sizeof(DATAFILE) * static_cast<size_t>(count + 1)));
+    auto *archive =
+        static_cast<DATAFILE *>(_AL_MALLOC(sizeof(DATAFILE) * static_cast<size_t>(count + 1)));
     if (archive != nullptr && !read_objects(f, file, count, archive)) {
         unload_datafile(archive);
         archive = nullptr;

@@ -6,6 +6,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -84,6 +85,15 @@ size_t object_header(const Bytes &bytes, int index)
 size_t object_data(const Bytes &bytes, int index)
 {
     return object_header(bytes, index) + 12;
+}
+
+// A case's description as a test name: letters and digits kept, everything else '_'.
+std::string case_name(const char *what)
+{
+    std::string name;
+    for (const char *c = what; *c; c++)
+        name += isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
 }
 
 // ---- The real archive -------------------------------------------------------------------------
@@ -244,6 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldDamage{"an object count near 2^32", -1, 4, 4, 0xFFFFFFF0u, false},
         FieldDamage{"a name longer than the archive", -1, 16, 4, 0x00FFFFFFu, false},
         FieldDamage{"a name of negative size", -1, 16, 4, 0x80000000u, false},
+        FieldDamage{"a property of the kind that ends a list", -1, 12, 4, 0xFFFFFFFFu, false},
         FieldDamage{"an object of another kind", RES_FONT, 0, 4, DAT_ID('S', 'A', 'M', 'P'), false},
         FieldDamage{"a chunk compressed on its own", RES_FONT, 8, 4, 0x80000000u, true},
         FieldDamage{"a chunk longer than the archive", RES_INTRO_PICTURE, 8, 4, 100, true},
@@ -264,12 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldDamage{"one row more than the chunk holds", RES_INTRO_PICTURE, 16, 2, 1, true},
         FieldDamage{"alpha bytes the chunk does not hold", RES_INTRO_PICTURE, 12, 2, 0xFFE0,
                     false}),
-    [](const ::testing::TestParamInfo<FieldDamage> &param) {
-        std::string name;
-        for (const char *c = param.param.what; *c; c++)
-            name += isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<FieldDamage> &param) { return case_name(param.param.what); });
 
 // ---- Archives made here -----------------------------------------------------------------------
 
@@ -288,6 +294,12 @@ struct Builder {
     {
         for (int i = n - 1; i >= 0; i--)
             bytes.push_back(static_cast<unsigned char>(v >> (8 * i)));
+        return *this;
+    }
+    Builder &property(uint32_t kind, const std::string &text)
+    {
+        u32(DAT_PROPERTY).u32(kind).u32(static_cast<uint32_t>(text.size()));
+        bytes.insert(bytes.end(), text.begin(), text.end());
         return *this;
     }
     Builder &chunk(uint32_t kind, const Bytes &data)
@@ -322,8 +334,9 @@ Builder &range(Builder &b, uint32_t depth, uint32_t first, uint32_t last, int w,
 
 Bytes bitmap(int bits, int w, int h, int pixel_bytes)
 {
-    return Builder().u16(static_cast<uint16_t>(bits)).u16(w).u16(h)
-        .fill(static_cast<size_t>(w * h * pixel_bytes), 0x5A).bytes;
+    Builder b;
+    b.u16(static_cast<uint16_t>(bits)).u16(w).u16(h);
+    return b.fill(static_cast<size_t>(w * h * pixel_bytes), 0x5A).bytes;
 }
 
 struct Built {
@@ -345,59 +358,79 @@ Bytes font_of(void (*ranges)(Builder &), int count)
     return font.bytes;
 }
 
+// A font of one range of glyphs of one size.
+Bytes font_of(uint32_t depth, uint32_t first, uint32_t last, int w, int h)
+{
+    Builder font;
+    font.u16(0).u16(1);
+    return range(font, depth, first, last, w, h).bytes;
+}
+
+Bytes archive_of(uint32_t kind, const Bytes &data)
+{
+    return with(header(1), Builder().chunk(kind, data));
+}
+
 std::vector<Built> built_archives()
 {
-    Bytes mono_two_ranges = font_of([](Builder &b) {
-        range(b, 1, 'a', 'c', 5, 9);
-        range(b, 255, 0xD8, 0xDA, 12, 9);
-    }, 2);
-    Bytes colour_8 = font_of([](Builder &b) { range(b, 8, 'A', 'Z', 6, 7); }, 1);
-    Bytes colour_16 = font_of([](Builder &b) { range(b, 16, 'A', 'B', 3, 3); }, 1);
-    Bytes mono_then_colour = font_of([](Builder &b) {
-        range(b, 1, 'a', 'c', 5, 9);
-        range(b, 8, 'A', 'B', 5, 9);
-    }, 2);
-    Bytes colour_then_mono = font_of([](Builder &b) {
-        range(b, 8, 'A', 'B', 5, 9);
-        range(b, 1, 'a', 'c', 5, 9);
-    }, 2);
+    Bytes mono_two_ranges = font_of(
+        [](Builder &b) {
+            range(b, 1, 'a', 'c', 5, 9);
+            range(b, 255, 0xD8, 0xDA, 12, 9);
+        },
+        2);
+    Bytes mono_then_colour = font_of(
+        [](Builder &b) {
+            range(b, 1, 'a', 'c', 5, 9);
+            range(b, 8, 'A', 'B', 5, 9);
+        },
+        2);
+    Bytes colour_then_mono = font_of(
+        [](Builder &b) {
+            range(b, 8, 'A', 'B', 5, 9);
+            range(b, 1, 'a', 'c', 5, 9);
+        },
+        2);
     Bytes one_pixel_short = bitmap(32, 4, 4, 3);
     one_pixel_short.resize(one_pixel_short.size() - 3);
-    Bytes empty_glyphs = font_of([](Builder &b) { range(b, 1, ' ', ' ', 0, 0); }, 1);
-    Bytes colour_empty_glyph = font_of([](Builder &b) { range(b, 8, 'A', 'A', 0, 4); }, 1);
     Bytes named = with(header(1), Builder()
-                                      .u32(DAT_PROPERTY).u32(DAT_NAME).u32(4).u32(DAT_ID('S', 'Y', 'M', 'B'))
-                                      .u32(DAT_PROPERTY).u32(DAT_ID('N', 'O', 'T', 'E')).u32(0)
+                                      .property(DAT_NAME, "SYMB")
+                                      .property(DAT_ID('N', 'O', 'T', 'E'), "")
                                       .chunk(DAT_FONT, mono_two_ranges));
     return {
-        {"two mono ranges", with(header(1), Builder().chunk(DAT_FONT, mono_two_ranges)), true},
-        {"an 8-bit colour font", with(header(1), Builder().chunk(DAT_FONT, colour_8)), true},
-        {"a 16-bit colour font", with(header(1), Builder().chunk(DAT_FONT, colour_16)), true},
-        {"mono glyphs of no pixels", with(header(1), Builder().chunk(DAT_FONT, empty_glyphs)), true},
+        {"two mono ranges", archive_of(DAT_FONT, mono_two_ranges), true},
+        {"an 8-bit colour font", archive_of(DAT_FONT, font_of(8, 'A', 'Z', 6, 7)), true},
+        {"a 16-bit colour font", archive_of(DAT_FONT, font_of(16, 'A', 'B', 3, 3)), true},
+        {"mono glyphs of no pixels", archive_of(DAT_FONT, font_of(1, ' ', ' ', 0, 0)), true},
+        {"mono glyphs of columns without rows", archive_of(DAT_FONT, font_of(1, ' ', '!', 7, 0)),
+         true},
+        {"a mono glyph as tall as a short holds",
+         archive_of(DAT_FONT, font_of(1, 'i', 'i', 1, 0x7FFF)), true},
+        {"a mono glyph of rows without columns", archive_of(DAT_FONT, font_of(1, 'i', 'i', 0, 5)),
+         false},
+        {"a mono glyph taller than a short holds",
+         archive_of(DAT_FONT, font_of(1, 'i', 'i', 1, 0x8000)), false},
+        {"a mono glyph wider than a short holds",
+         archive_of(DAT_FONT, font_of(1, 'i', 'i', 0x8000, 1)), false},
+        {"a mono range after a colour one", archive_of(DAT_FONT, colour_then_mono), false},
+        {"a colour range after a mono one", archive_of(DAT_FONT, mono_then_colour), false},
+        {"a colour glyph of no columns", archive_of(DAT_FONT, font_of(8, 'A', 'A', 0, 4)), false},
         {"properties before a font", named, true},
         {"bytes after the last object",
          with(header(1), Builder().chunk(DAT_BITMAP, bitmap(8, 3, 2, 1)).fill(5, 0)), true},
         {"a property after the last object",
-         with(header(1), Builder().chunk(DAT_BITMAP, bitmap(16, 3, 2, 2)).u32(DAT_PROPERTY)
-                             .u32(DAT_NAME).u32(1).u8('x')), true},
+         with(header(1),
+              Builder().chunk(DAT_BITMAP, bitmap(16, 3, 2, 2)).property(DAT_NAME, "x")),
+         true},
         {"no objects", header(0), true},
-        {"a 32-bit bitmap of three bytes a pixel",
-         with(header(1), Builder().chunk(DAT_BITMAP, bitmap(32, 4, 4, 3))), true},
+        {"a 15-bit bitmap", archive_of(DAT_BITMAP, bitmap(15, 2, 9, 2)), true},
+        {"a 32-bit bitmap of three bytes a pixel", archive_of(DAT_BITMAP, bitmap(32, 4, 4, 3)),
+         true},
         {"a 32-bit bitmap with alpha, four bytes a pixel",
-         with(header(1), Builder().chunk(DAT_BITMAP, bitmap(-32, 4, 4, 4))), true},
-        {"a 15-bit bitmap", with(header(1), Builder().chunk(DAT_BITMAP, bitmap(15, 2, 9, 2))), true},
-        {"a mono range after a colour one",
-         with(header(1), Builder().chunk(DAT_FONT, colour_then_mono)), false},
-        {"a colour range after a mono one",
-         with(header(1), Builder().chunk(DAT_FONT, mono_then_colour)), false},
-        {"a colour glyph of no columns",
-         with(header(1), Builder().chunk(DAT_FONT, colour_empty_glyph)), false},
-        {"a 24-bit bitmap with alpha",
-         with(header(1), Builder().chunk(DAT_BITMAP, bitmap(-24, 4, 4, 4))), false},
-        {"a 32-bit bitmap one pixel short",
-         with(header(1), Builder().chunk(DAT_BITMAP, one_pixel_short)), false},
-        {"a nested datafile",
-         with(header(1), Builder().chunk(DAT_FILE, header(0))), false},
+         archive_of(DAT_BITMAP, bitmap(-32, 4, 4, 4)), true},
+        {"a 24-bit bitmap with alpha", archive_of(DAT_BITMAP, bitmap(-24, 4, 4, 4)), false},
+        {"a 32-bit bitmap one pixel short", archive_of(DAT_BITMAP, one_pixel_short), false},
+        {"a nested datafile", archive_of(DAT_FILE, header(0)), false},
     };
 }
 
@@ -431,22 +464,17 @@ TEST_P(BuiltArchive, LoadsExactlyWhenWellFormed)
 
 INSTANTIATE_TEST_SUITE_P(
     Archives, BuiltArchive, ::testing::ValuesIn(built_archives()),
-    [](const ::testing::TestParamInfo<Built> &param) {
-        std::string name;
-        for (const char *c = param.param.what; *c; c++)
-            name += isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<Built> &param) { return case_name(param.param.what); });
 
 // The properties before an object become its list, in their order, and the texts arrive whole.
 TEST(BuiltArchive, GivesEachObjectThePropertiesBeforeIt)
 {
-    Bytes glyphs = font_of([](Builder &b) { range(b, 1, 'a', 'a', 4, 4); }, 1);
+    Bytes glyphs = font_of(1, 'a', 'a', 4, 4);
     Bytes bytes = with(header(2), Builder()
-                                      .u32(DAT_PROPERTY).u32(DAT_NAME).u32(5).u32(DAT_ID('F', 'I', 'R', 'S')).u8('T')
+                                      .property(DAT_NAME, "FIRST")
                                       .chunk(DAT_FONT, glyphs)
-                                      .u32(DAT_PROPERTY).u32(DAT_ID('N', 'O', 'T', 'E')).u32(2).u16('o' << 8 | 'k')
-                                      .u32(DAT_PROPERTY).u32(DAT_NAME).u32(6).u32(DAT_ID('S', 'E', 'C', 'O')).u16('N' << 8 | 'D')
+                                      .property(DAT_ID('N', 'O', 'T', 'E'), "ok")
+                                      .property(DAT_NAME, "SECOND")
                                       .chunk(DAT_BITMAP, bitmap(8, 1, 1, 1)));
     DATAFILE *archive = load_archive_bytes(bytes.data(), bytes.size());
     ASSERT_NE(archive, nullptr);
