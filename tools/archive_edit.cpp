@@ -33,7 +33,7 @@ struct Damage {
 const Damage DAMAGES[] = {
     // No ranges: the font is left without its drawing functions.
     {"font-without-ranges", RES_FONT, 2, 2, SET, 0},
-    // The last character below the first: a negative glyph count.
+    // The last character below the first: a glyph count below zero.
     {"font-range-reversed", RES_FONT, 9, 4, SET, 0},
     // More glyphs than the chunk holds: the reader runs past its end.
     {"font-glyphs-past-chunk", RES_FONT, 9, 4, ADD, 200},

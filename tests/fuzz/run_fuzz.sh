@@ -1,7 +1,8 @@
 #!/bin/sh
-# Runs every libFuzzer target of a build for a bounded time, each over a copy of its committed
-# seed corpus in a temporary folder, so that the checkout is never written. Fails on any crash,
-# leak, hang or broken invariant, and then keeps the temporary folder with the failing input.
+# Runs every libFuzzer target of a build for a bounded time, each over a copy of its seeds in a
+# temporary folder, so that neither the checkout nor the build folder is written. Fails on any
+# crash, leak, hang or broken invariant, and then keeps the temporary folder with the failing
+# input.
 # A target fuzz_NAME takes its seeds from corpus/NAME/ and from BUILD_DIR/fuzz-seeds/NAME/ (seeds
 # that the build writes), its dictionary from NAME.dict and further libFuzzer flags, one a line,
 # from NAME.options, each when present.
