@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark of the project and prints one table: each benchmark in a process of its
 # own (so that its peak memory is its own), in the build folder (where Vorn.dat lies), and the
-# main loop's benchmarks once on a 16-bit and once on a 24-bit Xvfb display started here.
+# main loop's benchmarks once on a 16-bit and once on a 24-bit Xvfb display started here; under
+# the table, the archive step's ratio to one load_datafile and the time to the first frame.
 # Benchmarks measure; nothing here fails on a time. The exit status is 1 only when a benchmark
 # could not run or reported an error, and the table shows which.
 #
@@ -176,6 +177,23 @@ awk -F'\t' '
         print rule
       }
     }
+  }' "$rows"
+
+# Start-up in two figures under the table: the archive step (read, check and load of Vorn.dat)
+# as a multiple of one plain load_datafile, measured side by side, and start to first frame.
+awk -F'\t' '
+  $1 ~ /^archive_step_over_load_datafile\// && match($8, /ratio=[0-9.e+-]+/) {
+    split($1, part, "/")
+    value = substr($8, RSTART + 6, RLENGTH - 6)
+    ratio = ratio sprintf("%s%.2f x at %s bit", ratio == "" ? "" : ", ", value, part[2])
+  }
+  $1 ~ /^start_to_first_frame/ && $3 != "" {
+    frame = frame sprintf("%s%s on the %s display", frame == "" ? "" : ", ", $3, $2)
+  }
+  END {
+    if (ratio != "" || frame != "") print ""
+    if (ratio != "") print "archive step / one load_datafile: " ratio " (goal: at most 1.3 x)"
+    if (frame != "") print "start to first frame:             " frame
   }' "$rows"
 
 exit "$failed"

@@ -1,7 +1,6 @@
-// What differs between the systems Vorn runs on: the line end of a text file, the files that a
-// safe replacement writes (temporary files, writing in place, putting data and moves on the
-// disk, following links), and running a risky check where a crash cannot harm the program.
-// Each system has its own source file; the build picks one.
+// What differs between the systems Vorn runs on: the line end of a text file, and the files
+// that a safe replacement writes (temporary files, writing in place, putting data and moves on
+// the disk, following links). Each system has its own source file; the build picks one.
 #pragma once
 
 #include <cstddef>
@@ -41,6 +40,3 @@ int sync_folder_entry(const char *path);
 // followed, a relative link from the link's own folder, a link that names no file giving the
 // name that it holds. 0, or -1 (errno tells why: ELOOP for too long a chain of links).
 int resolve_links(const char *path, char *target, size_t size);
-// Runs check(argument) where a crash in it cannot harm the program (a child process) and
-// returns its result, 0 when it crashed; where no such place exists, returns 1 unchecked.
-int run_isolated(int (*check)(const char *), const char *argument);

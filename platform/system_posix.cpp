@@ -2,16 +2,13 @@
 #include "platform/system.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <initializer_list>
 #include <string>
 #include <sys/random.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 const char TEXT_LINE_END[] = "\n";
@@ -197,38 +194,4 @@ int resolve_links(const char *path, char *target, size_t size)
     }
     memcpy(target, current.c_str(), current.size() + 1);
     return 0;
-}
-
-int run_isolated(int (*check)(const char *), const char *argument)
-{
-    // The verdict travels through a pipe, not the exit status, which a leak checker watching
-    // the process (valgrind, a sanitizer) may change on its way out.
-    int verdict[2];
-    if (pipe(verdict) != 0)
-        return 1; // no trial possible: the caller's own attempt is the test
-    pid_t child = fork();
-    if (child < 0) {
-        close(verdict[0]);
-        close(verdict[1]);
-        return 1;
-    }
-    if (child == 0) {
-        close(verdict[0]);
-        // The library's crash handlers would shut the display down over the connection that
-        // the child shares with the program: a crash here must only end the child.
-        for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGINT, SIGQUIT})
-            signal(sig, SIG_DFL);
-        char result = check(argument) ? '1' : '0';
-        ssize_t written = write(verdict[1], &result, 1);
-        _exit(written == 1 ? 0 : 1);
-    }
-    close(verdict[1]);
-    char result = '0';
-    ssize_t got;
-    do {
-        got = read(verdict[0], &result, 1);
-    } while (got < 0 && errno == EINTR);
-    close(verdict[0]);
-    waitpid(child, nullptr, 0);
-    return got == 1 && result == '1';
 }

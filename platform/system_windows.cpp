@@ -165,8 +165,3 @@ int resolve_links(const char *path, char *target, size_t size)
     strcpy(target, path);
     return 0;
 }
-
-int run_isolated(int (*)(const char *), const char *)
-{
-    return 1;
-}

@@ -1,7 +1,8 @@
-# libFuzzer targets of the proposition-file reader and of the headless picture path (text,
-# validation, layout, tree image). The code under test is compiled here a second time with the
-# fuzzer's coverage instrumentation, so that the fuzzer is guided by the model, the drawing and
-# the file code themselves and not only by the targets.
+# libFuzzer targets of the proposition-file reader, of the headless picture path (text,
+# validation, layout, tree image) and of the archive check and loader. The code under test is
+# compiled here a second time with the fuzzer's coverage instrumentation, so that the fuzzer is
+# guided by the model, the drawing, the file and the archive code themselves and not only by the
+# targets.
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   return()
 endif()
@@ -23,8 +24,10 @@ endfunction()
 fuzz_more_copy(fuzz_more_model vorn_model)
 fuzz_more_copy(fuzz_more_draw vorn_draw)
 fuzz_more_copy(fuzz_more_files vorn_files)
-target_link_libraries(fuzz_more_files PUBLIC vorn_platform)
+fuzz_more_copy(fuzz_more_resources vorn_resources)
 target_link_libraries(fuzz_more_draw PUBLIC fuzz_more_model)
+target_link_libraries(fuzz_more_files PUBLIC fuzz_more_draw vorn_platform)
+target_link_libraries(fuzz_more_resources PUBLIC vorn_platform)
 
 # fuzz_more_target(<name> <source> <library>...): a libFuzzer executable.
 function(fuzz_more_target name source)
@@ -40,3 +43,33 @@ target_link_libraries(fuzz_file_reader PRIVATE fuzz_more_files)
 
 fuzz_more_target(fuzz_render fuzz_render.cpp ${CMAKE_CURRENT_LIST_DIR}/tree_invariants.cpp)
 target_link_libraries(fuzz_render PRIVATE fuzz_more_draw fuzz_more_model)
+
+fuzz_more_target(fuzz_archive_check fuzz_archive_check.cpp)
+target_link_libraries(fuzz_archive_check PRIVATE fuzz_more_resources)
+
+# The archive check's seeds, written here from the archives that tools/ builds: the contents of
+# the real archive and of its cut, reordered and damaged copies (every one the password opens).
+if(TARGET vorn_archive_edit)
+  set(ARCHIVE_SEED_DIR ${CMAKE_BINARY_DIR}/fuzz-seeds/archive_check)
+  file(MAKE_DIRECTORY ${ARCHIVE_SEED_DIR})
+  set(archive_seeds)
+  set(seed_sources ${VORN_ARCHIVE_FILE})
+  foreach(bad four-objects bitmap-first truncated truncated-early font-without-ranges
+          font-glyphs-past-chunk intro-unknown-depth)
+    list(APPEND seed_sources ${VORN_BAD_ARCHIVE_DIR}/${bad}.dat)
+  endforeach()
+  foreach(source IN LISTS seed_sources)
+    get_filename_component(name ${source} NAME_WE)
+    add_custom_command(
+      OUTPUT ${ARCHIVE_SEED_DIR}/${name}
+      COMMAND vorn_archive_edit contents ${VORN_ARCHIVE_PASSWORD} ${source}
+              ${ARCHIVE_SEED_DIR}/${name}
+      DEPENDS vorn_archive_edit ${source}
+      COMMENT "Writing the contents of ${name}.dat as a seed of the archive check"
+      VERBATIM)
+    list(APPEND archive_seeds ${ARCHIVE_SEED_DIR}/${name})
+  endforeach()
+  add_custom_target(fuzz_archive_seeds DEPENDS ${archive_seeds})
+  add_dependencies(fuzz_archive_seeds vorn_test_archive)
+  add_dependencies(fuzz_targets fuzz_archive_seeds)
+endif()

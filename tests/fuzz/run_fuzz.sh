@@ -1,9 +1,11 @@
 #!/bin/sh
-# Runs every libFuzzer target of a build for a bounded time, each over a copy of its committed
-# seed corpus in a temporary folder, so that the checkout is never written. Fails on any crash,
-# leak, hang or broken invariant, and then keeps the temporary folder with the failing input.
-# A target fuzz_NAME takes its seeds from corpus/NAME/, its dictionary from NAME.dict and further
-# libFuzzer flags, one a line, from NAME.options, each when present.
+# Runs every libFuzzer target of a build for a bounded time, each over a copy of its seeds in a
+# temporary folder, so that neither the checkout nor the build folder is written. Fails on any
+# crash, leak, hang or broken invariant, and then keeps the temporary folder with the failing
+# input.
+# A target fuzz_NAME takes its seeds from corpus/NAME/ and from BUILD_DIR/fuzz-seeds/NAME/ (seeds
+# that the build writes), its dictionary from NAME.dict and further libFuzzer flags, one a line,
+# from NAME.options, each when present.
 # Usage: tests/fuzz/run_fuzz.sh BUILD_DIR SECONDS
 set -eu
 
@@ -27,9 +29,11 @@ for target in $targets; do
     name=$(basename "$target")
     name=${name#fuzz_}
     mkdir -p "$work/$name/corpus" "$work/$name/artifacts"
-    if [ -d "$here/corpus/$name" ]; then
-        cp "$here/corpus/$name"/* "$work/$name/corpus/"
-    fi
+    for seeds in "$here/corpus/$name" "$build_dir/fuzz-seeds/$name"; do
+        if [ -d "$seeds" ]; then
+            cp "$seeds"/* "$work/$name/corpus/"
+        fi
+    done
     set -- -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$work/$name/artifacts/"
     if [ -f "$here/$name.dict" ]; then

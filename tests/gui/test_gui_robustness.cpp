@@ -94,7 +94,9 @@ TEST_P(DamagedVornDat, IsRefusedWithTheMessageAndStatusZero)
 
 INSTANTIATE_TEST_SUITE_P(Archives, DamagedVornDat,
                          ::testing::Values("truncated", "truncated-early", "wrong-password",
-                                           "four-objects", "bitmap-first"),
+                                           "four-objects", "bitmap-first", "font-without-ranges",
+                                           "font-range-reversed", "intro-unknown-depth",
+                                           "font-glyphs-past-chunk", "intro-pixels-past-chunk"),
                          archive_case_name);
 
 class DamagedAppendedArchive : public Robustness,
@@ -124,7 +126,8 @@ TEST_P(DamagedAppendedArchive, WithoutVornDatGivesTheMessageAndStatusZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, DamagedAppendedArchive,
-                         ::testing::Values("truncated", "wrong-password"),
+                         ::testing::Values("truncated", "wrong-password", "font-without-ranges",
+                                           "font-range-reversed"),
                          archive_case_name);
 
 // ---- Loaded files -----------------------------------------------------------------------------
