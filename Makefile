@@ -18,6 +18,9 @@ BUILD_PACKAGES := build-essential cmake pkg-config liballegro4-dev libfreetype-d
 TEST_PACKAGES  := googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool \
                   clang libclang-rt-14-dev valgrind
 
+# For the benchmarks: Graphviz's dot, the yardstick of vorn-render's whole runs.
+BENCH_PACKAGES := graphviz
+
 # Installs whichever of the given packages is missing; the package lists are refreshed only
 # when something has to be installed.
 define install_missing
@@ -67,6 +70,7 @@ test-sanitize: test-deps
 	  ctest --output-on-failure -j $(JOBS) -LE gui
 
 bench: test-deps build
+	$(call install_missing,$(BENCH_PACKAGES))
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 	bench/run_benchmarks.sh $(BUILD_DIR)
 

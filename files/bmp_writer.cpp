@@ -21,7 +21,10 @@ enum {
     HEADER_SIZE = 54,
     INFO_HEADER_SIZE = 40,
     PIXELS_PER_METRE = 0xB12, // save_bmp's 72 dpi
-    BAND_BYTES = 1 << 21,     // about this much of the file is drawn and written at a time
+    // A band holds about this many bytes of the file, and at least this many rows: a small
+    // picture touches little fresh memory, a wide one is not drawn in too many thin bands.
+    BAND_BYTES = 1 << 18,
+    MIN_BAND_ROWS = 32,
     PAPER_BYTE = 0xFF,        // white, in each of blue, green and red
 };
 
@@ -101,7 +104,8 @@ int make_bmp_bands(BmpBands &bands, const TreePicture &picture, int depth)
         return BMP_BAD_DEPTH;
     const int w = picture.width;
     bands.row_size = row_size_of(w);
-    bands.band_rows = std::max(1, std::min(picture.height, BAND_BYTES / bands.row_size));
+    bands.band_rows =
+        std::min(picture.height, std::max<int>(MIN_BAND_ROWS, BAND_BYTES / bands.row_size));
     try {
         bands.rows.assign(static_cast<size_t>(bands.band_rows) * bands.row_size, PAPER_BYTE);
         bands.first.resize(static_cast<size_t>(bands.band_rows));
