@@ -24,15 +24,25 @@ enum {
     BUTTON_STEP = 25,
     BOTTOM_GROUP_Y = 570, // the bottom group stacks upward from here
     TOP_GROUP_Y = 10,     // the top group stacks downward from here
-    TOP_GROUP_FIRST_ID = 100,
     PAN_CURSOR_FOCUS = 12,
     ARROW_CURSOR_FOCUS = 2,
 };
 
-// Entry i of the bottom group has id i, entry i of the top group id 100 + i.
-static const char *const BOTTOM_LABELS[] = {"Koniec", "Info",   "Export", "Ulozit",
-                                            "Nahrat", "Vyrok", nullptr};
-static const char *const TOP_LABELS[] = {"Uvod", "Strom", nullptr};
+enum PanelGroup { BOTTOM_GROUP, TOP_GROUP };
+
+struct PanelEntry {
+    const char *label;
+    int id;
+    PanelGroup group;
+};
+
+// The side panel's buttons in the order they are added; each group is stacked in this order.
+static const PanelEntry PANEL[] = {
+    {"Koniec", CMD_QUIT, BOTTOM_GROUP},   {"Info", CMD_INFO, BOTTOM_GROUP},
+    {"Export", CMD_EXPORT, BOTTOM_GROUP}, {"Ulozit", CMD_SAVE, BOTTOM_GROUP},
+    {"Nahrat", CMD_LOAD, BOTTOM_GROUP},   {"Vyrok", CMD_EDIT, BOTTOM_GROUP},
+    {"Uvod", PAGE_INTRO, TOP_GROUP},      {"Strom", PAGE_TREE, TOP_GROUP},
+};
 
 static BITMAP *archive_bitmap(int index)
 {
@@ -51,12 +61,19 @@ void init_view_state(ViewState &view)
 void build_panel()
 {
     clear_buttons();
-    for (int i = 0; BOTTOM_LABELS[i] != nullptr; i++)
-        add_button(BUTTON_X, BOTTOM_GROUP_Y - BUTTON_STEP * i, BUTTON_WIDTH, BUTTON_HEIGHT,
-                   BOTTOM_LABELS[i], i);
-    for (int i = 0; TOP_LABELS[i] != nullptr; i++)
-        add_button(BUTTON_X, TOP_GROUP_Y + BUTTON_STEP * i, BUTTON_WIDTH, BUTTON_HEIGHT,
-                   TOP_LABELS[i], TOP_GROUP_FIRST_ID + i);
+    int bottom_y = BOTTOM_GROUP_Y;
+    int top_y = TOP_GROUP_Y;
+    for (const PanelEntry &entry : PANEL) {
+        int y;
+        if (entry.group == BOTTOM_GROUP) {
+            y = bottom_y;
+            bottom_y -= BUTTON_STEP;
+        } else {
+            y = top_y;
+            top_y += BUTTON_STEP;
+        }
+        add_button(BUTTON_X, y, BUTTON_WIDTH, BUTTON_HEIGHT, entry.label, entry.id);
+    }
     draw_buttons(back_buffer);
     press_button(back_buffer, PAGE_INTRO);
 }
@@ -149,7 +166,7 @@ static void run_command(ViewState &view, int id)
 
 static void pan(ViewState &view)
 {
-    int active = (mouse_b & 2) && mouse_x <= PAGE_AREA_WIDTH - 1 && view.page > PAGE_INTRO;
+    int active = (mouse_b & 2) && mouse_x <= PAGE_AREA_WIDTH - 1 && view.page == PAGE_TREE;
     if (active) {
         int dx, dy;
         if (!view.panning) {
@@ -185,7 +202,7 @@ int run_pass(ViewState &view)
         if (id == CMD_QUIT)
             return 0;
         run_command(view, id);
-        if (id > 99)
+        if (id == PAGE_INTRO || id == PAGE_TREE)
             select_page(view, id);
     }
 
