@@ -1,6 +1,6 @@
 // The main screen loop: composes the side panel and the current page, copies the frame to the
-// screen every pass, dispatches left clicks to commands and page switches, pans the tree
-// picture with the right button, and ends on "Koniec" or Escape.
+// screen when it changed, dispatches left clicks to commands and page switches, pans the tree
+// picture with the right button, naps while nothing happens, and ends on "Koniec" or Escape.
 #include "app/main_loop.h"
 
 #include <allegro.h>
@@ -26,6 +26,7 @@ enum {
     TOP_GROUP_Y = 10,     // the top group stacks downward from here
     PAN_CURSOR_FOCUS = 12,
     ARROW_CURSOR_FOCUS = 2,
+    IDLE_REST_MS = 1,
 };
 
 enum PanelGroup { BOTTOM_GROUP, TOP_GROUP };
@@ -101,11 +102,33 @@ static void compose(ViewState &view)
     view.dirty = 0;
 }
 
-static void show_frame()
+// The pointer's position is taken before the library draws it: a move made after that shows
+// up as a difference on the next pass.
+static void show_frame(ViewState &view)
 {
+    view.shown_mouse_x = mouse_x;
+    view.shown_mouse_y = mouse_y;
     show_mouse(back_buffer);
     blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     show_mouse(nullptr);
+    view.frame_due = 0;
+}
+
+static int pointer_moved(const ViewState &view)
+{
+    return mouse_x != view.shown_mouse_x || mouse_y != view.shown_mouse_y;
+}
+
+// While a button or a key is held the loop polls without a pause: a held button is dispatched
+// on every pass and a pan follows every mickey.
+static int input_held()
+{
+    if (mouse_b != 0)
+        return 1;
+    for (int k = 0; k < KEY_MAX; k++)
+        if (key[k])
+            return 1;
+    return 0;
 }
 
 // A dialog closed with Escape returns while the key is still down; that press must not also
@@ -161,6 +184,8 @@ static void run_command(ViewState &view, int id)
         command_edit(view);
     else
         return;
+    // The dialog left its traces on the screen; the next pass copies the frame over them.
+    view.frame_due = 1;
     latch_escape(view);
 }
 
@@ -176,6 +201,7 @@ static void pan(ViewState &view)
             set_mouse_sprite(archive_bitmap(RES_PAN_CURSOR));
             set_mouse_sprite_focus(PAN_CURSOR_FOCUS, PAN_CURSOR_FOCUS);
             view.panning = 1;
+            view.frame_due = 1;
         }
         get_mouse_mickeys(&dx, &dy);
         if (dx != 0 || dy != 0) {
@@ -188,14 +214,19 @@ static void pan(ViewState &view)
         set_mouse_sprite(archive_bitmap(RES_ARROW_CURSOR));
         set_mouse_sprite_focus(ARROW_CURSOR_FOCUS, ARROW_CURSOR_FOCUS);
         view.panning = 0;
+        view.frame_due = 1;
     }
 }
 
 int run_pass(ViewState &view)
 {
-    if (view.dirty == 1)
+    if (view.dirty == 1) {
         compose(view);
-    show_frame();
+        view.frame_due = 1;
+    }
+    const int shown = view.frame_due || pointer_moved(view);
+    if (shown)
+        show_frame(view);
 
     if (mouse_b & 1) {
         int id = button_at(mouse_x, mouse_y);
@@ -210,7 +241,12 @@ int run_pass(ViewState &view)
 
     if (!key[KEY_ESC])
         view.escape_latched = 0;
-    return !(key[KEY_ESC] && !view.escape_latched);
+    if (key[KEY_ESC] && !view.escape_latched)
+        return 0;
+    // Nothing new in this pass: a short nap instead of polling again at once.
+    if (!shown && !view.frame_due && !view.dirty && !input_held())
+        rest(IDLE_REST_MS);
+    return 1;
 }
 
 void run_main_loop()

@@ -15,6 +15,7 @@ void init_view_state(ViewState &view);
 // Draws the panel frame and the buttons into back_buffer and shows the intro picture.
 void start_main_loop(ViewState &view);
 void build_panel();
-// One pass of the loop; 0 when the loop must end, 1 otherwise.
+// One pass of the loop, which naps about a millisecond when it finds nothing new; 0 when the
+// loop must end, 1 otherwise.
 int run_pass(ViewState &view);
 void run_main_loop();
