@@ -1,6 +1,8 @@
 // The program at rest: build/vorn started in an Xvfb of its own, brought to the intro page or
 // (through the editor and "Strom") to the tree page with xdotool, then left alone while the CPU
-// time of the program and of that X server is read from /proc.
+// time of the program and of that X server is read from /proc. Beside it the same for
+// idle_floor, the library set up alone and sleeping: the part of the figures that the library's
+// own threads take.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <benchmark/benchmark.h>
@@ -30,7 +32,7 @@ const double SERVER_GOAL_PERCENT = 3;
 const char PROPOSITION[] = "a & (b | !c)";
 const int COLOUR_TOLERANCE = 12;
 
-enum Page { INTRO_PAGE, TREE_PAGE };
+enum Page { INTRO_PAGE, TREE_PAGE, LIBRARY_ALONE };
 
 double now_seconds()
 {
@@ -95,8 +97,8 @@ public:
             }
     }
 
-    // Starts an 800x600 Xvfb of depth bits and the program in it; an error text, or nullptr.
-    const char *start(int depth)
+    // Starts an 800x600 Xvfb of depth bits and program in it; an error text, or nullptr.
+    const char *start(int depth, const char *program)
     {
         int fds[2];
         if (pipe(fds) != 0)
@@ -123,7 +125,7 @@ public:
         if (program_pid == 0) {
             setenv("DISPLAY", display.c_str(), 1);
             quiet_output();
-            execl(VORN_PROGRAM, VORN_PROGRAM, static_cast<char *>(nullptr));
+            execl(program, program, static_cast<char *>(nullptr));
             _exit(127);
         }
         if (!wait_until([this] { return main_screen_shown(); }))
@@ -190,7 +192,8 @@ public:
         return near;
     }
 
-    // The panel's grey face; the top edge of a pressed tab is dark, of a released one light.
+    // The panel's grey face (idle_floor's whole screen); the top edge of a pressed tab is dark,
+    // of a released one light.
     bool main_screen_shown() { return pixel_near(680, 300, 168, 168, 168); }
     bool intro_tab_pressed()
     {
@@ -244,7 +247,8 @@ void idle_at_rest(benchmark::State &state, Page page)
     const int depth = static_cast<int>(state.range(0));
     for (auto _ : state) {
         Session session;
-        const char *problem = session.start(depth);
+        const char *problem =
+            session.start(depth, page == LIBRARY_ALONE ? IDLE_FLOOR_PROGRAM : VORN_PROGRAM);
         if (problem == nullptr && page == TREE_PAGE)
             problem = open_tree_page(session);
         if (problem != nullptr) {
@@ -268,11 +272,17 @@ void idle_at_rest(benchmark::State &state, Page page)
         state.SetIterationTime(taken);
         const double program_percent = 100 * (program_after - program_before) / taken;
         const double server_percent = 100 * (server_after - server_before) / taken;
+        // No commas: the label is a field of the CSV that run_benchmarks.sh reads.
         char label[160];
-        snprintf(label, sizeof label,
-                 "at rest: program %.2f %% of a core (goal <= %.0f %%), X server %.2f %% (goal "
-                 "<= %.0f %%)",
-                 program_percent, PROGRAM_GOAL_PERCENT, server_percent, SERVER_GOAL_PERCENT);
+        if (page == LIBRARY_ALONE)
+            snprintf(label, sizeof label,
+                     "the library alone: program %.2f %% of a core; X server %.2f %%",
+                     program_percent, server_percent);
+        else
+            snprintf(label, sizeof label,
+                     "at rest: program %.2f %% of a core (goal <= %.0f %%); X server %.2f %% "
+                     "(goal <= %.0f %%)",
+                     program_percent, PROGRAM_GOAL_PERCENT, server_percent, SERVER_GOAL_PERCENT);
         state.SetLabel(label);
     }
 }
@@ -285,5 +295,7 @@ BENCHMARK_CAPTURE(idle_at_rest, intro_page, INTRO_PAGE)
 BENCHMARK_CAPTURE(idle_at_rest, tree_page, TREE_PAGE)
     ->Arg(16)->Arg(24)->ArgName("xvfb_bits")->Iterations(1)->UseManualTime()
     ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(idle_at_rest, library_alone, LIBRARY_ALONE)
+    ->Arg(24)->ArgName("xvfb_bits")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();
