@@ -12,6 +12,7 @@
 #include "app/screen.h"
 #include "draw/bevel_box.h"
 #include "draw/button_panel.h"
+#include "platform/system.h"
 #include "resources/archive.h"
 #include "draw/tree_image.h"
 
@@ -111,6 +112,7 @@ static void show_frame(ViewState &view)
     show_mouse(back_buffer);
     blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     show_mouse(nullptr);
+    flush_screen_output();
     view.frame_due = 0;
 }
 

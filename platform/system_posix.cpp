@@ -70,6 +70,9 @@ int run_isolated(int (*check)(const char *), const char *argument)
     return got == 1 && result == '1';
 }
 
+// The X11 driver sends every drawing to the server itself.
+void flush_screen_output() {}
+
 int executable_path(char *path, size_t size)
 {
     ssize_t n = readlink("/proc/self/exe", path, size - 1);

@@ -29,6 +29,12 @@ int run_isolated(int (*)(const char *), const char *)
     return 1;
 }
 
+void flush_screen_output()
+{
+    // A wait of no time for no object: the message wait is what flushes Wine's window surfaces.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+}
+
 int executable_path(char *path, size_t size)
 {
     DWORD n = GetModuleFileNameA(nullptr, path, static_cast<DWORD>(size));
