@@ -32,7 +32,7 @@ static int select_file(ViewState &view, const char *message, const char *extensi
 void command_export(ViewState &view)
 {
     restore_screen();
-    if (view.page <= PAGE_INTRO) {
+    if (view.page != PAGE_TREE) {
         show_alert("Upozornenie", "Najprv vyberte obrazok, ktory chcete exportovat.");
         return;
     }

@@ -1,6 +1,6 @@
 // The main screen loop: composes the side panel and the current page, copies the frame to the
-// screen every pass, dispatches left clicks to commands and page switches, pans the tree
-// picture with the right button, and ends on "Koniec" or Escape.
+// screen when it changed, dispatches left clicks to commands and page switches, pans the tree
+// picture with the right button, naps while nothing happens, and ends on "Koniec" or Escape.
 #include "app/main_loop.h"
 
 #include <allegro.h>
@@ -13,6 +13,7 @@
 #include "draw/button_panel.h"
 #include "draw/raster.h"
 #include "model/tree_store.h"
+#include "platform/system.h"
 #include "resources/archive.h"
 
 enum {
@@ -24,15 +25,26 @@ enum {
     BUTTON_STEP = 25,
     BOTTOM_GROUP_Y = 570, // the bottom group stacks upward from here
     TOP_GROUP_Y = 10,     // the top group stacks downward from here
-    TOP_GROUP_FIRST_ID = 100,
     PAN_CURSOR_FOCUS = 12,
     ARROW_CURSOR_FOCUS = 2,
+    IDLE_REST_MS = 1,
 };
 
-// Entry i of the bottom group has id i, entry i of the top group id 100 + i.
-static const char *const BOTTOM_LABELS[] = {"Koniec", "Info",   "Export", "Ulozit",
-                                            "Nahrat", "Vyrok", nullptr};
-static const char *const TOP_LABELS[] = {"Uvod", "Strom", nullptr};
+enum PanelGroup { BOTTOM_GROUP, TOP_GROUP };
+
+struct PanelEntry {
+    const char *label;
+    int id;
+    PanelGroup group;
+};
+
+// The side panel's buttons in the order they are added; each group is stacked in this order.
+static const PanelEntry PANEL[] = {
+    {"Koniec", CMD_QUIT, BOTTOM_GROUP},   {"Info", CMD_INFO, BOTTOM_GROUP},
+    {"Export", CMD_EXPORT, BOTTOM_GROUP}, {"Ulozit", CMD_SAVE, BOTTOM_GROUP},
+    {"Nahrat", CMD_LOAD, BOTTOM_GROUP},   {"Vyrok", CMD_EDIT, BOTTOM_GROUP},
+    {"Uvod", PAGE_INTRO, TOP_GROUP},      {"Strom", PAGE_TREE, TOP_GROUP},
+};
 
 static BITMAP *archive_bitmap(int index)
 {
@@ -51,12 +63,19 @@ void init_view_state(ViewState &view)
 void build_panel()
 {
     clear_buttons();
-    for (int i = 0; BOTTOM_LABELS[i] != nullptr; i++)
-        add_button(BUTTON_X, BOTTOM_GROUP_Y - BUTTON_STEP * i, BUTTON_WIDTH, BUTTON_HEIGHT,
-                   BOTTOM_LABELS[i], i);
-    for (int i = 0; TOP_LABELS[i] != nullptr; i++)
-        add_button(BUTTON_X, TOP_GROUP_Y + BUTTON_STEP * i, BUTTON_WIDTH, BUTTON_HEIGHT,
-                   TOP_LABELS[i], TOP_GROUP_FIRST_ID + i);
+    int bottom_y = BOTTOM_GROUP_Y;
+    int top_y = TOP_GROUP_Y;
+    for (const PanelEntry &entry : PANEL) {
+        int y;
+        if (entry.group == BOTTOM_GROUP) {
+            y = bottom_y;
+            bottom_y -= BUTTON_STEP;
+        } else {
+            y = top_y;
+            top_y += BUTTON_STEP;
+        }
+        add_button(BUTTON_X, y, BUTTON_WIDTH, BUTTON_HEIGHT, entry.label, entry.id);
+    }
     draw_buttons(back_buffer);
     press_button(back_buffer, PAGE_INTRO);
 }
@@ -87,11 +106,34 @@ static void compose(ViewState &view)
     view.dirty = 0;
 }
 
-static void show_frame()
+// The pointer's position is taken before the library draws it: a move made after that shows
+// up as a difference on the next pass.
+static void show_frame(ViewState &view)
 {
+    view.shown_mouse_x = mouse_x;
+    view.shown_mouse_y = mouse_y;
     show_mouse(back_buffer);
     blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     show_mouse(nullptr);
+    flush_screen_output();
+    view.frame_due = 0;
+}
+
+static int pointer_moved(const ViewState &view)
+{
+    return mouse_x != view.shown_mouse_x || mouse_y != view.shown_mouse_y;
+}
+
+// While a button or a key is held the loop polls without a pause: a held button is dispatched
+// on every pass and a pan follows every mickey.
+static int input_held()
+{
+    if (mouse_b != 0)
+        return 1;
+    for (int k = 0; k < KEY_MAX; k++)
+        if (key[k])
+            return 1;
+    return 0;
 }
 
 // A dialog closed with Escape returns while the key is still down; that press must not also
@@ -161,12 +203,14 @@ static void run_command(ViewState &view, int id)
         command_edit(view);
     else
         return;
+    // The dialog left its traces on the screen; the next pass copies the frame over them.
+    view.frame_due = 1;
     latch_escape(view);
 }
 
 static void pan(ViewState &view)
 {
-    int active = (mouse_b & 2) && mouse_x <= PAGE_AREA_WIDTH - 1 && view.page > PAGE_INTRO;
+    int active = (mouse_b & 2) && mouse_x <= PAGE_AREA_WIDTH - 1 && view.page == PAGE_TREE;
     if (active) {
         int dx, dy;
         if (!view.panning) {
@@ -176,6 +220,7 @@ static void pan(ViewState &view)
             set_mouse_sprite(archive_bitmap(RES_PAN_CURSOR));
             set_mouse_sprite_focus(PAN_CURSOR_FOCUS, PAN_CURSOR_FOCUS);
             view.panning = 1;
+            view.frame_due = 1;
         }
         get_mouse_mickeys(&dx, &dy);
         if (dx != 0 || dy != 0) {
@@ -188,21 +233,26 @@ static void pan(ViewState &view)
         set_mouse_sprite(archive_bitmap(RES_ARROW_CURSOR));
         set_mouse_sprite_focus(ARROW_CURSOR_FOCUS, ARROW_CURSOR_FOCUS);
         view.panning = 0;
+        view.frame_due = 1;
     }
 }
 
 int run_pass(ViewState &view)
 {
-    if (view.dirty == 1)
+    if (view.dirty == 1) {
         compose(view);
-    show_frame();
+        view.frame_due = 1;
+    }
+    const int shown = view.frame_due || pointer_moved(view);
+    if (shown)
+        show_frame(view);
 
     if (mouse_b & 1) {
         int id = button_at(mouse_x, mouse_y);
         if (id == CMD_QUIT)
             return 0;
         run_command(view, id);
-        if (id > 99)
+        if (id == PAGE_INTRO || id == PAGE_TREE)
             select_page(view, id);
     }
 
@@ -210,7 +260,12 @@ int run_pass(ViewState &view)
 
     if (!key[KEY_ESC])
         view.escape_latched = 0;
-    return !(key[KEY_ESC] && !view.escape_latched);
+    if (key[KEY_ESC] && !view.escape_latched)
+        return 0;
+    // Nothing new in this pass: a short nap instead of polling again at once.
+    if (!shown && !view.frame_due && !view.dirty && !input_held())
+        rest(IDLE_REST_MS);
+    return 1;
 }
 
 void run_main_loop()

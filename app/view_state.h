@@ -22,6 +22,11 @@ struct ViewState {
     // Set after a dialog while Escape is still down from closing it, so that the same press
     // does not also end the program; cleared once the key is up.
     uint8_t escape_latched;
+    // 1: the next pass copies the frame to the screen (after a compose, a dialog or a change of
+    // the pointer's sprite); a pass that finds nothing new naps instead.
+    uint8_t frame_due;
+    int32_t shown_mouse_x; // where the pointer was in the frame last copied to the screen
+    int32_t shown_mouse_y;
     char document_path[PATH_BUFFER_SIZE];
     char select_path[PATH_BUFFER_SIZE];
     char export_path[PATH_BUFFER_SIZE];

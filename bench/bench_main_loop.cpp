@@ -1,6 +1,6 @@
 // The main screen loop on a real display (an Xvfb of 16 or 24 bits): the time from start-up to
-// the first frame on the screen, and the passes per second while nothing is pressed. It reads
-// Vorn.dat from the working folder, so it runs in the build folder.
+// the first frame on the screen, and the passes per second while nothing is pressed (each a
+// poll and a nap). It reads Vorn.dat from the working folder, so it runs in the build folder.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -57,8 +57,8 @@ void start_to_first_frame(benchmark::State &state)
         state.SetLabel("start-up already done by an earlier benchmark of this process");
 }
 
-// One iteration is one pass: the frame copied to the screen with the pointer drawn into it, and
-// the input polled; items per second is passes per second.
+// One iteration is one pass at rest: the input polled and, as nothing changed, no frame copied
+// but a nap taken; items per second is passes per second.
 void idle_passes(benchmark::State &state)
 {
     if (const char *problem = missing_precondition()) {

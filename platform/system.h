@@ -1,6 +1,7 @@
-// What differs between the systems Vorn runs on: the line end of a text file, and the files
-// that a safe replacement writes (temporary files, writing in place, putting data and moves on
-// the disk, following links). Each system has its own source file; the build picks one.
+// What differs between the systems Vorn runs on: the line end of a text file, the files that a
+// safe replacement writes (temporary files, writing in place, putting data and moves on the
+// disk, following links), and showing a drawn frame. Each system has its own source file; the
+// build picks one.
 #pragma once
 
 #include <cstddef>
@@ -40,3 +41,7 @@ int sync_folder_entry(const char *path);
 // followed, a relative link from the link's own folder, a link that names no file giving the
 // name that it holds. 0, or -1 (errno tells why: ELOOP for too long a chain of links).
 int resolve_links(const char *path, char *target, size_t size);
+// Brings what was just drawn on the screen to the display. Under Wine a frame drawn to the full
+// screen shows only once a thread of the program waits for messages, which a loop that sleeps
+// between frames never does; elsewhere there is nothing to do.
+void flush_screen_output();

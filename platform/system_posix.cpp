@@ -157,6 +157,9 @@ int sync_folder_entry(const char *path)
     return synced;
 }
 
+// The X11 driver sends every drawing to the server itself.
+void flush_screen_output() {}
+
 int resolve_links(const char *path, char *target, size_t size)
 {
     std::string current = path;

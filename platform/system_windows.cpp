@@ -155,6 +155,12 @@ int sync_folder_entry(const char *)
     return 0;
 }
 
+void flush_screen_output()
+{
+    // A wait of no time for no object: the message wait is what flushes Wine's window surfaces.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+}
+
 // Vorn does not follow links on Windows: the path is the file.
 int resolve_links(const char *path, char *target, size_t size)
 {

@@ -21,6 +21,7 @@ add_executable(gui_tests
   gui/test_gui_files.cpp
   gui/test_gui_robustness.cpp
   gui/test_gui_memcheck.cpp
+  gui/test_gui_idle.cpp
 )
 target_include_directories(gui_tests PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
 target_compile_definitions(gui_tests PRIVATE

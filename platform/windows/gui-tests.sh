@@ -1,8 +1,8 @@
 #!/bin/bash
 # The Windows program under Wine, in an Xvfb of its own, used as a person uses it: the main
-# screen, "Koniec" and Escape, the editor, the tree page, and save / load / export through the
-# library's file selector. Each case starts the program afresh, ends it with "Koniec" (or
-# Escape) and expects status 0. One line per case, then "N passed, N failed"; the exit status is
+# screen, "Koniec" and Escape, the Info box, the editor, the tree page, and save / load / export
+# through the library's file selector. Each case starts the program afresh, ends it with
+# "Koniec" (or Escape) and expects status 0. One line per case, then "N passed, N failed"; the exit status is
 # 1 when a case failed. Uses VORN_EXE (the program), VORN_LAUNCHER (wine-run.sh) and WINEPREFIX.
 # The reference picture of the tree comes from vorn-render: the Linux build/vorn-render when it
 # is built, else vorn-render.exe beside the program under Wine (before the program starts: one
@@ -137,6 +137,9 @@ INTRO_PRESSED=(690,10,126,126,126 690,35,240,240,240)
 TREE_PRESSED=(690,10,240,240,240 690,35,126,126,126)
 # The file selector: a white box over the panel's face.
 SELECTOR=(700,300,255,255,255 680,120,255,255,255)
+# The Info box's black frame over the intro page, and the page's white there once it is closed.
+INFO_BOX=(293,260,0,0,0 293,340,0,0,0 505,260,0,0,0 505,340,0,0,0 450,350,0,0,0)
+INFO_GONE=(293,260,255,255,255 293,340,255,255,255 505,260,255,255,255 505,340,255,255,255)
 
 # --- Input -----------------------------------------------------------------------------------
 
@@ -230,6 +233,21 @@ case_escape() {
   quit_with=escape
 }
 
+# Escape closes the Info box and must not also end the program: the box opened again shows that
+# the loop went on after it. "o" closes the box, and a fresh Escape ends the program.
+case_info_escape() {
+  click_at 737 555
+  wait_for 10 "${INFO_BOX[@]}" || { why="no Info box ($(keep_shot no-info))"; return 1; }
+  press_key Escape
+  wait_for 10 "${MAIN_SCREEN[@]}" "${INFO_GONE[@]}" ||
+    { why="Escape did not close the Info box or ended the program ($(keep_shot info-escape))"; return 1; }
+  click_at 737 555
+  wait_for 10 "${INFO_BOX[@]}" || { why="no Info box after the Escape that closed one ($(keep_shot no-info-again))"; return 1; }
+  press_key o
+  wait_for 10 "${MAIN_SCREEN[@]}" "${INFO_GONE[@]}" || { why="o did not close the Info box ($(keep_shot info-open))"; return 1; }
+  quit_with=escape
+}
+
 case_editor_accepts() {
   open_editor || return 1
   enter_text "$PROPOSITION"
@@ -269,13 +287,12 @@ show_tree() {
   click_at 737 45
   wait_for 10 "${TREE_PRESSED[@]}" || { why="Strom not pressed ($(keep_shot no-tree))"; return 1; }
   move_to 780 300
-  sleep 0.5
   local n
-  for _ in 1 2 3 4 5; do
+  for _ in $(seq 20); do
     snap
     n=$(page_differences)
     [ "$n" = 0 ] && return 0
-    sleep 0.5
+    sleep 0.2
   done
   why="the page differs from vorn-render's picture in $n channel values ($(keep_shot tree-page))"
   return 1
@@ -384,7 +401,7 @@ run_case() {
   fi
 }
 
-for name in ${VORN_WIN_CASES:-koniec escape editor_accepts editor_refuses tree_page save load export}; do
+for name in ${VORN_WIN_CASES:-koniec escape info_escape editor_accepts editor_refuses tree_page save load export}; do
   run_case "$name"
 done
 

@@ -1,6 +1,7 @@
 // The expected main screen, composed headless with the drawing code and the real archive.
 #include "tests/gui/expected_screen.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -60,6 +61,24 @@ int count_differences(const Screenshot &shot, BITMAP *bmp, int x0, int y0, int x
                 differences++;
         }
     return differences;
+}
+
+bool arrow_drawn_at(const Screenshot &shot, int page_id, int x, int y)
+{
+    BITMAP *expected = expected_main_screen(page_id);
+    if (expected == nullptr)
+        return false;
+    BITMAP *arrow = static_cast<BITMAP *>(resource_archive[RES_ARROW_CURSOR].dat);
+    const int left = x - ARROW_FOCUS, top = y - ARROW_FOCUS;
+    draw_sprite(expected, arrow, left, top);
+    // A margin of the sprite's size around it also catches a pointer drawn a little off.
+    const int x0 = std::max(left - arrow->w, page_id == 100 ? 0 : 675);
+    const int y0 = std::max(top - arrow->h, 0);
+    const int x1 = std::min(left + 2 * arrow->w, 799);
+    const int y1 = std::min(top + 2 * arrow->h, 599);
+    const bool drawn = x0 <= x1 && count_differences(shot, expected, x0, y0, x1, y1) == 0;
+    destroy_bitmap(expected);
+    return drawn;
 }
 
 int differences_from_intro(const Screenshot &shot)

@@ -16,6 +16,13 @@ int count_differences(const Screenshot &shot, BITMAP *bmp, int x0, int y0, int x
                       int tolerance = 12, int skip_x = -1, int skip_y = -1, int skip_w = 0,
                       int skip_h = 0);
 
+// The arrow pointer's tip, the point the program puts at the pointer's position.
+enum { ARROW_FOCUS = 2 };
+
+// The program's arrow pointer drawn with its tip at (x, y) on the main screen with the tab
+// page_id pressed: the pointer's surroundings compared, on the tree page only over the panel.
+bool arrow_drawn_at(const Screenshot &shot, int page_id, int x, int y);
+
 // Pixels of the page area where the screenshot differs from the program's own intro page.
 int differences_from_intro(const Screenshot &shot);
 

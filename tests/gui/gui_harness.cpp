@@ -16,6 +16,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/gui/expected_screen.h"
+
 namespace {
 
 double now_seconds()
@@ -71,6 +73,17 @@ bool Screenshot::save_ppm(const std::string &path) const
         out.put(static_cast<char>(c.b));
     }
     return static_cast<bool>(out);
+}
+
+bool same_pixels(const Screenshot &a, const Screenshot &b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return false;
+    for (size_t i = 0; i < a.pixels.size(); i++)
+        if (a.pixels[i].r != b.pixels[i].r || a.pixels[i].g != b.pixels[i].g ||
+            a.pixels[i].b != b.pixels[i].b)
+            return false;
+    return true;
 }
 
 bool near_colour(Rgb c, int r, int g, int b, int tolerance)
@@ -204,8 +217,21 @@ void GuiTest::launch_main_screen()
     launch();
     ASSERT_TRUE(wait_for_main_screen()) << "the main screen did not appear";
     // The pointer starts wherever the server put it; park it over the page area.
-    move(300, 300);
-    pause(200);
+    ASSERT_TRUE(park_pointer(300, 300)) << "the pointer did not follow; "
+                                        << keep_screenshot(screenshot(), "park");
+}
+
+bool GuiTest::park_pointer(int x, int y, int page_id, double seconds)
+{
+    move(x, y);
+    return wait_until(
+        [&](const Screenshot &shot) {
+            if (arrow_drawn_at(shot, page_id, x, y))
+                return true;
+            move(x, y); // a move made before the library reads the mouse is lost: again
+            return false;
+        },
+        seconds);
 }
 
 bool GuiTest::wait_for_main_screen(double seconds)
@@ -251,6 +277,17 @@ bool GuiTest::wait_until(const std::function<bool(const Screenshot &)> &conditio
         pause(50);
     } while (now_seconds() < deadline);
     return false;
+}
+
+bool GuiTest::wait_for_file(const std::string &path, double seconds)
+{
+    const double deadline = now_seconds() + seconds;
+    while (access(path.c_str(), F_OK) != 0) {
+        if (now_seconds() >= deadline)
+            return false;
+        pause(50);
+    }
+    return true;
 }
 
 bool GuiTest::program_running()

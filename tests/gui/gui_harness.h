@@ -21,6 +21,9 @@ struct Screenshot {
     bool save_ppm(const std::string &path) const;
 };
 
+// Every pixel of a the same as of b.
+bool same_pixels(const Screenshot &a, const Screenshot &b);
+
 // Colours of the 16-bit screen come back as 5-6-5 values widened to 8 bits.
 bool near_colour(Rgb c, int r, int g, int b, int tolerance = 10);
 std::string describe(Rgb c);
@@ -35,14 +38,20 @@ protected:
 
     // Starts program (by default the program with its archive appended) in the work folder.
     void launch(const std::string &program = "", const std::vector<std::string> &env = {});
-    // Launches and waits until the main screen is shown.
+    // Launches, waits until the main screen is shown and parks the pointer over the page.
     void launch_main_screen();
     bool wait_for_main_screen(double seconds = 20);
+    // Moves the pointer to (x, y) until the program has drawn its arrow there on the main
+    // screen with the tab page_id pressed (on the tree page: over the panel). The loop has then
+    // shown the last change and rests until the next input.
+    bool park_pointer(int x, int y, int page_id = 100, double seconds = 10);
 
     Screenshot screenshot();
     // Polls screenshots until condition holds; false on time-out.
     bool wait_until(const std::function<bool(const Screenshot &)> &condition,
                     double seconds = 10);
+    // Waits until the file at path exists; false on time-out.
+    bool wait_for_file(const std::string &path, double seconds = 10);
     // The program's exit status once it ends, -1 on time-out, -2 when killed by a signal.
     int wait_exit(double seconds = 10);
     bool program_running();

@@ -48,3 +48,13 @@ void ProgramTest::enter(const char *text)
         return intro_tab_pressed(s) && !editor_shown(s);
     }));
 }
+
+bool ProgramTest::info_box_marker()
+{
+    auto shown = [](const Screenshot &s) { return alert_shows(s, "Informacie o programe"); };
+    click(BUTTON_CENTRE_X, INFO_Y);
+    if (!wait_until(shown))
+        return false;
+    press_key("o");
+    return wait_until([&](const Screenshot &s) { return !shown(s); });
+}

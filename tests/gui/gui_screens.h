@@ -43,4 +43,7 @@ class ProgramTest : public GuiTest {
 protected:
     // Types text into the editor opened with "Vyrok" and closes it with Enter.
     void enter(const char *text);
+    // Clicks "Info", waits for its box and closes it with "o": once the box has shown, every
+    // input sent before the click has been handled. False when the box did not come and go.
+    bool info_box_marker();
 };

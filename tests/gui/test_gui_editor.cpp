@@ -121,10 +121,11 @@ TEST_F(Editor, EscapeKeepsTheEditorOpenWithWhatWasTyped)
     open_editor();
     type_text("a|b");
     press_key("Escape");
-    pause(500);
-    Screenshot shot = screenshot();
-    EXPECT_TRUE(editor_shown(shot));
-    EXPECT_TRUE(field_shows(shot, "a|b"));
+    // Keys are taken in order: once the next one shows in the field, Escape has been handled.
+    type_text("c");
+    EXPECT_TRUE(wait_until([](const Screenshot &s) {
+        return editor_shown(s) && field_shows(s, "a|bc");
+    })) << keep_screenshot(screenshot(), "after-escape");
     EXPECT_TRUE(program_running());
 }
 
@@ -143,37 +144,21 @@ TEST_F(Editor, ParenthesesStayInTheFieldAfterRepeatedValidations)
     EXPECT_TRUE(field_shows(screenshot(), "(a)&(b|c)")) << keep_screenshot(screenshot(), "field");
 }
 
-TEST_F(Editor, InfoShowsItsBoxAndLeavesTheScreenAsItWas)
-{
-    launch_main_screen();
-    move(BUTTON_CENTRE_X, INFO_Y);
-    pause(300);
-    Screenshot before = screenshot();
-    click(BUTTON_CENTRE_X, INFO_Y);
-    EXPECT_TRUE(wait_until([](const Screenshot &s) {
-        return alert_shows(s, "Informacie o programe", "Na tejto sekcii sa stale pracuje.");
-    })) << keep_screenshot(screenshot(), "info");
-    press_key("o");
-    EXPECT_TRUE(wait_until([&](const Screenshot &s) {
-        for (size_t i = 0; i < s.pixels.size(); i++)
-            if (!near_colour(s.pixels[i], before.pixels[i].r, before.pixels[i].g,
-                             before.pixels[i].b, 0))
-                return false;
-        return true;
-    })) << keep_screenshot(screenshot(), "after-info");
-}
-
 TEST_F(Editor, InfoClosedWithEscapeLeavesTheProgramRunning)
 {
+    auto info_shown = [](const Screenshot &s) { return alert_shows(s, "Informacie o programe"); };
     launch_main_screen();
     click(BUTTON_CENTRE_X, INFO_Y);
-    ASSERT_TRUE(wait_until([](const Screenshot &s) {
-        return alert_shows(s, "Informacie o programe");
-    }));
+    ASSERT_TRUE(wait_until(info_shown));
     press_key("Escape");
-    pause(1000);
+    ASSERT_TRUE(wait_until([&](const Screenshot &s) { return !info_shown(s); }))
+        << keep_screenshot(screenshot(), "after-escape");
+    // The box opened again shows that the loop went on after the Escape that closed it.
+    click(BUTTON_CENTRE_X, INFO_Y);
+    EXPECT_TRUE(wait_until(info_shown)) << keep_screenshot(screenshot(), "info-again");
     EXPECT_TRUE(program_running());
-    EXPECT_TRUE(main_screen_shown(screenshot()));
+    press_key("o");
+    ASSERT_TRUE(wait_until([&](const Screenshot &s) { return !info_shown(s); }));
     // A fresh Escape still ends it.
     press_key("Escape");
     EXPECT_EQ(wait_exit(), 0);

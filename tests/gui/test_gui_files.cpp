@@ -47,10 +47,11 @@ TEST_F(Files, SaveForcesTheVrnExtensionAndWritesOneLine)
     enter("a & (b | !c)");
     open_selector(SAVE_Y, "Vyberte subor pre ulozenie");
     choose(work_dir + "/saved.txt");
-    ASSERT_TRUE(wait_until(main_screen_shown));
-    pause(300);
+    // The file is put in place whole, by a rename, once it is written.
+    EXPECT_TRUE(wait_for_file(work_dir + "/saved.vrn"));
     EXPECT_EQ(read_file(work_dir + "/saved.vrn"), "a & (b | !c)\n");
     EXPECT_EQ(files(), std::vector<std::string>{"saved.vrn"});
+    ASSERT_TRUE(wait_until(main_screen_shown));
     // The next selectors start from that name.
     open_selector(LOAD_Y, "Vyberte subor pre nacitanie");
     EXPECT_TRUE(selector_offers(work_dir + "/saved.vrn")) << keep_screenshot(screenshot(), "load");
@@ -99,7 +100,8 @@ TEST_F(Files, ALoadThatCannotOpenItsFileSaysSoAndChangesNothing)
         return alert_shows(s, "Chyba", "Nemozem otvorit subor!");
     })) << keep_screenshot(screenshot(), "message");
     press_key("o");
-    ASSERT_TRUE(wait_until(main_screen_shown));
+    // The editor, had it opened, would hold the Info box back.
+    EXPECT_TRUE(info_box_marker()) << keep_screenshot(screenshot(), "after-message");
     EXPECT_FALSE(editor_shown(screenshot()));
 }
 
@@ -115,10 +117,7 @@ TEST_F(Files, ExportWritesTheWholePictureAsBmp)
     ASSERT_TRUE(wait_until(tree_tab_pressed));
     open_selector(EXPORT_Y, "Vyberte BMP subor pre export");
     choose(work_dir + "/picture.png");
-    ASSERT_TRUE(wait_until([](const Screenshot &s) {
-        return !find_text(s, "Vyberte BMP subor pre export");
-    }));
-    pause(500);
+    ASSERT_TRUE(wait_for_file(work_dir + "/picture.bmp"));
     EXPECT_EQ(files(), std::vector<std::string>{"picture.bmp"});
     BITMAP *saved = load_bmp((work_dir + "/picture.bmp").c_str(), nullptr);
     ASSERT_NE(saved, nullptr);
@@ -141,7 +140,7 @@ TEST_F(Files, ExportOnTheIntroPageWarnsAndWritesNothing)
         return alert_shows(s, "Upozornenie", "Najprv vyberte obrazok, ktory chcete exportovat.");
     })) << keep_screenshot(screenshot(), "warning");
     press_key("o");
-    ASSERT_TRUE(wait_until(main_screen_shown));
+    ASSERT_TRUE(info_box_marker()) << keep_screenshot(screenshot(), "after-warning");
     EXPECT_TRUE(files().empty());
 }
 
@@ -154,17 +153,18 @@ TEST_F(Files, ACancelledSelectorChangesNothingAndTheProgramGoesOn)
     xdotool("key --repeat 200 --delay 8 BackSpace");
     type_text(work_dir + "/typed.vrn");
     press_key("Escape");
-    pause(800);
-    EXPECT_TRUE(program_running());
     ASSERT_TRUE(wait_until(main_screen_shown));
-    // The Cancel button.
+    // The Cancel button. The selector opening again shows that the Escape did not end the
+    // program.
     open_selector(SAVE_Y, "Vyberte subor pre ulozenie");
+    EXPECT_TRUE(program_running());
     EXPECT_TRUE(selector_offers("Vorn.vrn")) << "a cancelled selector keeps the old name";
     int cancel_x = 0, cancel_y = 0;
     ASSERT_TRUE(find_text(screenshot(), "Cancel", &cancel_x, &cancel_y));
     click(cancel_x + 10, cancel_y + 4);
     ASSERT_TRUE(wait_until(main_screen_shown));
-    pause(300);
+    // Once the Info box has shown, the command that the selector belonged to has returned.
+    EXPECT_TRUE(info_box_marker()) << keep_screenshot(screenshot(), "info");
     EXPECT_TRUE(program_running());
     EXPECT_TRUE(files().empty());
 }

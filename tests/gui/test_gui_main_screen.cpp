@@ -19,14 +19,14 @@ BITMAP *archive_bitmap(int index)
 TEST_F(MainScreen, ShowsThePanelTheIntroPageAndTheArrowPointer)
 {
     ASSERT_NE(expected_archive(), nullptr);
-    launch_main_screen();
-    move(300, 300);
-    pause(300);
-    Screenshot shot = screenshot();
+    launch_main_screen(); // the pointer parked at (300, 300)
     BITMAP *expected = expected_main_screen(100);
-    // The arrow's tip is its focus point (2, 2).
-    draw_sprite(expected, archive_bitmap(RES_ARROW_CURSOR), 298, 298);
-
+    // The arrow's tip is its focus point.
+    draw_sprite(expected, archive_bitmap(RES_ARROW_CURSOR), 300 - ARROW_FOCUS, 300 - ARROW_FOCUS);
+    EXPECT_TRUE(wait_until([&](const Screenshot &s) {
+        return count_differences(s, expected, 0, 0, 799, 599) == 0;
+    }));
+    Screenshot shot = screenshot();
     EXPECT_EQ(count_differences(shot, expected, 675, 0, 799, 599), 0)
         << "panel differs; see " << keep_screenshot(shot, "panel");
     EXPECT_EQ(count_differences(shot, expected, 0, 0, 674, 599), 0)
@@ -52,28 +52,23 @@ TEST_F(MainScreen, EscapeEndsTheProgramWithStatusZero)
 TEST_F(MainScreen, RightDragOnTheIntroPageChangesNothing)
 {
     launch_main_screen();
-    move(200, 200);
-    pause(200);
+    ASSERT_TRUE(park_pointer(200, 200));
     Screenshot before = screenshot();
     xdotool("mousedown 3");
     for (int step = 1; step <= 5; step++) {
         move(200 + 30 * step, 200 + 20 * step);
         pause(60);
     }
+    // Still held: the arrow follows the pointer over the unchanged page; a pan would have
+    // put the pan cursor at the centre and kept it there.
+    EXPECT_TRUE(park_pointer(350, 300)) << keep_screenshot(screenshot(), "while-held");
     xdotool("mouseup 3");
-    move(200, 200);
-    pause(300);
+    ASSERT_TRUE(park_pointer(200, 200)) << keep_screenshot(screenshot(), "after-drag");
     int x = 0, y = 0;
     ASSERT_TRUE(pointer(x, y));
     EXPECT_EQ(x, 200);
     EXPECT_EQ(y, 200);
-    Screenshot after = screenshot();
-    int changed = 0;
-    for (size_t i = 0; i < before.pixels.size(); i++)
-        if (!near_colour(after.pixels[i], before.pixels[i].r, before.pixels[i].g,
-                         before.pixels[i].b, 0))
-            changed++;
-    EXPECT_EQ(changed, 0) << keep_screenshot(after, "after-drag");
+    EXPECT_TRUE(same_pixels(screenshot(), before)) << keep_screenshot(screenshot(), "after");
     EXPECT_TRUE(program_running());
 }
 
@@ -115,11 +110,11 @@ TEST_F(MainScreen, TheAppendedArchiveWinsOverVornDatInTheWorkingFolder)
 {
     ASSERT_NE(expected_archive(), nullptr);
     place_other_archive(work_dir);
-    launch_main_screen();
-    move(700, 300);
-    pause(300);
-    Screenshot shot = screenshot();
-    EXPECT_EQ(differences_from_intro(shot), 0) << keep_screenshot(shot, "intro");
+    launch();
+    ASSERT_TRUE(wait_for_main_screen());
+    move(700, 300); // over the panel, off the page
+    EXPECT_TRUE(wait_until([](const Screenshot &s) { return differences_from_intro(s) == 0; }))
+        << keep_screenshot(screenshot(), "intro");
 }
 
 TEST_F(MainScreen, WithoutAnAppendedArchiveVornDatIsRead)
@@ -128,11 +123,9 @@ TEST_F(MainScreen, WithoutAnAppendedArchiveVornDatIsRead)
     place_other_archive(work_dir);
     launch(VORN_PLAIN_PROGRAM);
     ASSERT_TRUE(wait_for_main_screen());
-    move(700, 300);
-    pause(300);
-    Screenshot shot = screenshot();
-    EXPECT_GT(differences_from_intro(shot), 10000)
-        << "the intro page should come from the other archive; " << keep_screenshot(shot, "intro");
+    EXPECT_GT(differences_from_intro(screenshot()), 10000)
+        << "the intro page should come from the other archive; "
+        << keep_screenshot(screenshot(), "intro");
     press_key("Escape");
     EXPECT_EQ(wait_exit(), 0);
 }

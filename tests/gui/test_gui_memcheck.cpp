@@ -143,11 +143,10 @@ TEST_F(Memcheck, AWholeSessionHasNoMemoryErrorAndLosesNothing)
     ASSERT_TRUE(wait_until([](const Screenshot &s) {
         return tree_tab_pressed(s) && !find_text(s, "Vyberte BMP subor pre export");
     }, SLOW)) << shot("exported");
+    // The picture is put in place whole, by a rename, once it is written.
+    ASSERT_TRUE(wait_for_file(exported, SLOW));
     int32_t width = 0, height = 0;
-    for (int i = 0; i < 100 && height == 0; i++) { // the file appears once it is complete
-        bmp_size(read_file(exported), width, height);
-        pause(200);
-    }
+    bmp_size(read_file(exported), width, height);
     EXPECT_EQ(width, 675);
     EXPECT_EQ(height, TALL_NEGATIONS * 80 + 100);
 

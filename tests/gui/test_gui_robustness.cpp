@@ -110,11 +110,8 @@ TEST_P(DamagedAppendedArchive, FallsBackToVornDat)
     write_file(work_dir + "/Vorn.dat", read_file(VORN_OTHER_ARCHIVE));
     launch(program);
     ASSERT_TRUE(wait_for_main_screen()) << keep_screenshot(screenshot(), "start");
-    move(700, 300);
-    pause(300);
-    Screenshot shot = screenshot();
-    EXPECT_GT(differences_from_intro(shot), 10000)
-        << "the intro page should come from Vorn.dat; " << keep_screenshot(shot, "intro");
+    EXPECT_GT(differences_from_intro(screenshot()), 10000)
+        << "the intro page should come from Vorn.dat; " << keep_screenshot(screenshot(), "intro");
     press_key("Escape");
     EXPECT_EQ(wait_exit(), 0);
 }

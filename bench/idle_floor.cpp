@@ -1,0 +1,21 @@
+// An Allegro program that sets the library up as vorn does (keyboard, timer, mouse, an 800x600
+// 16-bit screen), paints the screen the panel's grey and then only sleeps: what the library's
+// own threads cost while a program rests, shown by the idle benchmark beside vorn's figures.
+#include <allegro.h>
+
+enum { SCREEN_W_PIXELS = 800, SCREEN_H_PIXELS = 600, PANEL_GREY = 168, SLEEP_MS = 1000 };
+
+int main()
+{
+    allegro_init();
+    install_keyboard();
+    install_timer();
+    install_mouse();
+    set_color_depth(16);
+    if (set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, SCREEN_W_PIXELS, SCREEN_H_PIXELS, 0, 0) != 0)
+        return 1;
+    clear_to_color(screen, makecol(PANEL_GREY, PANEL_GREY, PANEL_GREY));
+    for (;;)
+        rest(SLEEP_MS);
+}
+END_OF_MAIN()

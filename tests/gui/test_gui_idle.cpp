@@ -1,0 +1,96 @@
+// The main loop at rest: a short press that comes while it naps is still seen, and a dialog's
+// traces are cleaned by the next frame, so the screen after it is the screen before it.
+#include <functional>
+#include <string>
+
+#include "tests/gui/expected_screen.h"
+#include "tests/gui/gui_harness.h"
+#include "tests/gui/gui_screens.h"
+
+namespace {
+
+// How long the loop is left resting before a short press.
+const int REST_MS = 300;
+
+class AtRest : public ProgramTest {
+protected:
+    // A 20 ms press, in one xdotool run so that starting a second one does not lengthen it.
+    void tap_button() { xdotool("mousedown 1 sleep 0.02 mouseup 1"); }
+    void tap_key(const std::string &keysym)
+    {
+        xdotool("keydown " + keysym + " sleep 0.02 keyup " + keysym);
+    }
+};
+
+bool info_box_shown(const Screenshot &shot)
+{
+    return alert_shows(shot, "Informacie o programe", "Na tejto sekcii sa stale pracuje.");
+}
+
+TEST_F(AtRest, AShortClickOnAButtonIsSeen)
+{
+    const struct {
+        const char *button;
+        int y;
+        std::function<bool(const Screenshot &)> shown;
+        const char *dismiss_key; // closes what the click opened, or nullptr
+    } cases[] = {
+        {"Info", INFO_Y, info_box_shown, "o"},
+        {"Strom", TREE_TAB_Y, tree_tab_pressed, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        launch_main_screen();
+        ASSERT_TRUE(park_pointer(BUTTON_CENTRE_X, c.y));
+        pause(REST_MS);
+        tap_button();
+        EXPECT_TRUE(wait_until(c.shown)) << keep_screenshot(screenshot(), c.button);
+        if (c.dismiss_key != nullptr) {
+            press_key(c.dismiss_key);
+            ASSERT_TRUE(wait_until([&](const Screenshot &s) { return !c.shown(s); }));
+        }
+        click(BUTTON_CENTRE_X, QUIT_Y);
+        EXPECT_EQ(wait_exit(), 0);
+    }
+}
+
+TEST_F(AtRest, AShortEscapeEndsTheProgramWithStatusZero)
+{
+    launch_main_screen();
+    pause(REST_MS);
+    tap_key("Escape");
+    EXPECT_EQ(wait_exit(), 0);
+}
+
+// Each dialog is opened from its button with the pointer parked on it and closed with a key, so
+// the pointer stands where it stood before. The selectors close on Escape, which must not end
+// the program: the next case's dialog coming up shows that it did not.
+TEST_F(AtRest, TheScreenAfterADialogIsTheScreenBeforeIt)
+{
+    const struct {
+        const char *button;
+        int y;
+        const char *text; // shown by the dialog
+        const char *close_key;
+    } cases[] = {
+        {"Ulozit", SAVE_Y, "Vyberte subor pre ulozenie", "Escape"},
+        {"Nahrat", LOAD_Y, "Vyberte subor pre nacitanie", "Escape"},
+        {"Export", EXPORT_Y, "Najprv vyberte obrazok, ktory chcete exportovat.", "o"},
+        {"Info", INFO_Y, "Informacie o programe", "o"},
+    };
+    launch_main_screen();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(park_pointer(BUTTON_CENTRE_X, c.y));
+        const Screenshot before = screenshot();
+        click(BUTTON_CENTRE_X, c.y);
+        ASSERT_TRUE(wait_until([&](const Screenshot &s) { return find_text(s, c.text); }))
+            << keep_screenshot(screenshot(), std::string(c.button) + "-dialog");
+        press_key(c.close_key);
+        EXPECT_TRUE(wait_until([&](const Screenshot &s) { return same_pixels(s, before); }))
+            << keep_screenshot(screenshot(), std::string(c.button) + "-after");
+    }
+    EXPECT_TRUE(program_running());
+}
+
+} // namespace
