@@ -27,7 +27,7 @@ enum {
     TOP_GROUP_Y = 10,     // the top group stacks downward from here
     PAN_CURSOR_FOCUS = 12,
     ARROW_CURSOR_FOCUS = 2,
-    IDLE_REST_MS = 1,
+    IDLE_WAIT_MS = 10, // the longest rest: the library looks for new input every 10 ms
 };
 
 enum PanelGroup { BOTTOM_GROUP, TOP_GROUP };
@@ -80,9 +80,23 @@ void build_panel()
     press_button(back_buffer, PAGE_INTRO);
 }
 
+// The library calls these from its input thread on every mouse and key event: they end the
+// loop's rest at once.
+static void wake_on_mouse(int)
+{
+    signal_input();
+}
+
+static void wake_on_key(int)
+{
+    signal_input();
+}
+
 void start_main_loop(ViewState &view)
 {
     init_view_state(view);
+    mouse_callback = wake_on_mouse;
+    keyboard_lowlevel_callback = wake_on_key;
     view.fonts = {static_cast<FONT *>(resource_archive[RES_FONT].dat),
                   static_cast<FONT *>(resource_archive[RES_SYMBOL_FONT].dat)};
     blit(archive_bitmap(RES_INTRO_PICTURE), page_canvas, 0, 0, 0, 0, PAGE_AREA_WIDTH,
@@ -262,9 +276,10 @@ int run_pass(ViewState &view)
         view.escape_latched = 0;
     if (key[KEY_ESC] && !view.escape_latched)
         return 0;
-    // Nothing new in this pass: a short nap instead of polling again at once.
+    // Nothing new in this pass: a rest until the library reports input, instead of polling
+    // again at once.
     if (!shown && !view.frame_due && !view.dirty && !input_held())
-        rest(IDLE_REST_MS);
+        wait_for_input(IDLE_WAIT_MS);
     return 1;
 }
 

@@ -19,7 +19,7 @@ void build_panel();
 // tree, its window at the top-left, or the intro page again after a message when the picture
 // cannot be made.
 void select_page(ViewState &view, int id);
-// One pass of the loop, which naps about a millisecond when it finds nothing new; 0 when the
-// loop must end, 1 otherwise.
+// One pass of the loop, which rests until the next input (10 ms at most) when it finds nothing
+// new; 0 when the loop must end, 1 otherwise.
 int run_pass(ViewState &view);
 void run_main_loop();

@@ -8,6 +8,7 @@
 #include "draw/bevel_box.h"
 #include "resources/archive.h"
 #include "model/tree_store.h"
+#include "platform/system.h"
 
 BITMAP *back_buffer = nullptr;
 BITMAP *page_canvas = nullptr;
@@ -41,10 +42,12 @@ static void show_loading_box()
 
 void start_up()
 {
+    begin_lenient_library_timers();
     allegro_init();
     install_keyboard();
     install_timer();
     install_mouse();
+    end_lenient_library_timers();
 
     release_tree();
 

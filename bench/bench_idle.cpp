@@ -275,7 +275,8 @@ void idle_at_rest(benchmark::State &state, Page page)
         char label[160];
         if (page == LIBRARY_ALONE)
             snprintf(label, sizeof label,
-                     "the library alone: program %.2f %% of a core; X server %.2f %%",
+                     "the library alone with default timers: program %.2f %% of a core; "
+                     "X server %.2f %%",
                      program_percent, server_percent);
         else
             snprintf(label, sizeof label,

@@ -1,6 +1,7 @@
 // An Allegro program that sets the library up as vorn does (keyboard, timer, mouse, an 800x600
-// 16-bit screen), paints the screen the panel's grey and then only sleeps: what the library's
-// own threads cost while a program rests, shown by the idle benchmark beside vorn's figures.
+// 16-bit screen) but with the threads' default timers, paints the screen the panel's grey and
+// then only sleeps: what the library's own threads cost a program that rests without the
+// lenient timers vorn gives them, shown by the idle benchmark beside vorn's figures.
 #include <allegro.h>
 
 enum { SCREEN_W_PIXELS = 800, SCREEN_H_PIXELS = 600, PANEL_GREY = 168, SLEEP_MS = 1000 };

@@ -1,7 +1,7 @@
 // What differs between the systems Vorn runs on: the line end of a text file, the files that a
 // safe replacement writes (temporary files, writing in place, putting data and moves on the
-// disk, following links), and showing a drawn frame. Each system has its own source file; the
-// build picks one.
+// disk, following links), showing a drawn frame, and waiting for input at rest. Each system has
+// its own source file; the build picks one.
 #pragma once
 
 #include <cstddef>
@@ -45,3 +45,13 @@ int resolve_links(const char *path, char *target, size_t size);
 // screen shows only once a thread of the program waits for messages, which a loop that sleeps
 // between frames never does; elsewhere there is nothing to do.
 void flush_screen_output();
+
+// Called just before and just after the graphics library starts its threads: the threads it
+// starts meanwhile are woken with a lenient timer, so that their polling every millisecond
+// costs little while the program rests; the program's own thread keeps a precise one.
+void begin_lenient_library_timers();
+void end_lenient_library_timers();
+// The main loop's rest: returns once signal_input has been called since the last return, or
+// after timeout_ms. signal_input may be called from any thread (the library's input callbacks).
+void wait_for_input(int timeout_ms);
+void signal_input();

@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -197,4 +200,47 @@ int resolve_links(const char *path, char *target, size_t size)
     }
     memcpy(target, current.c_str(), current.size() + 1);
     return 0;
+}
+
+// The library's background thread wakes every millisecond to look for X events, which it
+// handles only every 10 ms; a slack of 9 ms lets the kernel wake it together with other work
+// without delaying any event.
+enum { LIBRARY_TIMER_SLACK_NS = 9000000 };
+
+void begin_lenient_library_timers()
+{
+    prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(LIBRARY_TIMER_SLACK_NS));
+}
+
+void end_lenient_library_timers()
+{
+    prctl(PR_SET_TIMERSLACK, 0UL); // 0: the thread's default slack again
+}
+
+static pthread_mutex_t input_mutex = PTHREAD_MUTEX_INITIALIZER;
+static pthread_cond_t input_arrived = PTHREAD_COND_INITIALIZER;
+static bool input_pending = false;
+
+void wait_for_input(int timeout_ms)
+{
+    timespec until;
+    clock_gettime(CLOCK_REALTIME, &until);
+    until.tv_nsec += static_cast<long>(timeout_ms) * 1000000L;
+    until.tv_sec += until.tv_nsec / 1000000000L;
+    until.tv_nsec %= 1000000000L;
+    pthread_mutex_lock(&input_mutex);
+    while (!input_pending) {
+        if (pthread_cond_timedwait(&input_arrived, &input_mutex, &until) != 0)
+            break; // the time is up (or the wait failed): the caller polls anyway
+    }
+    input_pending = false;
+    pthread_mutex_unlock(&input_mutex);
+}
+
+void signal_input()
+{
+    pthread_mutex_lock(&input_mutex);
+    input_pending = true;
+    pthread_cond_signal(&input_arrived);
+    pthread_mutex_unlock(&input_mutex);
 }

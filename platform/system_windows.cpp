@@ -171,3 +171,29 @@ int resolve_links(const char *path, char *target, size_t size)
     strcpy(target, path);
     return 0;
 }
+
+// Sleep is coarse already on Windows: nothing to relax.
+void begin_lenient_library_timers() {}
+void end_lenient_library_timers() {}
+
+// An auto-reset event: set by the library's input thread, reset by the wait that it ends.
+static HANDLE input_event()
+{
+    static HANDLE event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    return event;
+}
+
+void wait_for_input(int timeout_ms)
+{
+    if (input_event() == nullptr) {
+        Sleep(static_cast<DWORD>(timeout_ms));
+        return;
+    }
+    WaitForSingleObject(input_event(), static_cast<DWORD>(timeout_ms));
+}
+
+void signal_input()
+{
+    if (input_event() != nullptr)
+        SetEvent(input_event());
+}
