@@ -16,6 +16,8 @@ namespace {
 
 const char *const PASSWORD = VORN_ARCHIVE_PASSWORD;
 
+enum { TEXT_HEIGHT = 13 }; // rows of the GUI and symbol fonts, centred in a 20-pixel button face
+
 class Library : public ::testing::Environment {
 public:
     void SetUp() override
@@ -195,10 +197,42 @@ TEST_P(ArchiveAtDepth, SymbolFontHoldsTheSevenGlyphsAtTheirCodes)
 }
 
 // The symbol glyphs are drawn on the line of GUI text (the header, the node labels): both fonts
-// have one height, so the two sit on one baseline.
+// have one height, so the two sit on one baseline, and it is the height the screens are laid
+// out for.
 TEST_P(ArchiveAtDepth, BothFontsShareOneTextHeight)
 {
-    EXPECT_EQ(text_height(font_at(RES_SYMBOL_FONT)), text_height(font_at(RES_FONT)));
+    EXPECT_EQ(text_height(font_at(RES_FONT)), TEXT_HEIGHT);
+    EXPECT_EQ(text_height(font_at(RES_SYMBOL_FONT)), TEXT_HEIGHT);
+}
+
+// Which columns of a glyph's cell hold ink.
+std::vector<bool> inked_columns(FONT *f, unsigned char code)
+{
+    const char text[2] = {static_cast<char>(code), '\0'};
+    const int w = text_length(f, text);
+    const std::string pixels = glyph_pixels(f, code);
+    std::vector<bool> columns(w > 0 ? w : 0, false);
+    for (size_t i = 0; i < pixels.size(); i++)
+        if (pixels[i] == '#')
+            columns[i % w] = true;
+    return columns;
+}
+
+// The picture puts its own 2 pixels left of a symbol glyph, so the glyph's cell starts with
+// ink and ends with at most one blank column; a glyph without ink keeps a space's width.
+TEST_P(ArchiveAtDepth, SymbolGlyphCellsStartWithInkAndEndWithAtMostOneBlankColumn)
+{
+    FONT *f = font_at(RES_SYMBOL_FONT);
+    for (unsigned char code : {0x61, 0x62, 0x64, 0x67, 0xD8, 0xD9, 0xDA}) {
+        const std::vector<bool> columns = inked_columns(f, code);
+        ASSERT_FALSE(columns.empty()) << "code " << int{code};
+        EXPECT_TRUE(columns.front()) << "code " << int{code} << " starts with a blank column";
+        size_t blank_right = 0;
+        while (blank_right < columns.size() && !columns[columns.size() - 1 - blank_right])
+            blank_right++;
+        EXPECT_LE(blank_right, 1u) << "code " << int{code};
+    }
+    EXPECT_EQ(text_length(f, " "), text_length(font_at(RES_FONT), " "));
 }
 
 TEST_P(ArchiveAtDepth, GuiFontCoversPrintableAsciiWithDistinctGlyphs)

@@ -177,9 +177,9 @@ TEST(LargestPictures, KeepTheirDigestsAtBothDepths)
         chain += "&a";
     const DigestCase cases[] = {
         {"255 atoms joined by &, 25,500 x 20,420", chain,
-         "1706645362 1562130054"},
+         "3548209161 1562130054"},
         {"508 negations, 675 x 40,740", std::string(508, '!') + "a",
-         "4162653046 82620774"},
+         "1353383205 82620774"},
     };
     for (const DigestCase &c : cases) {
         for (int depth : {16, 24}) {

@@ -2,10 +2,12 @@
 // hinted monochrome rasteriser, into the glyph-grid picture and one-line font script that the
 // datafile tool grabs as a FONT object.
 //
-// Usage: vorn_fontgen FONT.ttf PIXEL_SIZE CHARMAP OUT.pcx OUT.txt
+// Usage: vorn_fontgen [--tight] FONT.ttf PIXEL_SIZE CHARMAP OUT.pcx OUT.txt
 //
 // Every glyph cell has the same height, taken from the ink of printable ASCII at this size, so
-// that fonts made from the same face and size share one baseline and one text_height.
+// that fonts made from the same face and size share one baseline and one text_height. With
+// --tight, a cell holds its glyph's ink and no more than one blank column after it, for fonts
+// whose glyphs are set with their own spacing around them.
 #include <allegro.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -22,6 +24,7 @@ enum {
     GRID_INK = 1,              // a set pixel of a monochrome glyph
     GRID_PAPER = 0,
     NO_CHARACTER = -1,
+    TIGHT_RIGHT_BLANK = 1,     // blank columns a tight cell keeps right of its ink, at most
 };
 
 struct CharMap {
@@ -122,15 +125,41 @@ static bool ink_at(const FT_Bitmap *b, int x, int y)
     return (row[x >> 3] >> (7 - (x & 7))) & 1;
 }
 
+// Whether row y of the glyph's bitmap falls inside the cell.
+static bool row_in_cell(FT_Face face, int y, CellMetrics m)
+{
+    int row = m.ascent - face->glyph->bitmap_top + y;
+    return row >= 0 && row < m.ascent + m.descent;
+}
+
+// The first and last bitmap column with ink in the rows the cell shows; false when none has.
+static bool ink_columns(FT_Face face, const FT_Bitmap *b, CellMetrics m, int *first, int *last)
+{
+    *first = static_cast<int>(b->width);
+    *last = -1;
+    for (int y = 0; y < static_cast<int>(b->rows); y++) {
+        if (!row_in_cell(face, y, m))
+            continue;
+        for (int x = 0; x < static_cast<int>(b->width); x++)
+            if (ink_at(b, x, y)) {
+                *first = x < *first ? x : *first;
+                *last = x > *last ? x : *last;
+            }
+    }
+    return *last >= 0;
+}
+
 // A glyph's cell is its advance wide; ink left of the origin (a 'j' tail) is shifted into the
 // cell and widens it, since a grabbed font has no bearings. A character the face lacks gets
-// a blank cell as wide as a space.
+// a blank cell as wide as a space. A tight cell starts at the glyph's first ink column and
+// ends at most TIGHT_RIGHT_BLANK columns after its last, never past the full cell; a glyph
+// without ink in the cell keeps the full cell.
 struct Cell {
     int width;
-    int shift;
+    int shift; // with bitmap_left, the cell column of the bitmap's column 0
 };
 
-static Cell cell_of(FT_Face face, const FT_Bitmap *b, int space_width)
+static Cell cell_of(FT_Face face, const FT_Bitmap *b, int space_width, CellMetrics m, bool tight)
 {
     if (!b)
         return Cell{space_width, 0};
@@ -139,15 +168,21 @@ static Cell cell_of(FT_Face face, const FT_Bitmap *b, int space_width)
     int shift = left < 0 ? -left : 0;
     int right = left + shift + static_cast<int>(b->width);
     int width = advance + shift > right ? advance + shift : right;
-    return Cell{width > 0 ? width : 1, shift};
+    Cell full{width > 0 ? width : 1, shift};
+    int first, last;
+    if (!tight || !ink_columns(face, b, m, &first, &last))
+        return full;
+    int blank_right = full.width - 1 - (left + full.shift + last);
+    if (blank_right > TIGHT_RIGHT_BLANK)
+        blank_right = TIGHT_RIGHT_BLANK;
+    return Cell{last - first + 1 + blank_right, -left - first};
 }
 
 static int clipped_rows(FT_Face face, const FT_Bitmap *b, CellMetrics m)
 {
     int clipped = 0;
     for (int y = 0; y < static_cast<int>(b->rows); y++) {
-        int row = m.ascent - face->glyph->bitmap_top + y;
-        if (row >= 0 && row < m.ascent + m.descent)
+        if (row_in_cell(face, y, m))
             continue;
         for (int x = 0; x < static_cast<int>(b->width); x++)
             if (ink_at(b, x, y)) {
@@ -188,7 +223,8 @@ static void report_codes(const char *what, const int *codes, int count)
 
 // The grid: cells of paper colour, each row of cells framed by border lines, which is the
 // layout the datafile tool's bitmap-font grabber scans for.
-static void write_grid(FT_Face face, const CharMap &map, CellMetrics m, const char *out_path)
+static void write_grid(FT_Face face, const CharMap &map, CellMetrics m, bool tight,
+                       const char *out_path)
 {
     const FT_Bitmap *space = render_glyph(face, ' ');
     int space_width = space ? static_cast<int>((face->glyph->advance.x + 32) >> 6) : 1;
@@ -197,7 +233,8 @@ static void write_grid(FT_Face face, const CharMap &map, CellMetrics m, const ch
     int grid_width = 0;
     for (int i = 0; i < count; i++) {
         long u = map.unicode[map.first + i];
-        cells[i] = cell_of(face, u == NO_CHARACTER ? nullptr : render_glyph(face, u), space_width);
+        cells[i] = cell_of(face, u == NO_CHARACTER ? nullptr : render_glyph(face, u), space_width,
+                           m, tight);
     }
     for (int i = 0; i < count; i += GRID_COLUMNS) {
         int w = 1;
@@ -256,8 +293,13 @@ static void write_script(const char *script_path, const char *grid_path, const C
 
 int main(int argc, char **argv)
 {
+    bool tight = argc > 1 && strcmp(argv[1], "--tight") == 0;
+    if (tight) {
+        argc--;
+        argv++;
+    }
     if (argc != 6)
-        fail("usage", "vorn_fontgen FONT.ttf PIXEL_SIZE CHARMAP OUT.pcx OUT.txt");
+        fail("usage", "vorn_fontgen [--tight] FONT.ttf PIXEL_SIZE CHARMAP OUT.pcx OUT.txt");
     int pixels = atoi(argv[2]);
     if (pixels < 4 || pixels > 200)
         fail("pixel size out of range", argv[2]);
@@ -274,7 +316,7 @@ int main(int argc, char **argv)
     CharMap map;
     read_charmap(argv[3], &map);
     CellMetrics m = ascii_metrics(face);
-    write_grid(face, map, m, argv[4]);
+    write_grid(face, map, m, tight, argv[4]);
     write_script(argv[5], argv[4], map);
     FT_Done_Face(face);
     FT_Done_FreeType(library);
