@@ -1,12 +1,13 @@
 #!/bin/bash
 # The Windows program under Wine, in an Xvfb of its own, used as a person uses it: the main
-# screen, "Koniec" and Escape, the Info box, the editor, the tree page, and save / load / export
-# through the library's file selector. Each case starts the program afresh, ends it with
-# "Koniec" (or Escape) and expects status 0. One line per case, then "N passed, N failed"; the exit status is
-# 1 when a case failed. Uses VORN_EXE (the program), VORN_LAUNCHER (wine-run.sh) and WINEPREFIX.
-# The reference picture of the tree comes from vorn-render: the Linux build/vorn-render when it
-# is built, else vorn-render.exe beside the program under Wine (before the program starts: one
-# program per prefix at a time).
+# screen, "Koniec" and Escape, the Info box, the editor, the tree page, save / load / export
+# through the library's file selector, and the largest picture shown and exported. Each case
+# starts the program afresh, ends it with "Koniec" (or Escape) and expects status 0. One line
+# per case, then "N passed, N failed"; the exit status is 1 when a case failed. Uses VORN_EXE
+# (the program), VORN_LAUNCHER (wine-run.sh) and WINEPREFIX; VORN_WIN_CASES may name the cases.
+# The reference pictures come from vorn-render: the Linux build/vorn-render when it is built,
+# else vorn-render.exe beside the program under Wine (before the program starts: one program per
+# prefix at a time); the largest one always from vorn-render.exe.
 # The pointer is moved with wine-input.sh, which says why absolute moves do not work there.
 set -u
 
@@ -43,17 +44,36 @@ windows_path() {
   printf 'z:%s' "${path//\//\\}"
 }
 
-# --- The reference picture, made before any display or program is up -------------------------
+# --- The reference pictures, made before any display or program is up ------------------------
 
+# 255 atoms joined by '&': the largest picture of all, 25,500 x 20,420 pixels (1.5 GB as BMP).
+# Its page's top-left is that of a chain of 60 atoms, whose picture is small enough to crop: the
+# layout of the first levels no longer depends on the chain's length.
+LARGEST=a
+for _ in $(seq 254); do LARGEST+='&a'; done
+CHAIN_60=a
+for _ in $(seq 59); do CHAIN_60+='&a'; done
+printf '%s\n' "$LARGEST" >"$work/largest.vrn"
+
+# render OUTPUT PROPOSITION [RENDER]: the picture of PROPOSITION by the Linux build/vorn-render
+# when it is built, else (or with RENDER=exe) by vorn-render.exe beside the program under Wine.
+render() {
+  if [ "${3:-}" != exe ] && [ -x "$here/../../build/vorn-render" ]; then
+    "$here/../../build/vorn-render" -o "$1" -- "$2" >>"$work/render.log" 2>&1
+  else
+    (cd "$work" && "$launcher" "$(dirname "$exe")/vorn-render.exe" -o "$(windows_path "$1")" \
+       -- "$2" >>"$work/render.log" 2>&1)
+    wineserver -w
+  fi
+  [ -s "$1" ] || { echo "gui-tests: vorn-render wrote no $1 (see $work/render.log)"; exit 1; }
+}
 reference=$work/reference.bmp
-if [ -x "$here/../../build/vorn-render" ]; then
-  "$here/../../build/vorn-render" -o "$reference" -- "$PROPOSITION" >"$work/render.log" 2>&1
-else
-  (cd "$work" && "$launcher" "$(dirname "$exe")/vorn-render.exe" -o "$(windows_path "$reference")" \
-     -- "$PROPOSITION" >"$work/render.log" 2>&1)
-  wineserver -w
-fi
-[ -s "$reference" ] || { echo "gui-tests: vorn-render wrote no picture (see $work/render.log)"; exit 1; }
+render "$reference" "$PROPOSITION"
+chain_reference=$work/chain-60.bmp
+render "$chain_reference" "$CHAIN_60"
+# The Windows build's own vorn-render: the largest picture is what Export must write.
+largest_reference=$work/largest-reference.bmp
+render "$largest_reference" "$LARGEST" exe
 
 # --- Display -------------------------------------------------------------------------------
 
@@ -271,18 +291,21 @@ case_editor_refuses() {
 
 # --- Cases: tree page and files --------------------------------------------------------------
 
-# The page area (0, 0)-(674, 599) of the last screenshot against the top-left of the reference
-# picture: the count of channel values that differ by more than 12.
+# page_differences [PICTURE]: the page area (0, 0)-(674, 599) of the last screenshot against the
+# top-left of PICTURE (the reference picture by default): the count of channel values that
+# differ by more than 12.
 page_differences() {
   "$convert" "xwd:$shot" -crop 675x600+0+0 +repage -depth 8 "rgb:$work/page.rgb" &&
-    "$convert" "$reference" -crop 675x600+0+0 +repage -depth 8 "rgb:$work/reference.rgb" || { echo -1; return; }
+    "$convert" "${1:-$reference}" -crop 675x600+0+0 +repage -depth 8 "rgb:$work/reference.rgb" ||
+    { echo -1; return; }
   # cmp -l lists the differing bytes, in octal.
   cmp -l "$work/page.rgb" "$work/reference.rgb" 2>/dev/null |
     awk 'function oct(s,  v, i) { v = 0; for (i = 1; i <= length(s); i++) v = v * 8 + substr(s, i, 1); return v }
          { a = oct($2); b = oct($3); if (a - b > 12 || b - a > 12) n++ } END { print n + 0 }'
 }
 
-# "Strom" shows the tree of the proposition with the tab pressed; the pointer waits over the panel.
+# show_tree [PICTURE]: "Strom" shows the top-left of PICTURE (the reference picture by default)
+# with the tab pressed; the pointer waits over the panel.
 show_tree() {
   click_at 737 45
   wait_for 10 "${TREE_PRESSED[@]}" || { why="Strom not pressed ($(keep_shot no-tree))"; return 1; }
@@ -290,7 +313,7 @@ show_tree() {
   local n
   for _ in $(seq 20); do
     snap
-    n=$(page_differences)
+    n=$(page_differences "${1:-}")
     [ "$n" = 0 ] && return 0
     sleep 0.2
   done
@@ -318,18 +341,36 @@ case_save() {
     { why="saved.vrn holds $(od -c "$work/saved.vrn" | head -n 3 | tr -s ' ' | tr '\n' '|')"; return 1; }
 }
 
-# A prepared file (CR LF, a second line that is ignored) opens the editor on its text; Enter
-# accepts it and the tree page then shows its tree.
-case_load() {
-  printf '%s\r\nb & c\r\n' "$PROPOSITION" >"$work/prepared.vrn"
-  choose_file 480 "$(windows_path "$work/prepared.vrn")" || return 1
+# load_and_accept FILE: "Nahrat" with FILE; Enter accepts the text in the editor.
+load_and_accept() {
+  choose_file 480 "$(windows_path "$1")" || return 1
   wait_for 10 "${EDITOR[@]}" || { why="no editor after the load ($(keep_shot no-editor-load))"; return 1; }
   move_to 600 310
   wait_for 5 "${FIELD_FOCUSED[@]}" || { why="the editor field took no focus ($(keep_shot no-focus-load))"; return 1; }
   press_key Return
   wait_for 10 "${MAIN_SCREEN[@]}" "${INTRO_PRESSED[@]}" ||
     { why="the editor did not accept the loaded text ($(keep_shot load-editor-open))"; return 1; }
+}
+
+# A prepared file (CR LF, a second line that is ignored) opens the editor on its text; Enter
+# accepts it and the tree page then shows its tree.
+case_load() {
+  printf '%s\r\nb & c\r\n' "$PROPOSITION" >"$work/prepared.vrn"
+  load_and_accept "$work/prepared.vrn" || return 1
   show_tree
+}
+
+# wait_for_export BMP REFERENCE: until BMP has REFERENCE's size (the temporary file replaces it
+# only when complete), at most 120 s; then the two must hold the same bytes.
+wait_for_export() {
+  local want
+  want=$(stat -c %s "$2")
+  for _ in $(seq 600); do [ "$(stat -c %s "$1" 2>/dev/null)" = "$want" ] && break; sleep 0.2; done
+  [ -s "$1" ] || { why="no $(basename "$1")"; return 1; }
+  [ "$(stat -c %s "$1")" = "$want" ] ||
+    { why="$(basename "$1") is $(stat -c %s "$1") bytes, vorn-render's $want"; return 1; }
+  # The same picture at the same depth, drawn by the same code: the same bytes.
+  cmp -s "$1" "$2" || { why="$(basename "$1") differs from vorn-render's picture"; return 1; }
 }
 
 # Export on the tree page writes picture.bmp (the extension forced): vorn-render's picture.
@@ -338,15 +379,19 @@ case_export() {
   enter_text "$PROPOSITION" || return 1
   show_tree || return 1
   choose_file 530 "$(windows_path "$work/picture.txt")" || return 1
-  local bmp=$work/picture.bmp
-  for _ in $(seq 25); do [ -s "$bmp" ] && break; sleep 0.2; done
-  [ -s "$bmp" ] || { why="no picture.bmp"; return 1; }
-  local got want
-  got="$(stat -c %s "$bmp") $("$convert" "$bmp" -format '%wx%h' info: 2>/dev/null)"
-  want="$(stat -c %s "$reference") $("$convert" "$reference" -format '%wx%h' info: 2>/dev/null)"
-  [ "$got" = "$want" ] || { why="picture.bmp is $got bytes / pixels, vorn-render's $want"; return 1; }
-  # The same picture at the same depth, written by the same library call: the same bytes.
-  cmp -s "$bmp" "$reference" || { why="picture.bmp differs from vorn-render's picture"; return 1; }
+  wait_for_export "$work/picture.bmp" "$reference"
+}
+
+# The largest picture in a 32-bit process: loaded from a file, its tree page shows, and Export
+# writes the 1.5 GB that vorn-render.exe writes for it.
+case_largest() {
+  load_and_accept "$work/largest.vrn" || return 1
+  show_tree "$chain_reference" || return 1
+  choose_file 530 "$(windows_path "$work/largest.bmp")" || return 1
+  wait_for_export "$work/largest.bmp" "$largest_reference"
+  local written=$?
+  rm -f "$work/largest.bmp"
+  return $written
 }
 
 # run_case NAME: starts the program, waits for the main screen, runs case_NAME and ends the
@@ -401,11 +446,12 @@ run_case() {
   fi
 }
 
-for name in ${VORN_WIN_CASES:-koniec escape info_escape editor_accepts editor_refuses tree_page save load export}; do
+for name in ${VORN_WIN_CASES:-koniec escape info_escape editor_accepts editor_refuses tree_page save load export largest}; do
   run_case "$name"
 done
 
 echo "$passed passed, $failed failed"
+rm -f "$largest_reference"
 if [ "$failed" = 0 ]; then
   rm -rf "$work"
   exit 0
