@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/propositions.h"
 #include "draw/picture.h"
 #include "draw/raster.h"
 #include "model/parser.h"
@@ -17,22 +18,13 @@
 
 namespace {
 
-std::string typical()
-{
-    return "a & (b | !c)";
-}
+using bench::conjunction_chain;
+using bench::negation_chain;
+using bench::typical;
 
-std::string negation_chain()
+std::string largest_chain()
 {
-    return std::string(508, '!') + "a";
-}
-
-std::string conjunction_chain()
-{
-    std::string text = "a";
-    for (int i = 1; i < 255; ++i)
-        text += "&a";
-    return text;
+    return conjunction_chain();
 }
 
 // The library without a display; its built-in font stands in for both fonts (under the
@@ -100,7 +92,7 @@ void window_at_far_corner(benchmark::State &state, std::string (*make_text)())
 
 BENCHMARK_CAPTURE(layout, typical, typical)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(layout, negations_508, negation_chain)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(layout, conjunctions_255, conjunction_chain)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(layout, conjunctions_255, largest_chain)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(window_at_far_corner, typical, typical)
     ->Arg(16)
     ->Arg(24)
@@ -109,7 +101,7 @@ BENCHMARK_CAPTURE(window_at_far_corner, negations_508, negation_chain)
     ->Arg(16)
     ->Arg(24)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(window_at_far_corner, conjunctions_255, conjunction_chain)
+BENCHMARK_CAPTURE(window_at_far_corner, conjunctions_255, largest_chain)
     ->Arg(16)
     ->Arg(24)
     ->Unit(benchmark::kMicrosecond);

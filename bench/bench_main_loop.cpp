@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "app/main_loop.h"
+#include "bench/display_check.h"
 #include "app/screen.h"
 
 namespace {
@@ -15,18 +16,6 @@ namespace {
 ViewState view;
 bool started = false;
 double seconds_to_first_frame = 0;
-
-// start_up ends the process with a message box when it fails; the two things it needs from
-// outside are checked first, so that a missing one is reported instead.
-const char *missing_precondition()
-{
-    const char *display = getenv("DISPLAY");
-    if (display == nullptr || display[0] == '\0')
-        return "DISPLAY is not set: run_benchmarks.sh starts an Xvfb for this benchmark";
-    if (access("Vorn.dat", R_OK) != 0)
-        return "no Vorn.dat in the working folder: run in the build folder";
-    return nullptr;
-}
 
 // Start-up, the loop's first drawing and its first pass, which puts the first frame on the
 // screen; measured once, since the library starts once per process.
@@ -45,7 +34,7 @@ void start_once()
 
 void start_to_first_frame(benchmark::State &state)
 {
-    if (const char *problem = missing_precondition()) {
+    if (const char *problem = bench::missing_display_precondition()) {
         state.SkipWithError(problem);
         return;
     }
@@ -61,7 +50,7 @@ void start_to_first_frame(benchmark::State &state)
 // but a nap taken; items per second is passes per second.
 void idle_passes(benchmark::State &state)
 {
-    if (const char *problem = missing_precondition()) {
+    if (const char *problem = bench::missing_display_precondition()) {
         state.SkipWithError(problem);
         return;
     }

@@ -5,21 +5,20 @@
 #include <cstring>
 #include <string>
 
+#include "bench/propositions.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
 
 namespace {
+
+using bench::negation_chain;
+using bench::typical;
 
 const int LONGEST = 509;
 
 // Distinct ignoring case: the letters, the digits and '_'.
 const char SINGLE_NAMES[] = "abcdefghijklmnopqrstuvwxyz0123456789_";
 const int SINGLE_NAME_COUNT = sizeof SINGLE_NAMES - 1;
-
-std::string negation_chain()
-{
-    return std::string(LONGEST - 1, '!') + "a";
-}
 
 std::string operand_chain()
 {
@@ -64,11 +63,6 @@ std::string full_atom_table()
         text += SINGLE_NAMES[k % SINGLE_NAME_COUNT];
     }
     return text;
-}
-
-std::string typical()
-{
-    return "a & (b | !c)";
 }
 
 void validate(benchmark::State &state, std::string (*make_text)())

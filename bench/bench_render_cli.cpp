@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/propositions.h"
 #include "draw/picture.h"
 #include "files/picture_file.h"
 #include "model/parser.h"
@@ -31,35 +32,16 @@ extern char **environ;
 
 namespace {
 
-std::string typical()
-{
-    return "a & (b | !c)";
-}
-
-std::string conjunction_chain(int atoms)
-{
-    std::string text = "a";
-    for (int i = 1; i < atoms; ++i)
-        text += "&a";
-    return text;
-}
+using bench::typical;
 
 std::string largest()
 {
-    return conjunction_chain(255);
-}
-
-std::string balanced(int atoms, int &next)
-{
-    if (atoms == 1)
-        return "x" + std::to_string(next++);
-    return "(" + balanced(atoms / 2, next) + "|" + balanced(atoms - atoms / 2, next) + ")";
+    return bench::conjunction_chain();
 }
 
 std::string balanced_64()
 {
-    int next = 0;
-    return balanced(64, next);
+    return bench::balanced_disjunction(64);
 }
 
 std::string negations_300()
@@ -69,7 +51,7 @@ std::string negations_300()
 
 std::string chain_120()
 {
-    return conjunction_chain(120);
+    return bench::conjunction_chain(120);
 }
 
 // A folder of this run's own beside the build, removed when the process ends.

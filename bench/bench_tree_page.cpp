@@ -13,48 +13,28 @@
 #include "app/ids.h"
 #include "app/main_loop.h"
 #include "app/screen.h"
+#include "bench/display_check.h"
+#include "bench/propositions.h"
 #include "files/picture_file.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
 
 namespace {
 
+using bench::negation_chain;
+using bench::typical;
+
 ViewState view;
 
-std::string typical()
+std::string largest_chain()
 {
-    return "a & (b | !c)";
-}
-
-std::string negation_chain()
-{
-    return std::string(508, '!') + "a";
-}
-
-std::string conjunction_chain()
-{
-    std::string text = "a";
-    for (int i = 1; i < 255; ++i)
-        text += "&a";
-    return text;
-}
-
-// start_up ends the process with a message box when it fails; the two things it needs from
-// outside are checked first, so that a missing one is reported instead.
-const char *missing_precondition()
-{
-    const char *display = getenv("DISPLAY");
-    if (display == nullptr || display[0] == '\0')
-        return "DISPLAY is not set: run_benchmarks.sh starts an Xvfb for this benchmark";
-    if (access("Vorn.dat", R_OK) != 0)
-        return "no Vorn.dat in the working folder: run in the build folder";
-    return nullptr;
+    return bench::conjunction_chain();
 }
 
 // The program started and the text validated into the store, as the editor leaves it.
 bool start_with(benchmark::State &state, const std::string &text)
 {
-    if (const char *problem = missing_precondition()) {
+    if (const char *problem = bench::missing_display_precondition()) {
         state.SkipWithError(problem);
         return false;
     }
@@ -134,10 +114,10 @@ void export_picture(benchmark::State &state, std::string (*make_text)())
 BENCHMARK_CAPTURE(strom_to_page_drawn, typical, typical)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(strom_to_page_drawn, negations_508, negation_chain)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(strom_to_page_drawn, conjunctions_255, conjunction_chain)
+BENCHMARK_CAPTURE(strom_to_page_drawn, conjunctions_255, largest_chain)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(pan_pass, conjunctions_255, conjunction_chain)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(export_picture, conjunctions_255, conjunction_chain)
+BENCHMARK_CAPTURE(pan_pass, conjunctions_255, largest_chain)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(export_picture, conjunctions_255, largest_chain)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
