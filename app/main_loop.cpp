@@ -17,7 +17,7 @@
 #include "resources/archive.h"
 
 enum {
-    PANEL_X = 675,
+    PANEL_X = PAGE_AREA_WIDTH, // the panel stands right of the page area
     PANEL_WIDTH = 125,
     BUTTON_X = 685,
     BUTTON_WIDTH = 105,

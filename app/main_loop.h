@@ -5,8 +5,6 @@
 #include "app/view_state.h"
 
 enum {
-    PAGE_AREA_WIDTH = 675,
-    PAGE_AREA_HEIGHT = 600,
     PAN_CENTRE_X = 337,
     PAN_CENTRE_Y = 300,
 };

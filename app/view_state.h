@@ -5,11 +5,7 @@
 #include <cstdint>
 
 #include "draw/picture.h"
-
-enum {
-    PATH_BUFFER_SIZE = 1024,
-    PATH_LIMIT = 512, // the size given to every library call that writes a path buffer
-};
+#include "model/limits.h"
 
 struct ViewState {
     int32_t page;     // PAGE_INTRO or PAGE_TREE

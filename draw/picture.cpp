@@ -13,7 +13,6 @@ enum {
     BOX_BOTTOM = 79,
     NODE_CENTRE_X = 50,
     LABEL_TOP = 56,
-    ATOM_CODE_LIMIT = 128, // codes up to this are atom numbers, above it connectives
 };
 
 struct Substitution {
@@ -110,7 +109,7 @@ static int add_formula(Layout &l, int index, int parent, int x)
     const TreeNode &node = l.tree.nodes[index];
     if (node.code == 0)
         return x;
-    if (node.code <= ATOM_CODE_LIMIT) {
+    if (node.code <= MAX_ATOMS) {
         if (node.code > l.tree.atom_count)
             return x;
         return add_header_token(l, x, atom_name(l.tree, node.code));
@@ -127,7 +126,7 @@ static const char *label_text(const struct SyntaxTree &tree, const TreeNode &nod
 {
     if (node.code == 0)
         return nullptr;
-    if (node.code > ATOM_CODE_LIMIT)
+    if (node.code > MAX_ATOMS)
         return connective_text(node.code);
     if (node.code > tree.atom_count)
         return nullptr;
@@ -182,8 +181,8 @@ int make_tree_picture(const struct SyntaxTree &tree, const PictureFonts &fonts,
                       TreePicture &picture)
 {
     picture = TreePicture{};
-    picture.width = extent(tree.max_x, PICTURE_MIN_WIDTH);
-    picture.height = extent(tree.max_y, PICTURE_MIN_HEIGHT);
+    picture.width = extent(tree.max_x, PAGE_AREA_WIDTH);
+    picture.height = extent(tree.max_y, PAGE_AREA_HEIGHT);
     Layout l{tree, fonts, picture};
     try {
         const int x = add_header_token(l, HEADER_X, HEADER_TEXT);

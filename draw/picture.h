@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "model/limits.h"
 #include "model/tree_store.h"
 
 // The two fonts the picture's text is set in.
@@ -18,8 +19,6 @@ struct PictureFonts {
 enum PictureFont { FONT_TEXT, FONT_SYMBOL };
 
 enum {
-    PICTURE_MIN_WIDTH = 675, // the window in which the main screen shows the picture
-    PICTURE_MIN_HEIGHT = 600,
     PICTURE_MARGIN = 100,    // room right of the largest x and below the largest y
     HEADER_X = 10,
     HEADER_Y = 5,

@@ -7,12 +7,12 @@
 
 #include "editor/refusal_text.h"
 #include "model/parser.h"
+#include "model/limits.h"
 #include "model/tree_store.h"
 
 enum {
     OBJECT_OK = 1,
     OBJECT_VALIDATE = 2,
-    FIELD_LIMIT = 128, // characters the field accepts; a longer loaded text is kept whole
     KEY_ENTER_CODE = 13,
 };
 

@@ -1,8 +1,9 @@
 // The proposition file: one line of text, the proposition, and a newline.
 #pragma once
 
+#include "model/limits.h"
+
 enum {
-    FILE_LINE_BOUND = 510, // a loaded line holds at most 509 characters and its NUL
     FILE_OK = 0,
     FILE_CANNOT_OPEN = -1,
     FILE_CANNOT_READ = -2,

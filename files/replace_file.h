@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-enum { REPLACE_PATH_SIZE = 1100 };
+#include "model/limits.h"
 
 enum {
     REPLACE_OK = 0,
@@ -20,8 +20,8 @@ enum {
 
 struct FileReplacement {
     FILE *file;                        // the stream to write, in binary mode, until finished
-    char target[REPLACE_PATH_SIZE];    // the file written: the path with its links followed
-    char temporary[REPLACE_PATH_SIZE]; // the temporary file; empty when written in place
+    char target[PATH_BUFFER_SIZE];    // the file written: the path with its links followed
+    char temporary[PATH_BUFFER_SIZE]; // the temporary file; empty when written in place
     int way;                           // how the target is written (see replace_file.cpp)
 };
 

@@ -8,9 +8,9 @@
 #include "model/layout.h"
 #include "model/tree_store.h"
 
-// The most a proposition buffer holds. A longer text could wrap the store's 16-bit fields and
-// would let the recursion grow without bound, so it is refused at its first extra character.
-static const int MAX_PROPOSITION_LENGTH = PROPOSITION_SIZE - 1;
+// A text longer than a proposition buffer holds (MAX_PROPOSITION_LENGTH) could wrap the store's
+// 16-bit fields and would let the recursion grow without bound, so it is refused at its first
+// extra character.
 static const int MAX_NAME_LENGTH = ATOM_NAME_SIZE - 1;
 static const int LEAF_COLUMN_WIDTH = 100;
 

@@ -5,8 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "model/limits.h"
+
 enum {
-    PROPOSITION_SIZE = 512, // bytes of PropositionText, terminating NUL included
     MAX_ATOMS = 128,
     ATOM_NAME_SIZE = 16,    // a name holds at most 15 characters and its NUL
 };

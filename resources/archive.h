@@ -4,6 +4,8 @@
 
 #include <allegro.h>
 
+#include "model/limits.h"
+
 // RES_FONT, RES_PAN_CURSOR, RES_ARROW_CURSOR, RES_SYMBOL_FONT, RES_INTRO_PICTURE: 0 to 4.
 enum {
 #define ARCHIVE_OBJECT(name, kind, source) name,
@@ -14,8 +16,6 @@ enum {
 
 // The library's type of each kind the list names.
 enum { ARCHIVE_KIND_FONT = DAT_FONT, ARCHIVE_KIND_BMP = DAT_BITMAP };
-
-enum { INTRO_MIN_WIDTH = 675, INTRO_MIN_HEIGHT = 600 };
 
 // Set once by start-up (or by a test or tool) and never released.
 extern DATAFILE *resource_archive;

@@ -33,7 +33,7 @@ int archive_is_usable(const DATAFILE *archive)
             return 0;
     }
     const BITMAP *intro = static_cast<const BITMAP *>(archive[RES_INTRO_PICTURE].dat);
-    return intro->w >= INTRO_MIN_WIDTH && intro->h >= INTRO_MIN_HEIGHT;
+    return intro->w >= PAGE_AREA_WIDTH && intro->h >= PAGE_AREA_HEIGHT;
 }
 
 // ---- A packfile over bytes in memory ----------------------------------------------------------

@@ -121,8 +121,8 @@ TEST_P(ArchiveAtDepth, BitmapsArriveAtTheScreenDepth)
 TEST_P(ArchiveAtDepth, IntroPictureCoversThePageArea)
 {
     BITMAP *intro = bitmap_at(RES_INTRO_PICTURE);
-    EXPECT_GE(intro->w, INTRO_MIN_WIDTH);
-    EXPECT_GE(intro->h, INTRO_MIN_HEIGHT);
+    EXPECT_GE(intro->w, PAGE_AREA_WIDTH);
+    EXPECT_GE(intro->h, PAGE_AREA_HEIGHT);
 }
 
 // Conversion to the screen depth must keep the mask: every cursor pixel is transparent, black
@@ -298,13 +298,13 @@ TEST(TestArchive, HasTheSameKindsAndAClearlyDifferentIntroPicture)
         EXPECT_EQ(other[i].type, real[i].type) << "object " << i;
     BITMAP *a = static_cast<BITMAP *>(real[RES_INTRO_PICTURE].dat);
     BITMAP *b = static_cast<BITMAP *>(other[RES_INTRO_PICTURE].dat);
-    ASSERT_GE(b->w, INTRO_MIN_WIDTH);
-    ASSERT_GE(b->h, INTRO_MIN_HEIGHT);
+    ASSERT_GE(b->w, PAGE_AREA_WIDTH);
+    ASSERT_GE(b->h, PAGE_AREA_HEIGHT);
     int differing = 0;
-    for (int y = 0; y < INTRO_MIN_HEIGHT; y++)
-        for (int x = 0; x < INTRO_MIN_WIDTH; x++)
+    for (int y = 0; y < PAGE_AREA_HEIGHT; y++)
+        for (int x = 0; x < PAGE_AREA_WIDTH; x++)
             differing += getpixel(a, x, y) != getpixel(b, x, y);
-    EXPECT_GT(differing, INTRO_MIN_WIDTH * INTRO_MIN_HEIGHT / 2);
+    EXPECT_GT(differing, PAGE_AREA_WIDTH * PAGE_AREA_HEIGHT / 2);
     unload_datafile(real);
     unload_datafile(other);
 }

@@ -22,9 +22,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/limits.h"
+
 enum {
-    PAGE_WIDTH = 675,
-    PAGE_HEIGHT = 600,
     MARGIN = 20,
     LEFT_COLUMN_WIDTH = 315,
     RIGHT_COLUMN_X = 350,
@@ -121,7 +121,7 @@ static int text_run(Page &page, FONT *f, const char *text, int x, int y, int col
 
 static void need_rows(Page &page, int rows)
 {
-    if (page.y + rows > PAGE_HEIGHT - MARGIN / 2)
+    if (page.y + rows > PAGE_AREA_HEIGHT - MARGIN / 2)
         fail(page, "the page is full");
 }
 
@@ -191,7 +191,7 @@ static void draw_rule(Page &page)
 {
     need_rows(page, 2 * LINE_GAP + 1);
     page.y += LINE_GAP;
-    hline(page.bmp, MARGIN, page.y, PAGE_WIDTH - MARGIN - 1, rule_colour());
+    hline(page.bmp, MARGIN, page.y, PAGE_AREA_WIDTH - MARGIN - 1, rule_colour());
     page.y += 2 * LINE_GAP + 1;
     page.columns_top = page.y;
     page.width = LEFT_COLUMN_WIDTH;
@@ -209,7 +209,7 @@ static void draw_page_line(Page &page, char *line)
         draw_rule(page);
     } else if (strcmp(line, "@right") == 0) {
         page.x = RIGHT_COLUMN_X;
-        page.width = PAGE_WIDTH - MARGIN - RIGHT_COLUMN_X;
+        page.width = PAGE_AREA_WIDTH - MARGIN - RIGHT_COLUMN_X;
         page.y = page.columns_top;
     } else if (strncmp(line, "@example ", 9) == 0) {
         draw_example(page, line + 9);
@@ -248,14 +248,14 @@ int main(int argc, char **argv)
     Page page = {};
     page.fonts = Fonts{open_font(argv[2]), open_font(argv[3]), open_font(argv[4]),
                        open_font(argv[5])};
-    page.bmp = create_bitmap(PAGE_WIDTH, PAGE_HEIGHT);
+    page.bmp = create_bitmap(PAGE_AREA_WIDTH, PAGE_AREA_HEIGHT);
     if (!page.bmp) {
         fprintf(stderr, "vorn_introgen: cannot create the page\n");
         return 1;
     }
     clear_to_color(page.bmp, makecol(255, 255, 255));
     page.x = MARGIN;
-    page.width = PAGE_WIDTH - 2 * MARGIN;
+    page.width = PAGE_AREA_WIDTH - 2 * MARGIN;
     page.y = MARGIN / 2;
     page.columns_top = page.y;
     page.source = argv[1];

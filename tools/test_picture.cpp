@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-enum { PAGE_WIDTH = 675, PAGE_HEIGHT = 600, SOURCE_DEPTH = 24 };
+#include "model/limits.h"
+
+enum { SOURCE_DEPTH = 24 };
 
 int main(int argc, char **argv)
 {
@@ -23,13 +25,13 @@ int main(int argc, char **argv)
     set_uformat(U_ASCII);
     set_color_depth(SOURCE_DEPTH);
     FONT *f = load_font(argv[1], nullptr, nullptr);
-    BITMAP *page = create_bitmap(PAGE_WIDTH, PAGE_HEIGHT);
+    BITMAP *page = create_bitmap(PAGE_AREA_WIDTH, PAGE_AREA_HEIGHT);
     if (!f || !page) {
         fprintf(stderr, "vorn_testpicture: cannot load %s or create the page\n", argv[1]);
         return 1;
     }
     clear_to_color(page, makecol(0, 128, 96));
-    textout_centre_ex(page, f, argv[2], PAGE_WIDTH / 2, (PAGE_HEIGHT - text_height(f)) / 2,
+    textout_centre_ex(page, f, argv[2], PAGE_AREA_WIDTH / 2, (PAGE_AREA_HEIGHT - text_height(f)) / 2,
                       makecol(255, 255, 0), -1);
     if (save_bmp(argv[3], page, nullptr) != 0) {
         fprintf(stderr, "vorn_testpicture: cannot write %s\n", argv[3]);

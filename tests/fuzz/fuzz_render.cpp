@@ -83,8 +83,8 @@ static void check_picture(const char *text, unsigned seed)
     TreePicture picture;
     if (make_tree_picture(SyntaxTree, fonts, picture) != 0)
         fail("the picture of a short text was not laid out", text);
-    if (picture.width != expected_extent(SyntaxTree.max_x, PICTURE_MIN_WIDTH) ||
-        picture.height != expected_extent(SyntaxTree.max_y, PICTURE_MIN_HEIGHT))
+    if (picture.width != expected_extent(SyntaxTree.max_x, PAGE_AREA_WIDTH) ||
+        picture.height != expected_extent(SyntaxTree.max_y, PAGE_AREA_HEIGHT))
         fail("the picture has the wrong size", text);
     BITMAP *whole = create_bitmap(picture.width, picture.height);
     draw_picture_window(whole, picture, fonts, 0, 0);
