@@ -9,14 +9,17 @@ JOBS         := $(shell nproc 2>/dev/null || echo 2)
 SUDO         := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 FUZZ_SECONDS ?= 30
 
-# To build and run the program.
-BUILD_PACKAGES := build-essential cmake pkg-config liballegro4-dev libfreetype-dev \
+# To build and run the program (libpng-dev for the icon).
+BUILD_PACKAGES := build-essential cmake pkg-config liballegro4-dev libfreetype-dev libpng-dev \
                   fonts-dejavu-core x11-utils
+# To build the Debian package: dpkg-shlibdeps, and file, with which CPack finds the executables.
+PACKAGE_PACKAGES := dpkg-dev file
 # To run the tests and benchmarks: an X server of their own, input events, the X headers for
 # reading screenshots, the test and benchmark frameworks, clang and its sanitizer runtime for
-# the fuzz targets, valgrind for the memory check of a whole session.
+# the fuzz targets, valgrind for the memory check of a whole session, and the package's
+# checks (lintian, desktop-file-validate, man).
 TEST_PACKAGES  := googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool \
-                  clang libclang-rt-14-dev valgrind
+                  clang libclang-rt-14-dev valgrind lintian desktop-file-utils man-db
 
 # For the benchmarks: Graphviz's dot, the yardstick of vorn-render's whole runs.
 BENCH_PACKAGES := graphviz
@@ -34,12 +37,15 @@ define install_missing
 	fi
 endef
 
-.PHONY: deps test-deps build run test unit-test fuzz test-sanitize bench clean
+.PHONY: deps package-deps test-deps build run package test unit-test fuzz test-sanitize bench clean
 
 deps:
 	$(call install_missing,$(BUILD_PACKAGES))
 
-test-deps: deps
+package-deps: deps
+	$(call install_missing,$(PACKAGE_PACKAGES))
+
+test-deps: package-deps
 	$(call install_missing,$(TEST_PACKAGES))
 
 build: deps
@@ -49,8 +55,12 @@ build: deps
 run: build
 	cd $(BUILD_DIR) && ./vorn
 
-# The suite in build/ (unit, drawing, archive, file, command-line and GUI tests), then every
-# fuzz target for a bounded time.
+# build/vorn_VERSION_ARCH.deb, through CPack's DEB generator (package/CMakeLists.txt).
+package: package-deps build
+	cd $(BUILD_DIR) && cpack --config CPackConfig.cmake
+
+# The suite in build/ (unit, drawing, archive, file, command-line, GUI and package tests), then
+# every fuzz target for a bounded time.
 test: test-deps build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz

@@ -50,6 +50,9 @@ int main(int argc, char **argv)
     case OPTIONS_HELP:
         print_usage(stdout);
         return fflush(stdout) == 0 ? EXIT_VALID : trouble("cannot write standard output");
+    case OPTIONS_VERSION:
+        print_version(stdout);
+        return fflush(stdout) == 0 ? EXIT_VALID : trouble("cannot write standard output");
     case OPTIONS_USAGE_ERROR:
         fprintf(stderr, "vorn-render: %s (see vorn-render --help)\n", error);
         return EXIT_TROUBLE;

@@ -17,6 +17,7 @@ static const char USAGE[] =
     "  -f FILE        read the proposition from the first line of FILE\n"
     "  --             end of the options; the next argument is the proposition\n"
     "  --help         print this text\n"
+    "  --version      print the program's name and version\n"
     "Exit status: 0 valid, 1 proposition refused, 2 usage error or a file that cannot be\n"
     "read or written.\n";
 
@@ -43,6 +44,11 @@ void print_usage(FILE *out)
     fputs(USAGE, out);
 }
 
+void print_version(FILE *out)
+{
+    fputs("vorn-render " VORN_VERSION "\n", out);
+}
+
 OptionsResult parse_options(int argc, char **argv, CliOptions &options, char *error,
                             int error_size)
 {
@@ -59,6 +65,8 @@ OptionsResult parse_options(int argc, char **argv, CliOptions &options, char *er
             break;
         if (is(arg, "--help"))
             return OPTIONS_HELP;
+        if (is(arg, "--version"))
+            return OPTIONS_VERSION;
         if (is(arg, "--nodes")) {
             options.list_nodes = 1;
             continue;

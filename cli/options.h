@@ -18,10 +18,12 @@ struct CliOptions {
     const char *proposition; // SOURCE_ARGUMENT: the text; SOURCE_FILE: the file's path
 };
 
-enum OptionsResult { OPTIONS_OK, OPTIONS_HELP, OPTIONS_USAGE_ERROR };
+enum OptionsResult { OPTIONS_OK, OPTIONS_HELP, OPTIONS_VERSION, OPTIONS_USAGE_ERROR };
 
 // Reads argv into options. On OPTIONS_USAGE_ERROR, error (error_size bytes) holds a one-line
 // reason without the line end.
 OptionsResult parse_options(int argc, char **argv, CliOptions &options, char *error,
                             int error_size);
 void print_usage(FILE *out);
+// "vorn-render VERSION", the version of the build.
+void print_version(FILE *out);

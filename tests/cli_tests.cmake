@@ -12,7 +12,8 @@ add_executable(cli_tests
 target_compile_definitions(cli_tests PRIVATE
   VORN_RENDER="$<TARGET_FILE:vorn-render>"
   VORN_ARCHIVE_FILE="${VORN_ARCHIVE_FILE}"
-  VORN_ARCHIVE_PASSWORD="${VORN_ARCHIVE_PASSWORD}")
+  VORN_ARCHIVE_PASSWORD="${VORN_ARCHIVE_PASSWORD}"
+  VORN_VERSION="${PROJECT_VERSION}")
 target_link_libraries(cli_tests PRIVATE vorn_cli vorn_resources GTest::gtest_main)
 add_dependencies(cli_tests vorn-render)
 gtest_discover_tests(cli_tests PROPERTIES LABELS cli)

@@ -1,4 +1,4 @@
-// vorn-render's command line and files: --help, usage errors, the proposition file, the picture
+// vorn-render's command line and files: --help, --version, usage errors, the proposition file, the picture
 // file and every way writing it can fail, and a copy that needs no archive.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -47,6 +47,22 @@ TEST_F(Cli, HelpPrintsTheUsageAndSucceeds)
         EXPECT_NE(r.out.find("--nodes"), std::string::npos);
         EXPECT_EQ(r.err, "");
     }
+}
+
+// --version wins over whatever else the line holds, as --help does, and writes nothing else.
+TEST_F(Cli, VersionPrintsTheBuildsVersionAndSucceeds)
+{
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"--version"}, {"--depth", "24", "--version"},
+          {"--version", "a", "b"}, {"--version", "--help"}}) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const CliRun r = run(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, "vorn-render " VORN_VERSION "\n");
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_NE(run({"--help"}).out.find("--version"), std::string::npos);
+    EXPECT_EQ(folder_entries(dir_), std::vector<std::string>{});
 }
 
 TEST_F(Cli, UsageErrorsExitWith2AndOneLine)

@@ -1,7 +1,15 @@
-// The example tree of the intro picture: a proposition drawn the way the tree page draws it.
+// The example trees of the intro picture and the icon: a proposition laid out and drawn the way
+// the tree page draws it.
 #pragma once
 
 #include <allegro.h>
+
+#include "draw/picture.h"
+
+// Validates proposition into the syntax tree store and lays out its tree picture in the two
+// fonts. 0, or -1 with a message on stderr when it is refused or the record cannot be made.
+int lay_out_example_tree(const char *proposition, const PictureFonts &fonts,
+                         TreePicture &picture);
 
 // The whole tree picture of proposition (white, header line, rule, boxes and lines), at least
 // 675x600, at the current colour depth, drawn with the two given fonts, valid until the next

@@ -2,7 +2,9 @@
 #   make windows       cross-builds build-win/vorn.exe and build-win/vorn-render.exe (32-bit,
 #                      i686-w64-mingw32), statically linked with Allegro built here from Debian's
 #                      source package of the library, with our two input patches for Wine.
-#   make test-windows  runs the GUI tests against build-win/vorn.exe under Wine in Xvfb.
+#   make windows-zip   build-win/vorn-VERSION-win32.zip: both programs, README.txt, licences.
+#   make test-windows  runs the GUI tests against build-win/vorn.exe under Wine in Xvfb, then
+#                      checks the zip and runs vorn-render.exe unpacked from it.
 # Missing Debian packages are installed non-interactively; a second run installs and rebuilds
 # nothing. Every variable here starts with WIN_ so as not to meet the top Makefile's.
 
@@ -25,7 +27,7 @@ WIN_PACKAGES      := g++-mingw-w64-i686 cmake make patch build-essential pkg-con
 # They are Recommends of wine32, which --no-install-recommends leaves out.
 WIN_TEST_PACKAGES := wine wine64 wine32:i386 libxrandr2:i386 libxi6:i386 libxxf86vm1:i386 \
                      libxrender1:i386 libxcursor1:i386 libxfixes3:i386 libxinerama1:i386 \
-                     libxcomposite1:i386 xvfb xdotool x11-utils x11-apps imagemagick
+                     libxcomposite1:i386 xvfb xdotool x11-utils x11-apps imagemagick unzip
 
 # Allegro: Debian's source package, unpacked from its upstream tarball, patched, built once.
 WIN_ALLEGRO_PKG    := allegro4.4
@@ -41,6 +43,12 @@ WIN_ALLEGRO_LIB    := $(WIN_DIR)/allegro/lib/liballeg.a
 WIN_HOST_BUILD_DIR := $(WIN_DIR)/host
 WIN_HOST_ARCHIVE   := $(CURDIR)/$(WIN_HOST_BUILD_DIR)/Vorn.dat
 WIN_HOST_GENERATED := $(CURDIR)/$(WIN_HOST_BUILD_DIR)/generated
+# The host's vorn-render draws the reference pictures for the Windows one.
+WIN_HOST_RENDER    := $(CURDIR)/$(WIN_HOST_BUILD_DIR)/vorn-render
+
+# The zip is named after the one version, in project() of CMakeLists.txt.
+WIN_VERSION := $(shell sed -n 's/^project.Vorn VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+WIN_ZIP     := $(WIN_ABS_DIR)/vorn-$(WIN_VERSION)-win32.zip
 
 # Wine: a throwaway prefix of the tests' own, never the user's ~/.wine.
 WIN_WINEPREFIX := $(WIN_ABS_DIR)/wine-prefix
@@ -69,7 +77,7 @@ define win_install_missing
 	fi
 endef
 
-.PHONY: windows windows-deps windows-test-deps windows-archive test-windows
+.PHONY: windows windows-deps windows-test-deps windows-archive windows-zip test-windows
 
 windows-deps:
 	$(call win_install_missing,$(WIN_PACKAGES))
@@ -110,18 +118,24 @@ $(WIN_ALLEGRO_LIB): $(WIN_ALLEGRO_SRC)/.patched $(WIN_TOOLCHAIN)
 	cmake --install $(WIN_ALLEGRO_BUILD) >$(WIN_DIR)/allegro-install.log 2>&1 || { tail -n 40 $(WIN_DIR)/allegro-install.log; exit 1; }
 	@ls -l $@
 
-# The host build's archive (a no-op once it is up to date).
+# The host build's archive and vorn-render (a no-op once they are up to date).
 windows-archive: windows-deps
 	@[ -f $(WIN_HOST_BUILD_DIR)/CMakeCache.txt ] || \
 	  cmake -S . -B $(WIN_HOST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_TESTS=OFF
-	cmake --build $(WIN_HOST_BUILD_DIR) -j $(WIN_JOBS) --target vorn_archive vorn_embedded_fonts_source
+	cmake --build $(WIN_HOST_BUILD_DIR) -j $(WIN_JOBS) \
+	  --target vorn_archive vorn_embedded_fonts_source vorn-render
 
 # Configured on every run (cheap once done), so that a configure that failed is tried again.
 windows: windows-deps $(WIN_ALLEGRO_LIB) windows-archive
 	cmake -S . -B $(WIN_DIR) -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
 	  -DVORN_BUILD_TESTS=OFF -DVORN_WIN_ALLEGRO_DIR=$(WIN_ALLEGRO_PREFIX) \
-	  -DVORN_HOST_ARCHIVE=$(WIN_HOST_ARCHIVE) -DVORN_HOST_GENERATED_DIR=$(WIN_HOST_GENERATED)
+	  -DVORN_HOST_ARCHIVE=$(WIN_HOST_ARCHIVE) -DVORN_HOST_GENERATED_DIR=$(WIN_HOST_GENERATED) \
+	  -DVORN_WIN_ALLEGRO_LICENSE=$(CURDIR)/$(WIN_ALLEGRO_SRC)/docs/txt/license.txt
 	cmake --build $(WIN_DIR) -j $(WIN_JOBS)
+
+windows-zip: windows
+	cmake --build $(WIN_DIR) --target vorn_zip
+	@ls -l $(WIN_ZIP)
 
 $(WIN_WINEPREFIX)/.vorn-ready: | windows-test-deps
 	$(WIN_PLATFORM)/wine-prefix.sh $(WIN_WINEPREFIX)
@@ -131,6 +145,8 @@ $(WIN_WINEPREFIX)/.vorn-ready: | windows-test-deps
 $(WIN_DIR)/allegro.cfg: | windows
 	printf '[mouse]\nmouse_accel_factor = 0\n' >$@
 
-test-windows: windows windows-test-deps $(WIN_WINEPREFIX)/.vorn-ready $(WIN_DIR)/allegro.cfg
+test-windows: windows-zip windows-test-deps $(WIN_WINEPREFIX)/.vorn-ready $(WIN_DIR)/allegro.cfg
 	env VORN_EXE=$(WIN_EXE) VORN_LAUNCHER=$(WIN_LAUNCHER) WINEPREFIX=$(WIN_WINEPREFIX) \
 	  $(WINDOWS_GUI_TESTS)
+	env VORN_ZIP=$(WIN_ZIP) VORN_VERSION=$(WIN_VERSION) VORN_HOST_RENDER=$(WIN_HOST_RENDER) \
+	  VORN_LAUNCHER=$(WIN_LAUNCHER) WINEPREFIX=$(WIN_WINEPREFIX) $(WIN_PLATFORM)/zip-tests.sh

@@ -1,0 +1,115 @@
+#!/bin/bash
+# The Windows zip as a user gets it: its entries, text files with CR LF line ends, and
+# vorn-render.exe run under Wine from the unpacked folder, which holds no Vorn.dat, in a
+# working folder of its own: --version names the version, and its formula and picture are
+# those of the host's vorn-render. One line per case, then "N passed, N failed"; the exit
+# status is 1 when a case failed.
+# Uses VORN_ZIP, VORN_VERSION, VORN_HOST_RENDER (the Linux vorn-render), VORN_LAUNCHER
+# (wine-run.sh) and WINEPREFIX.
+set -u
+
+zip=${VORN_ZIP:?VORN_ZIP names the zip}
+version=${VORN_VERSION:?VORN_VERSION names the version}
+host_render=${VORN_HOST_RENDER:?VORN_HOST_RENDER names the Linux vorn-render}
+launcher=${VORN_LAUNCHER:?VORN_LAUNCHER names wine-run.sh}
+folder=vorn-$version-win32
+work=$(mktemp -d /tmp/vorn-zip-XXXXXX)
+passed=0
+failed=0
+PROPOSITION='alfa & (b | !gama)'
+
+EXPECTED_ENTRIES="$folder/
+$folder/LICENSE.txt
+$folder/README.txt
+$folder/licenses/
+$folder/licenses/Allegro.txt
+$folder/licenses/DejaVu.txt
+$folder/licenses/GCC-runtime.txt
+$folder/licenses/MinGW-w64.txt
+$folder/vorn-render.exe
+$folder/vorn.exe"
+
+cleanup() {
+  wineserver -w 2>/dev/null
+}
+trap cleanup EXIT
+
+report() {
+  if [ -z "$why" ]; then
+    passed=$((passed + 1))
+    echo "ok   $1"
+  else
+    failed=$((failed + 1))
+    echo "FAIL $1: $why"
+  fi
+}
+
+# Runs the unpacked vorn-render.exe with ARGS in the working folder $work/run; its output in
+# $work/out.txt and $work/err.txt without the CRs of the console's line ends.
+run_render() {
+  (cd "$work/run" && "$launcher" "$work/unpacked/$folder/vorn-render.exe" "$@" \
+     >"$work/out.raw" 2>"$work/err.raw")
+  local status=$?
+  wineserver -w
+  tr -d '\r' <"$work/out.raw" >"$work/out.txt"
+  tr -d '\r' <"$work/err.raw" >"$work/err.txt"
+  return $status
+}
+
+case_entries() {
+  local got
+  got=$(unzip -Z1 "$zip" | LC_ALL=C sort)
+  [ "$got" = "$EXPECTED_ENTRIES" ] || why="the zip holds: $(echo $got)"
+}
+
+# Every line of every text file ends in CR LF, and README.txt names the version.
+case_line_ends() {
+  local text
+  for text in $(unzip -Z1 "$zip" | grep '\.txt$'); do
+    [ -s "$work/unpacked/$text" ] || { why="$text is empty"; return; }
+    if grep -q $'[^\r]$\|^$' "$work/unpacked/$text"; then
+      why="$text has a line without CR LF"
+      return
+    fi
+    [ "$(tail -c 2 "$work/unpacked/$text" | od -An -c | tr -d ' ')" = '\r\n' ] ||
+      { why="$text does not end with CR LF"; return; }
+  done
+  grep -q "^Vorn $version for Windows"$'\r'"$" "$work/unpacked/$folder/README.txt" ||
+    why="README.txt does not name version $version"
+}
+
+case_version() {
+  run_render --version || { why="exit status $? ($(cat "$work/err.txt"))"; return; }
+  [ "$(cat "$work/out.txt")" = "vorn-render $version" ] || why="--version said '$(cat "$work/out.txt")'"
+}
+
+case_picture() {
+  (cd "$work" && "$host_render" -o host.bmp -- "$PROPOSITION" >host.txt 2>&1) ||
+    { why="the host's vorn-render failed: $(cat "$work/host.txt")"; return; }
+  run_render -o picture.bmp -- "$PROPOSITION" || { why="exit status $? ($(cat "$work/err.txt"))"; return; }
+  [ "$(cat "$work/out.txt")" = "(alfa&(b|(!gama)))" ] || { why="it printed '$(cat "$work/out.txt")'"; return; }
+  cmp -s "$work/run/picture.bmp" "$work/host.bmp" || why="its picture differs from the host's vorn-render's"
+}
+
+mkdir -p "$work/unpacked" "$work/run"
+if ! unzip -q "$zip" -d "$work/unpacked"; then
+  echo "zip-tests: cannot unpack $zip"
+  exit 1
+fi
+if [ -n "$(find "$work/unpacked" -iname 'vorn.dat')" ]; then
+  echo "zip-tests: the zip holds a Vorn.dat"
+  exit 1
+fi
+for name in entries line_ends version picture; do
+  why=
+  "case_$name"
+  report "zip $name"
+done
+
+echo "$passed passed, $failed failed"
+if [ "$failed" = 0 ]; then
+  rm -rf "$work"
+  exit 0
+fi
+echo "zip-tests: files in $work"
+exit 1
