@@ -55,11 +55,21 @@ static std::string picture_path(const char *input, const char *out_dir, const ch
     return folder + name + extension;
 }
 
+// The file that path names, as one string for every way of naming it: absolute, its links
+// followed where the system can, "." and ".." resolved; on Windows, whose file names ignore
+// case, in lower case.
 static std::string identity_of(const std::string &path)
 {
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::weakly_canonical(path, error);
-    return error ? path : absolute.string();
+    std::filesystem::path named = std::filesystem::weakly_canonical(path, error);
+    if (error)
+        named = std::filesystem::absolute(path, error).lexically_normal();
+    std::string identity = error ? path : named.string();
+#ifdef _WIN32
+    for (char &ch : identity)
+        ch = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+#endif
+    return identity;
 }
 
 // text as one line shows it.
