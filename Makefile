@@ -9,14 +9,18 @@ JOBS         := $(shell nproc 2>/dev/null || echo 2)
 SUDO         := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 FUZZ_SECONDS ?= 30
 
-# To build and run the program.
+# To build and run the program; cairo (with its FreeType fonts) and libpng for vorn-render's
+# PDF and PNG pictures.
 BUILD_PACKAGES := build-essential cmake pkg-config liballegro4-dev libfreetype-dev \
-                  fonts-dejavu-core x11-utils
+                  fonts-dejavu-core x11-utils libcairo2-dev libpng-dev
 # To run the tests and benchmarks: an X server of their own, input events, the X headers for
 # reading screenshots, the test and benchmark frameworks, clang and its sanitizer runtime for
-# the fuzz targets, valgrind for the memory check of a whole session.
+# the fuzz targets, valgrind for the memory check of a whole session, and the readers of the
+# document formats: xmllint and libxml2 (the fuzz target's SVG parser), rsvg-convert, poppler's
+# PDF tools, Graphviz and ImageMagick.
 TEST_PACKAGES  := googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool \
-                  clang libclang-rt-14-dev valgrind
+                  clang libclang-rt-14-dev valgrind libxml2-utils libxml2-dev librsvg2-bin \
+                  poppler-utils graphviz imagemagick
 
 # Installs whichever of the given packages is missing; the package lists are refreshed only
 # when something has to be installed.
@@ -31,7 +35,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: deps test-deps build run test unit-test fuzz test-sanitize bench clean
+.PHONY: deps test-deps build run test unit-test fuzz test-sanitize bench readme-pictures clean
 
 deps:
 	$(call install_missing,$(BUILD_PACKAGES))
@@ -69,6 +73,11 @@ test-sanitize: test-deps
 bench: test-deps build
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 	bench/run_benchmarks.sh $(BUILD_DIR)
+
+# The README's picture of each format, made by vorn-render and its formats' readers; the files
+# in docs/ are documentation and are committed.
+readme-pictures: test-deps build
+	docs/make_pictures.sh $(BUILD_DIR) docs
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) build-win
