@@ -1,7 +1,7 @@
 // PDF and PNG of the tree picture through cairo. Both draw the picture's geometry with one walk:
 // strokes one unit wide through pixel centres (+0.5), where the raster's one-pixel lines lie,
 // and the text in DejaVu Sans from the system's font file (cairo-ft), its baseline where the
-// glyph cells have theirs. The PDF is built in memory (it is small); the PNG is drawn into
+// glyph cells have theirs, each token where the raster puts it and as wide. The PDF is built in memory (it is small); the PNG is drawn into
 // 8-bit alpha tiles a band of rows at a time and handed to libpng row by row, so that memory
 // stays small whatever the picture's size and scale.
 #include "files/cairo_writer.h"
@@ -26,7 +26,7 @@
 enum {
     BAND_PIXELS = 4 << 20,  // about this many pixels of a PNG are drawn at a time
     TILE_WIDTH = 16384,     // the widest surface drawn into; cairo's own limit is 32767
-    TEXT_MARGIN = 2 * TEXT_EM_PIXELS, // an outline glyph may reach past its raster cell
+    TEXT_MARGIN = TEXT_EM_PIXELS, // an outline glyph may reach past its raster cell
     TITLE_SIZE = 600,       // room for the longest proposition
     INK_ALPHA = 255,
 };
@@ -92,14 +92,39 @@ static void centred_segment(cairo_t *cr, int x1, int y1, int x2, int y2)
     cairo_line_to(cr, x2 + 0.5, y2 + 0.5);
 }
 
+// The token's text where the raster puts it, its glyphs spaced out (or in) evenly to the
+// raster's width for it, so that a long name ends where the raster's does whatever the outline
+// font's own advances; the text goes with the glyphs, so that a PDF gives it back.
+static void show_token(cairo_t *cr, const PictureText &t)
+{
+    cairo_glyph_t *glyphs = nullptr;
+    cairo_text_cluster_t *clusters = nullptr;
+    int glyph_count = 0, cluster_count = 0;
+    cairo_text_cluster_flags_t flags;
+    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), t.x,
+                                         t.y + TEXT_BASELINE_ROWS, t.unicode, -1, &glyphs,
+                                         &glyph_count, &clusters, &cluster_count,
+                                         &flags) != CAIRO_STATUS_SUCCESS)
+        return;
+    if (glyph_count > 1) {
+        cairo_text_extents_t extents;
+        cairo_glyph_extents(cr, glyphs, glyph_count, &extents);
+        const double spacing = (t.w - extents.x_advance) / glyph_count;
+        for (int k = 1; k < glyph_count; ++k)
+            glyphs[k].x += k * spacing;
+    }
+    cairo_show_text_glyphs(cr, t.unicode, -1, glyphs, glyph_count, clusters, cluster_count,
+                           flags);
+    cairo_glyph_free(glyphs);
+    cairo_text_cluster_free(clusters);
+}
+
 static void draw_texts(cairo_t *cr, const std::vector<PictureText> &texts, const Area &area)
 {
     for (const PictureText &t : texts) {
-        if (!area.meets(t.x - TEXT_MARGIN, t.y - TEXT_MARGIN, t.x + t.w + t.w / 2 + TEXT_MARGIN,
-                        t.y + t.h + TEXT_MARGIN))
-            continue;
-        cairo_move_to(cr, t.x, t.y + TEXT_BASELINE_ROWS);
-        cairo_show_text(cr, t.unicode);
+        if (area.meets(t.x - TEXT_MARGIN, t.y - TEXT_MARGIN, t.x + t.w + TEXT_MARGIN,
+                       t.y + t.h + TEXT_MARGIN))
+            show_token(cr, t);
     }
 }
 

@@ -2,11 +2,13 @@
 // also cuts off a header wider than the picture as the raster cuts it. The raster's one-pixel
 // lines cover whole pixels, so every stroke runs through pixel centres (+0.5), where it is
 // crisp and lands on the raster's pixels. Text is set in DejaVu Sans with its baseline where
-// the glyph cells have theirs; the header is one <text>, with a <tspan> placed at each token.
+// the glyph cells have theirs, each token where the raster puts it and as wide; the header is
+// one <text>, with a <tspan> for each token.
 #include "files/svg_writer.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -50,6 +52,16 @@ double centre(int pixel)
     return pixel + 0.5;
 }
 
+// x="..." at the token, and for more than one glyph the raster's width for the token, which
+// the viewer reaches by spacing the glyphs: a long name then ends where the raster's does,
+// whatever the outline font's own advances.
+void put_placement(Svg &svg, const PictureText &t)
+{
+    svg.put(" x=\"%d\"", t.x);
+    if (strlen(t.text) > 1)
+        svg.put(" textLength=\"%d\" lengthAdjust=\"spacing\"", t.w);
+}
+
 } // namespace
 
 int picture_svg(const TreePicture &picture, const char *title, std::string &out)
@@ -82,13 +94,17 @@ int picture_svg(const TreePicture &picture, const char *title, std::string &out)
         // header's own, which is kept.
         svg.put("<text xml:space=\"preserve\">");
         for (const PictureText &t : picture.header) {
-            svg.put("<tspan x=\"%d\" y=\"%d\">", t.x, t.y + TEXT_BASELINE_ROWS);
+            svg.put("<tspan");
+            put_placement(svg, t);
+            svg.put(" y=\"%d\">", t.y + TEXT_BASELINE_ROWS);
             svg.text(t.unicode, false);
             svg.put("</tspan>");
         }
         svg.put("</text>\n");
         for (const PictureText &t : picture.labels) {
-            svg.put("<text x=\"%d\" y=\"%d\">", t.x, t.y + TEXT_BASELINE_ROWS);
+            svg.put("<text");
+            put_placement(svg, t);
+            svg.put(" y=\"%d\">", t.y + TEXT_BASELINE_ROWS);
             svg.text(t.unicode, false);
             svg.put("</text>\n");
         }
