@@ -85,6 +85,37 @@ Ink ink_within(const GreyPicture &p, int x1, int y1, int x2, int y2)
            << expected.right << ", " << expected.bottom << ")";
 }
 
+// Each gap of three or more blank columns that one picture's rows y1 .. y2 have holds a blank
+// column of the other's too, both ways: the tokens of a line of text and the blanks between
+// them lie where the BMP has them.
+::testing::AssertionResult same_gaps(const GreyPicture &doc, const GreyPicture &bmp, int y1,
+                                     int y2)
+{
+    auto blank_columns = [&](const GreyPicture &p) {
+        std::vector<bool> blank(static_cast<size_t>(p.width), true);
+        for (int x = 0; x < p.width; ++x)
+            for (int y = y1; y <= y2; ++y)
+                blank[x] = blank[x] && p.at(x, y) >= INK;
+        return blank;
+    };
+    const std::vector<bool> in_doc = blank_columns(doc), in_bmp = blank_columns(bmp);
+    for (const auto *pair : {&in_bmp, &in_doc}) {
+        const std::vector<bool> &gaps = *pair, &other = pair == &in_bmp ? in_doc : in_bmp;
+        for (int x = 0; x < bmp.width;) {
+            int end = x;
+            while (end < bmp.width && gaps[end])
+                ++end;
+            if (end - x >= 3 && std::find(other.begin() + x, other.begin() + end, true) ==
+                                    other.begin() + end)
+                return ::testing::AssertionFailure()
+                       << "the blank columns " << x << " to " << end - 1 << " of the "
+                       << (pair == &in_bmp ? "BMP" : "document") << " are ink in the other";
+            x = end + 1;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // Every box of boxes outlined at scale (its corners dark, a pixel inside and outside them
 // light), the rule under the header across the picture, and the header's and labels' ink
 // within two pixels of the BMP's: outline glyphs are not the hinted bitmaps, and a name of 15
@@ -127,6 +158,7 @@ void expect_like_bmp(const GreyPicture &doc, const GreyPicture &bmp,
     EXPECT_TRUE(near_ink(ink_within(doc, 0, 0, doc.width - 1, RULE_ROW - 1),
                          ink_within(bmp, 0, 0, bmp.width - 1, RULE_ROW - 1), 2))
         << "the header";
+    EXPECT_TRUE(same_gaps(doc, bmp, 0, RULE_ROW - 1)) << "the header";
     for (const Box &b : boxes)
         EXPECT_TRUE(near_ink(ink_within(doc, b.left + 1, b.top + 1, b.right - 1, b.bottom - 1),
                              ink_within(bmp, b.left + 1, b.top + 1, b.right - 1, b.bottom - 1),
@@ -201,11 +233,22 @@ TEST_F(Formats, SvgIsWellFormedAndKeepsItsTextAsText)
 }
 
 // The SVG as rsvg-convert draws it, the PDF as pdftocairo draws it at 72 dpi and the PNG hold the
-// BMP's boxes, rule and text.
+// BMP's boxes, rule and text. Names of letters that the outline font sets wider (m, w) or
+// narrower (a, e, o, s) than the bitmap font keep the BMP's width; rsvg-convert does not honour
+// the SVG's textLength that says so, and is left out there.
 TEST_F(Formats, EveryDrawnFormatPutsTheBoxesAndTextWhereTheBmpHasThem)
 {
-    for (const char *text :
-         {"a & (b | !c)", "alfa|Beta & !gama | delta", "(a|b)&(c|d)&(e|f)&long_name_here"}) {
+    const struct {
+        const char *text;
+        std::vector<const char *> drawn;
+    } cases[] = {
+        {"a & (b | !c)", {"svg.png", "pdf.png", "tree.png"}},
+        {"alfa|Beta & !gama | delta", {"svg.png", "pdf.png", "tree.png"}},
+        {"(a|b)&(c|d)&(e|f)&long_name_here", {"svg.png", "pdf.png", "tree.png"}},
+        {"mmmmmmmmmmmmmmm & (wwwwwwwwwwwwwww | aeosaeosaeosaeo)", {"pdf.png", "tree.png"}},
+    };
+    for (const auto &c : cases) {
+        const char *text = c.text;
         SCOPED_TRACE(text);
         const std::vector<Box> boxes = boxes_of(text);
         for (const char *name : {"tree.bmp", "tree.svg", "tree.pdf", "tree.png"})
@@ -216,7 +259,7 @@ TEST_F(Formats, EveryDrawnFormatPutsTheBoxesAndTextWhereTheBmpHasThem)
         ASSERT_EQ(tool(TOOL_PDFTOCAIRO, {"-r", "72", "-png", "-singlefile", "tree.pdf", "pdf"})
                       .status,
                   0);
-        for (const char *drawn : {"svg.png", "pdf.png", "tree.png"}) {
+        for (const char *drawn : c.drawn) {
             SCOPED_TRACE(drawn);
             std::string error;
             const GreyPicture doc = read_png_grey(path(drawn), &error);
