@@ -14,7 +14,7 @@ enum { FORMAT_TEXT_SIZE = 200 }; // a message's format with the list of formats 
 static const char USAGE[] =
     "Usage: vorn-render [OPTION...] PROPOSITION\n"
     "       vorn-render [OPTION...] -f FILE.vrn\n"
-    "       vorn-render [OPTION...] --format FORMAT [--out-dir DIR] -f FILE.vrn -f FILE.vrn...\n"
+    "       vorn-render --format FORMAT [OPTION...] -f FILE.vrn -f FILE.vrn...\n"
     "Validates the proposition as the editor does and prints its fully parenthesised formula;\n"
     "with -o it writes the tree picture too, and for several -f FILE the picture of each.\n"
     "  -o FILE          write the tree picture to FILE in the format its extension names:\n"

@@ -15,7 +15,7 @@ namespace {
 const char USAGE_LINES[] =
     "Usage: vorn-render [OPTION...] PROPOSITION\n"
     "       vorn-render [OPTION...] -f FILE.vrn\n"
-    "       vorn-render [OPTION...] --format FORMAT [--out-dir DIR] -f FILE.vrn -f FILE.vrn...\n";
+    "       vorn-render --format FORMAT [OPTION...] -f FILE.vrn -f FILE.vrn...\n";
 
 // The file that 'a & (b | !c)' gives: 675 x 600 at 24 bits per pixel, rows padded to 2028 bytes.
 const long TYPICAL_PICTURE_SIZE = 54 + 2028L * 600;
