@@ -1,9 +1,9 @@
 // PDF and PNG of the tree picture through cairo. Both draw the picture's geometry with one walk:
 // strokes one unit wide through pixel centres (+0.5), where the raster's one-pixel lines lie,
 // and the text in DejaVu Sans from the system's font file (cairo-ft), its baseline where the
-// glyph cells have theirs, each token where the raster puts it and as wide. The PDF is built in memory (it is small); the PNG is drawn into
-// 8-bit alpha tiles a band of rows at a time and handed to libpng row by row, so that memory
-// stays small whatever the picture's size and scale.
+// glyph cells have theirs, each token where the raster puts it and as wide. The PDF is built in
+// memory (it is small); the PNG is drawn into 8-bit alpha tiles a band of rows at a time and
+// handed to libpng row by row, so that memory stays small whatever the picture's size and scale.
 #include "files/cairo_writer.h"
 
 #include <cairo-ft.h>
@@ -28,7 +28,7 @@ enum {
     TILE_WIDTH = 16384,     // the widest surface drawn into; cairo's own limit is 32767
     TEXT_MARGIN = TEXT_EM_PIXELS, // an outline glyph may reach past its raster cell
     TITLE_SIZE = 600,       // room for the longest proposition
-    INK_ALPHA = 255,
+    PAPER_GREY = 255, // white, from which the ink's alpha is taken
 };
 
 static const char FONT_FILE[] = VORN_DOCUMENT_FONT;
@@ -275,7 +275,7 @@ static void band_row(PngBand &band, int k)
         png_byte *out = band.row.data() + i * TILE_WIDTH;
         const int w = cairo_image_surface_get_width(tile);
         for (int x = 0; x < w; ++x)
-            out[x] = static_cast<png_byte>(INK_ALPHA - alpha[x]);
+            out[x] = static_cast<png_byte>(PAPER_GREY - alpha[x]);
     }
 }
 

@@ -7,7 +7,7 @@
 
 #include "tests/test_cli_process.h"
 
-// A picture's pixels as grey levels, 0 black to 255 white. A PNG's (transparency on white), read with libpng's own conversion.
+// A picture's pixels as grey levels, 0 black to 255 white.
 struct GreyPicture {
     int width = 0;
     int height = 0;
@@ -15,11 +15,12 @@ struct GreyPicture {
     int at(int x, int y) const { return grey[static_cast<size_t>(y) * width + x]; }
 };
 
-// Empty (width 0) when the file is no PNG that libpng reads; error says why.
+// A PNG's, transparency on white, by libpng's own conversion. Empty (width 0) when the file is
+// no PNG that libpng reads; error says why.
 GreyPicture read_png_grey(const std::string &path, std::string *error = nullptr);
 
-// A 24-bit BMP's pixels as grey levels (the darkest channel), bottom row first as BMP keeps
-// them; empty when the file is no such BMP.
+// A 24-bit BMP's pixels as grey levels (the darkest channel), top row first like the others;
+// empty when the file is no such BMP.
 GreyPicture read_bmp_grey(const std::string &path);
 
 // What a PNG's chunks say, read chunk by chunk with libpng.

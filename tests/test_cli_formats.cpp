@@ -437,7 +437,8 @@ TEST_F(Formats, EveryFormatThatCannotBeWrittenLeavesNothingBehind)
         CliRun r = run_cli({"-o", missing, TYPICAL}, dir_);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "vorn-render: cannot write '" + missing + "': No such file or directory\n");
+        EXPECT_EQ(r.err,
+                  "vorn-render: cannot write '" + missing + "': No such file or directory\n");
 
         r = run_cli({"--format", format, "-o", "/dev/full", TYPICAL}, dir_);
         EXPECT_EQ(r.status, 2);
