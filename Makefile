@@ -9,20 +9,21 @@ JOBS         := $(shell nproc 2>/dev/null || echo 2)
 SUDO         := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 FUZZ_SECONDS ?= 30
 
-# To build and run the program (libpng-dev for the icon).
-BUILD_PACKAGES := build-essential cmake pkg-config liballegro4-dev libfreetype-dev libpng-dev \
-                  fonts-dejavu-core x11-utils
+# To build and run the program; cairo (with its FreeType fonts) and libpng for vorn-render's
+# PDF and PNG pictures (libpng for the icon too).
+BUILD_PACKAGES := build-essential cmake pkg-config liballegro4-dev libfreetype-dev \
+                  fonts-dejavu-core x11-utils libcairo2-dev libpng-dev
 # To build the Debian package: dpkg-shlibdeps, and file, with which CPack finds the executables.
 PACKAGE_PACKAGES := dpkg-dev file
 # To run the tests and benchmarks: an X server of their own, input events, the X headers for
 # reading screenshots, the test and benchmark frameworks, clang and its sanitizer runtime for
-# the fuzz targets, valgrind for the memory check of a whole session, and the package's
-# checks (lintian, desktop-file-validate, man).
+# the fuzz targets, valgrind for the memory check of a whole session, the readers of the
+# document formats (xmllint and libxml2, the fuzz target's SVG parser, rsvg-convert, poppler's
+# PDF tools, Graphviz, which is also the benchmarks' yardstick, and ImageMagick), and the
+# package's checks (lintian, desktop-file-validate, man).
 TEST_PACKAGES  := googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool \
-                  clang libclang-rt-14-dev valgrind lintian desktop-file-utils man-db
-
-# For the benchmarks: Graphviz's dot, the yardstick of vorn-render's whole runs.
-BENCH_PACKAGES := graphviz
+                  clang libclang-rt-14-dev valgrind libxml2-utils libxml2-dev librsvg2-bin \
+                  poppler-utils graphviz imagemagick lintian desktop-file-utils man-db
 
 # Installs whichever of the given packages is missing; the package lists are refreshed only
 # when something has to be installed.
@@ -37,7 +38,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: deps package-deps test-deps build run package test unit-test fuzz test-sanitize bench clean
+.PHONY: deps package-deps test-deps build run package test unit-test fuzz test-sanitize bench readme-pictures clean
 
 deps:
 	$(call install_missing,$(BUILD_PACKAGES))
@@ -80,9 +81,13 @@ test-sanitize: test-deps
 	  ctest --output-on-failure -j $(JOBS) -LE gui
 
 bench: test-deps build
-	$(call install_missing,$(BENCH_PACKAGES))
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 	bench/run_benchmarks.sh $(BUILD_DIR)
+
+# The README's picture of each format, made by vorn-render and its formats' readers; the files
+# in docs/ are documentation and are committed.
+readme-pictures: test-deps build
+	docs/make_pictures.sh $(BUILD_DIR) docs
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) build-win

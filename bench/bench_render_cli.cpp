@@ -22,6 +22,7 @@
 
 #include "bench/propositions.h"
 #include "draw/picture.h"
+#include "files/dot_writer.h"
 #include "files/picture_file.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
@@ -182,24 +183,15 @@ void largest_picture_against_dd(benchmark::State &state)
     state.SetLabel("goals: export_vs_dd and render_vs_dd <= 1.5, render_peak_MiB <= 32");
 }
 
-// The tree of text as a Graphviz graph: box nodes with the labels the picture shows, edges
-// from each node to its children.
+// The tree of text as a Graphviz graph: the DOT that vorn-render writes for it.
 std::string dot_graph(const std::string &text)
 {
-    std::string copy = text;
-    if (validate_proposition(&copy[0]) != 0)
+    TreePicture picture;
+    PictureFonts fonts;
+    std::string graph;
+    if (!prepare_export(text, picture, fonts) || picture_dot(picture, graph) != 0)
         return "";
-    std::string graph = "digraph tree {\n  ordering=out;\n  node [shape=box];\n";
-    for (int i = 0; i < SyntaxTree.node_count; ++i) {
-        const TreeNode &n = SyntaxTree.nodes[i];
-        const std::string label = n.code > MAX_ATOMS ? connective_text(n.code)
-                                                     : SyntaxTree.atoms[n.code - 1];
-        graph += "  n" + std::to_string(i) + " [label=\"" + label + "\"];\n";
-        for (int child : {static_cast<int>(n.left), static_cast<int>(n.right)})
-            if (child > i)
-                graph += "  n" + std::to_string(i) + " -> n" + std::to_string(child) + ";\n";
-    }
-    return graph + "}\n";
+    return graph;
 }
 
 // Whole processes, round after round: vorn-render writing the BMP and dot writing the PNG of

@@ -1,44 +1,36 @@
 // vorn-render: validates one proposition as the editor does and prints its formula, and with
-// -o writes its tree picture as the program's Export would, all without a display.
+// -o writes its tree picture in one of the picture formats, all without a display; with several
+// -f FILE it writes the picture of each file.
 // Exit status 0: valid; 1: refused; 2: usage error, or a file that cannot be read or written.
-#include <cerrno>
+#include <allegro.h>
+
 #include <cstdio>
 #include <cstring>
 
-#include "files/proposition_file.h"
+#include "cli/batch.h"
 #include "cli/headless.h"
 #include "cli/options.h"
-#include "cli/render_picture.h"
 #include "cli/printable.h"
 #include "cli/refusal.h"
+#include "cli/render_picture.h"
 #include "cli/tree_text.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
 
-enum { EXIT_VALID = 0, EXIT_REFUSED = 1, EXIT_TROUBLE = 2 };
 enum { ERROR_SIZE = 1400 }; // room for a quoted path and the system's reason
 
 static int trouble(const char *reason)
 {
-    fprintf(stderr, "vorn-render: %s\n", reason);
+    print_trouble(reason);
     return EXIT_TROUBLE;
 }
 
 // Fills PropositionText from the command line or the proposition file; 0 or -1.
 static int load_proposition(const CliOptions &options, char *error, int error_size)
 {
-    PropositionText[0] = '\0'; // an empty file reads nothing: the empty proposition
-    if (options.source == SOURCE_ARGUMENT) {
-        strcpy(PropositionText, options.proposition); // at most 509 characters, checked
-        return 0;
-    }
-    errno = 0;
-    if (read_proposition_file(options.proposition, PropositionText) != FILE_OK) {
-        const int reason = errno;
-        format_quoted(error, error_size, "cannot read '%s'", options.proposition);
-        append_reason(error, error_size, reason);
-        return -1;
-    }
+    if (options.source == SOURCE_FILE)
+        return load_proposition_file(options.proposition, error, error_size);
+    strcpy(PropositionText, options.proposition); // at most 509 characters, checked
     return 0;
 }
 
@@ -59,6 +51,8 @@ int main(int argc, char **argv)
     case OPTIONS_OK:
         break;
     }
+    if (options.source == SOURCE_BATCH)
+        return render_batch(options);
 
     if (load_proposition(options, error, sizeof error) != 0)
         return trouble(error);
@@ -72,11 +66,16 @@ int main(int argc, char **argv)
         return EXIT_REFUSED;
     }
 
-    // Standard output is written only once the picture is, so that it stays empty on failure.
+    // Standard output is written only once the picture is, so that it stays empty on failure;
+    // a picture written to standard output is all that it holds.
     if (options.output != nullptr) {
+        const PictureRequest request{options.format, options.depth, options.scale,
+                                     PropositionText};
         if (start_headless_drawing(error, sizeof error) != 0 ||
-            write_tree_picture(options.output, options.depth, error, sizeof error) != 0)
+            write_tree_picture(options.output, request, error, sizeof error) != 0)
             return trouble(error);
+        if (strcmp(options.output, STANDARD_OUTPUT_NAME) == 0)
+            return EXIT_VALID;
     }
     print_plain_formula(stdout);
     if (options.list_nodes)

@@ -1,24 +1,42 @@
-// The command line of vorn-render: the options, the one source of the proposition, and the
-// usage text.
+// The command line of vorn-render: the options, the source of the proposition (an argument,
+// one proposition file, or several rendered one after another), and the usage text.
 #pragma once
 
 #include <cstdio>
+#include <vector>
+
+#include "files/picture_formats.h"
 
 enum {
     MAX_ARGUMENT_PROPOSITION = 509, // the most that a proposition file may hold
 };
 
-enum SourceKind { SOURCE_NONE, SOURCE_ARGUMENT, SOURCE_FILE };
+// vorn-render's exit statuses; several files give the worst of theirs.
+enum { EXIT_VALID = 0, EXIT_REFUSED = 1, EXIT_TROUBLE = 2 };
+
+enum SourceKind {
+    SOURCE_NONE,
+    SOURCE_ARGUMENT,
+    SOURCE_FILE,
+    SOURCE_BATCH, // several -f FILE, or -f with --out-dir: each picture into a folder
+};
 
 struct CliOptions {
-    int depth;             // colour depth of the picture: 16 or 24
+    int depth;             // colour depth of a BMP picture: 16 or 24
+    int scale;             // pixels of a PNG picture a picture pixel: 1 to 8
     int list_nodes;        // --nodes
-    const char *output;    // -o FILE, or nullptr
+    const char *output;    // -o FILE, "-" for standard output, or nullptr
+    const char *out_dir;   // --out-dir DIR, or nullptr for each input's own folder
+    PictureFormat format;  // from --format, else from the extension of -o FILE
     SourceKind source;
-    const char *proposition; // SOURCE_ARGUMENT: the text; SOURCE_FILE: the file's path
+    const char *proposition;        // SOURCE_ARGUMENT: the text; SOURCE_FILE: the file's path
+    std::vector<const char *> files; // SOURCE_FILE and SOURCE_BATCH: every -f FILE in order
 };
 
 enum OptionsResult { OPTIONS_OK, OPTIONS_HELP, OPTIONS_VERSION, OPTIONS_USAGE_ERROR };
+
+// The -o value that names standard output.
+extern const char STANDARD_OUTPUT_NAME[];
 
 // Reads argv into options. On OPTIONS_USAGE_ERROR, error (error_size bytes) holds a one-line
 // reason without the line end.

@@ -28,3 +28,8 @@ void append_reason(char *message, size_t size, int reason)
     if (used + 1 < size)
         snprintf(message + used, size - used, ": %s", strerror(reason));
 }
+
+void print_trouble(const char *reason)
+{
+    fprintf(stderr, "vorn-render: %s\n", reason);
+}

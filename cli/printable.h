@@ -1,5 +1,5 @@
 // Messages of one line: text echoed one column per byte (control bytes and bytes from 127 up
-// shown as '?'), and the system's reason for a failure.
+// shown as '?'), the system's reason for a failure, and the line that reports trouble.
 #pragma once
 
 #include <cstddef>
@@ -10,3 +10,5 @@ char printable_char(char ch);
 void format_quoted(char *dest, size_t size, const char *format, const char *text);
 // Appends ": " and the system's text for errno value reason; nothing when reason is 0.
 void append_reason(char *message, size_t size, int reason);
+// Prints "vorn-render: " and reason on a line of standard error.
+void print_trouble(const char *reason);

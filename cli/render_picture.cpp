@@ -1,39 +1,128 @@
-// Writing the tree picture as the BMP file that the program's Export writes, through the safe
-// replacement of the target that every write of Vorn goes through.
+// Reading a proposition file, and writing the tree picture in its format through the safe
+// replacement of the target that every write of Vorn goes through: BMP as the program's Export
+// writes it, PNG streamed a band at a time, and SVG, PDF and DOT made whole in memory first
+// (they are small), which also lets SVG and DOT go to standard output.
 #include "cli/render_picture.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "cli/headless.h"
+#include "cli/options.h"
 #include "cli/printable.h"
 #include "draw/picture.h"
+#include "files/dot_writer.h"
 #include "files/picture_file.h"
+#include "files/proposition_file.h"
+#include "files/svg_writer.h"
 #include "model/tree_store.h"
+#ifdef VORN_CAIRO
+#include "files/cairo_writer.h"
+#endif
 
-static int out_of_memory(char *error, int error_size)
+int load_proposition_file(const char *path, char *error, int error_size)
 {
-    snprintf(error, error_size, "cannot make the picture: not enough memory");
-    return -1;
-}
-
-int write_tree_picture(const char *path, int depth, char *error, int error_size)
-{
-    const PictureFonts fonts = embedded_picture_fonts();
-    TreePicture picture;
-    if (make_tree_picture(SyntaxTree, fonts, picture) != 0)
-        return out_of_memory(error, error_size);
+    PropositionText[0] = '\0'; // an empty file reads nothing: the empty proposition
     errno = 0;
-    const int result = write_picture_file(path, picture, fonts, depth);
-    if (result == PICTURE_NO_MEMORY)
-        return out_of_memory(error, error_size);
-    if (result != PICTURE_OK) {
-        // Most often the folder is missing or closed to us; the system's reason says which.
+    if (read_proposition_file(path, PropositionText) != FILE_OK) {
         const int reason = errno;
-        format_quoted(error, error_size, "cannot write '%s'", path);
-        if (result == PICTURE_CANNOT_CREATE)
-            append_reason(error, error_size, reason);
+        format_quoted(error, error_size, "cannot read '%s'", path);
+        append_reason(error, error_size, reason);
         return -1;
     }
     return 0;
+}
+
+// The bytes of a picture that is made whole before it is written. A PICTURE_ result.
+static int document_bytes(const TreePicture &picture, const PictureRequest &request,
+                          std::string &bytes)
+{
+    switch (request.format) {
+    case FORMAT_SVG:
+        return picture_svg(picture, request.title, bytes) == 0 ? PICTURE_OK : PICTURE_NO_MEMORY;
+    case FORMAT_DOT:
+        return picture_dot(picture, bytes) == 0 ? PICTURE_OK : PICTURE_NO_MEMORY;
+#ifdef VORN_CAIRO
+    case FORMAT_PDF:
+        return picture_pdf(picture, request.title, bytes);
+#endif
+    default:
+        return PICTURE_NO_MEMORY; // the options let no other format come here
+    }
+}
+
+#ifdef VORN_CAIRO
+struct PngJob {
+    const TreePicture &picture;
+    const PictureRequest &request;
+};
+
+static int write_png(FILE *file, const void *context)
+{
+    const PngJob &job = *static_cast<const PngJob *>(context);
+    return write_picture_png(file, job.picture, job.request.scale, job.request.title);
+}
+#endif
+
+static int write_standard_output(const std::string &bytes)
+{
+    const bool written = fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+    return written && fflush(stdout) == 0 ? PICTURE_OK : PICTURE_CANNOT_WRITE;
+}
+
+static int write_picture(const char *path, const TreePicture &picture,
+                         const PictureFonts &fonts, const PictureRequest &request)
+{
+    if (request.format == FORMAT_BMP)
+        return write_picture_file(path, picture, fonts, request.depth);
+#ifdef VORN_CAIRO
+    if (request.format == FORMAT_PNG) {
+        // Its size is known only once it is compressed: nothing is reserved ahead.
+        const PngJob job{picture, request};
+        return write_picture_stream(path, 0, write_png, &job);
+    }
+#endif
+    std::string bytes;
+    const int made = document_bytes(picture, request, bytes);
+    if (made != PICTURE_OK)
+        return made;
+    return strcmp(path, STANDARD_OUTPUT_NAME) == 0 ? write_standard_output(bytes)
+                                                   : write_picture_bytes(path, bytes);
+}
+
+int write_tree_picture(const char *path, const PictureRequest &request, char *error,
+                       int error_size)
+{
+    const PictureFonts fonts = embedded_picture_fonts();
+    TreePicture picture;
+    int result = make_tree_picture(SyntaxTree, fonts, picture) == 0 ? PICTURE_OK
+                                                                    : PICTURE_NO_MEMORY;
+    errno = 0;
+    if (result == PICTURE_OK)
+        result = write_picture(path, picture, fonts, request);
+    const int reason = errno;
+    switch (result) {
+    case PICTURE_OK:
+        return 0;
+    case PICTURE_NO_MEMORY:
+        snprintf(error, error_size, "cannot make the picture: not enough memory");
+        break;
+#ifdef VORN_CAIRO
+    case PICTURE_NO_FONT:
+        format_quoted(error, error_size, "cannot read the font '%s'", document_font_file());
+        break;
+#endif
+    default:
+        if (strcmp(path, STANDARD_OUTPUT_NAME) == 0) {
+            snprintf(error, error_size, "cannot write standard output");
+            break;
+        }
+        // Most often the folder is missing or closed to us; the system's reason says which.
+        format_quoted(error, error_size, "cannot write '%s'", path);
+        if (result == PICTURE_CANNOT_CREATE)
+            append_reason(error, error_size, reason);
+    }
+    return -1;
 }

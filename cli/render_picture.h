@@ -1,7 +1,21 @@
-// The tree picture written as a BMP file, the way the program's Export writes it.
+// The steps vorn-render takes for each proposition it draws: reading it from a proposition file,
+// and writing the SyntaxTree's picture as a file in one of the picture formats.
 #pragma once
 
-// Lays out the picture of the SyntaxTree in the embedded fonts and writes it to path, drawn at
-// depth (16 or 24). 0, or -1 with a one-line reason in error; on failure nothing half-written
-// is left at path.
-int write_tree_picture(const char *path, int depth, char *error, int error_size);
+#include "files/picture_formats.h"
+
+struct PictureRequest {
+    PictureFormat format;
+    int depth;         // of a BMP: 16 or 24
+    int scale;         // of a PNG: 1 to PNG_SCALE_LIMIT
+    const char *title; // the proposition, which SVG, PDF and PNG carry as their title
+};
+
+// Reads the first line of the proposition file path into PropositionText. 0, or -1 with a
+// one-line reason in error.
+int load_proposition_file(const char *path, char *error, int error_size);
+// Lays out the picture of the SyntaxTree in the embedded fonts and writes it to path, or to
+// standard output when path is STANDARD_OUTPUT_NAME (SVG and DOT only). 0, or -1 with a
+// one-line reason in error; on failure nothing half-written is left at path.
+int write_tree_picture(const char *path, const PictureRequest &request, char *error,
+                       int error_size);

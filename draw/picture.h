@@ -38,6 +38,13 @@ struct PictureText {
     char unicode[TOKEN_TEXT_SIZE]; // the same token in UTF-8, as documents show it
 };
 
+// The fonts are DejaVu Sans at this em size in pixels, each glyph cell holding this many rows
+// above the baseline: a document that sets the text as text puts its baseline at y + that.
+enum {
+    TEXT_EM_PIXELS = 12,
+    TEXT_BASELINE_ROWS = 10,
+};
+
 // Inclusive corners, as rect draws them.
 struct PictureBox {
     int left;

@@ -1,6 +1,8 @@
 # vorn-render end to end: the built executable run as a subprocess, with no display, from a
-# folder of each test's own; its pictures compared with those drawn in the test itself. Also the
-# words of a refusal and vorn-render's report of it, in the test's own process.
+# folder of each test's own; its pictures compared with those drawn in the test itself, and its
+# documents read back by libpng and the tools of libxml2, librsvg, poppler and Graphviz. Also
+# the words of a refusal and vorn-render's report of it, and the document writers on pictures
+# made by hand, in the test's own process.
 add_executable(cli_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_process.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_parser.cpp
@@ -8,6 +10,10 @@ add_executable(cli_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_picture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_glyph_spacing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_refusal_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_cli_formats.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_cli_batch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_documents.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/document_readers.cpp
 )
 target_compile_definitions(cli_tests PRIVATE
   VORN_RENDER="$<TARGET_FILE:vorn-render>"
@@ -15,6 +21,17 @@ target_compile_definitions(cli_tests PRIVATE
   VORN_ARCHIVE_PASSWORD="${VORN_ARCHIVE_PASSWORD}"
   VORN_VERSION="${PROJECT_VERSION}")
 target_link_libraries(cli_tests PRIVATE vorn_cli vorn_resources GTest::gtest_main)
+# The documents are read back by tools of their own (make test-deps installs them); a missing
+# one fails the tests that need it.
+foreach(tool xmllint rsvg-convert pdfinfo pdftotext pdffonts pdftocairo dot)
+  string(TOUPPER ${tool} tool_name)
+  string(REPLACE "-" "_" tool_name ${tool_name})
+  find_program(VORN_TOOL_${tool_name} ${tool})
+  if(NOT VORN_TOOL_${tool_name})
+    set(VORN_TOOL_${tool_name} "")
+  endif()
+  target_compile_definitions(cli_tests PRIVATE VORN_${tool_name}="${VORN_TOOL_${tool_name}}")
+endforeach()
 add_dependencies(cli_tests vorn-render)
 gtest_discover_tests(cli_tests PROPERTIES LABELS cli)
 if(VORN_SANITIZE)

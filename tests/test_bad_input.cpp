@@ -406,7 +406,7 @@ std::vector<PathCase> path_cases()
         {"picture_onto_a_directory",
          [](const fs::path &d) {
              fs::create_directory(d / "sub");
-             return std::vector<std::string>{"-o", (d / "sub").string(), "a"};
+             return std::vector<std::string>{"--format", "bmp", "-o", (d / "sub").string(), "a"};
          },
          {}, TROUBLE, "vorn-render: cannot write 'D/sub'", {},
          [](const fs::path &d) {
@@ -417,7 +417,8 @@ std::vector<PathCase> path_cases()
          TROUBLE,
          "vorn-render: cannot write 'D/" + repeated("n", 300) + ".bmp': File name too long", {},
          nullptr},
-        {"picture_onto_dev_full", arguments({"-o", "/dev/full", "a"}), {}, TROUBLE,
+        {"picture_onto_dev_full", arguments({"--format", "svg", "-o", "/dev/full", "a"}), {},
+         TROUBLE,
          "vorn-render: cannot write '/dev/full'", {},
          [](const fs::path &) {
              struct stat info;

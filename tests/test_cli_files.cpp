@@ -13,8 +13,9 @@
 namespace {
 
 const char USAGE_LINES[] =
-    "Usage: vorn-render [--depth 16|24] [--nodes] [-o FILE.bmp] PROPOSITION\n"
-    "       vorn-render [--depth 16|24] [--nodes] [-o FILE.bmp] -f FILE.vrn\n";
+    "Usage: vorn-render [OPTION...] PROPOSITION\n"
+    "       vorn-render [OPTION...] -f FILE.vrn\n"
+    "       vorn-render --format FORMAT [OPTION...] -f FILE.vrn -f FILE.vrn...\n";
 
 // The file that 'a & (b | !c)' gives: 675 x 600 at 24 bits per pixel, rows padded to 2028 bytes.
 const long TYPICAL_PICTURE_SIZE = 54 + 2028L * 600;
@@ -95,7 +96,38 @@ TEST_F(Cli, UsageErrorsExitWith2AndOneLine)
         {{"-f"}, "option '-f' needs a value"},
         {{"--depth", "16", "--depth", "24", "a"}, "option '--depth' given twice"},
         {{"-o", "x.bmp", "-o", "y.bmp", "a"}, "option '-o' given twice"},
-        {{"-f", "p.vrn", "-f", "q.vrn"}, "option '-f' given twice"},
+        {{"--format", "svg", "--format", "dot", "a"}, "option '--format' given twice"},
+        {{"--scale", "2", "--scale", "2", "a"}, "option '--scale' given twice"},
+        {{"--out-dir", ".", "--out-dir", ".", "-f", "p.vrn"}, "option '--out-dir' given twice"},
+        {{"--scale", "9", "a"}, "--scale must be 1 to 8, not '9'"},
+        {{"--scale", "0", "a"}, "--scale must be 1 to 8, not '0'"},
+        {{"--scale", "10", "a"}, "--scale must be 1 to 8, not '10'"},
+        {{"--scale", "", "a"}, "--scale must be 1 to 8, not ''"},
+        {{"--format", "jpg", "a"}, "--format must be bmp, svg, pdf, png or dot, not 'jpg'"},
+        {{"--format"}, "option '--format' needs a value"},
+        {{"-o", "tree.jpg", "a"},
+         "no picture format for 'tree.jpg': its extension must be .bmp, .svg, .pdf, .png or "
+         ".dot (in any case), or give --format"},
+        {{"-o", "tree", "a"},
+         "no picture format for 'tree': its extension must be .bmp, .svg, .pdf, .png or .dot "
+         "(in any case), or give --format"},
+        {{"-o", "svg.d/tree", "a"},
+         "no picture format for 'svg.d/tree': its extension must be .bmp, .svg, .pdf, .png or "
+         ".dot (in any case), or give --format"},
+        {{"-o", "-", "a"}, "-o - needs --format svg or --format dot"},
+        {{"-o", "-", "--format", "png", "a"}, "-o - writes svg or dot to standard output, not png"},
+        {{"-o", "-", "--format", "bmp", "a"}, "-o - writes svg or dot to standard output, not bmp"},
+        {{"--nodes", "-o", "-", "--format", "svg", "a"},
+         "--nodes cannot go with -o -, which writes the picture to standard output"},
+        {{"-f", "p.vrn", "-f", "q.vrn"}, "several -f FILE or --out-dir need --format FORMAT"},
+        {{"--out-dir", ".", "-f", "p.vrn"}, "several -f FILE or --out-dir need --format FORMAT"},
+        {{"--format", "svg", "-o", "x.svg", "-f", "p.vrn", "-f", "q.vrn"},
+         "-o cannot go with several -f FILE or --out-dir: each picture is named after its file"},
+        {{"--format", "svg", "--nodes", "-f", "p.vrn", "-f", "q.vrn"},
+         "--nodes cannot go with several -f FILE or --out-dir"},
+        {{"--format", "svg", "--out-dir", ".", "a"},
+         "--out-dir goes with -f FILE, not a proposition"},
+        {{"-f", "p.vrn", "-f", "q.vrn", "a"}, "give either a proposition or -f FILE, not both"},
         {{too_long}, "the proposition is longer than 509 characters"},
     };
     write_file(path("p.vrn"), "a\n");
@@ -181,10 +213,17 @@ TEST_F(Cli, UnreadablePropositionFileExitsWith2)
 
 TEST_F(Cli, PictureGoesToTheNameGivenWithNoExtensionForced)
 {
-    // The names are passed on byte for byte, a UTF-8 name included.
-    for (const char *name : {"tree.bmp", "tree.png", "tree", "strom-\xc4\xbe.bmp"}) {
+    // The names are passed on byte for byte, a UTF-8 name included; --format names the format
+    // of a name whose extension names none, or another.
+    const std::vector<std::vector<std::string>> cases = {
+        {"tree.bmp"}, {"TREE.BMP"}, {"tree.Bmp"}, {"--format", "bmp", "tree"},
+        {"--format", "BMP", "tree.png"}, {"strom-\xc4\xbe.bmp"}};
+    for (const std::vector<std::string> &c : cases) {
+        const std::string &name = c.back();
         SCOPED_TRACE(name);
-        const CliRun r = run({"-o", name, "a & (b | !c)"});
+        std::vector<std::string> args(c.begin(), c.end() - 1);
+        args.insert(args.end(), {"-o", name, "a & (b | !c)"});
+        const CliRun r = run(args);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, "(a&(b|(!c)))\n");
         EXPECT_EQ(r.err, "");
@@ -219,7 +258,7 @@ TEST_F(Cli, UnwritablePictureExitsWith2AndLeavesNothingBehind)
     };
     for (const WriteCase &c : cases) {
         SCOPED_TRACE(c.target);
-        const CliRun r = run({"-o", c.target, "a & (b | !c)"});
+        const CliRun r = run({"--format", "bmp", "-o", c.target, "a & (b | !c)"});
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.err);
@@ -230,7 +269,7 @@ TEST_F(Cli, UnwritablePictureExitsWith2AndLeavesNothingBehind)
 
 TEST_F(Cli, FullDeviceIsWrittenInPlaceAndKept)
 {
-    const CliRun r = run({"-o", "/dev/full", "a & (b | !c)"});
+    const CliRun r = run({"--format", "bmp", "-o", "/dev/full", "a & (b | !c)"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "vorn-render: cannot write '/dev/full'\n");
@@ -282,7 +321,7 @@ TEST_F(Cli, TheLargestPictureIsWrittenInALittleMemory)
     CliSetup setup;
     setup.address_space = 128L << 20;
     for (const char *depth : {"16", "24"}) {
-        const CliRun r = run({"--depth", depth, "-o", "/dev/null", text}, setup);
+        const CliRun r = run({"--depth", depth, "--format", "bmp", "-o", "/dev/null", text}, setup);
         EXPECT_EQ(r.status, 0) << depth << " bits: " << r.err;
         EXPECT_EQ(r.out.substr(0, 6), "(a&(a&");
     }

@@ -19,9 +19,11 @@ WIN_JOBS        := $(shell nproc 2>/dev/null || echo 2)
 WIN_SUDO        := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 WIN_APT         := $(WIN_SUDO) env DEBIAN_FRONTEND=noninteractive apt-get
 
-# The cross compiler and CMake; the host's Allegro for the resource archive and exedat.
+# The cross compiler and CMake; the host's Allegro for the resource archive and exedat, and the
+# host's cairo and libpng, without which the host build does not configure. The Windows build
+# has neither (Debian builds them for no Windows) and writes no PDF or PNG.
 WIN_PACKAGES      := g++-mingw-w64-i686 cmake make patch build-essential pkg-config \
-                     liballegro4-dev libfreetype-dev fonts-dejavu-core
+                     liballegro4-dev libfreetype-dev fonts-dejavu-core libcairo2-dev libpng-dev
 # Wine's X11 driver loads the X extension libraries it finds: without XRandR no full-screen mode
 # can be set, without XInput2 the relative mouse of the full screen does not follow xdotool.
 # They are Recommends of wine32, which --no-install-recommends leaves out.

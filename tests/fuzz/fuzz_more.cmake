@@ -1,8 +1,8 @@
 # libFuzzer targets of the proposition-file reader, of the headless picture path (text,
-# validation, layout, tree image) and of the archive check and loader. The code under test is
-# compiled here a second time with the fuzzer's coverage instrumentation, so that the fuzzer is
-# guided by the model, the drawing, the file and the archive code themselves and not only by the
-# targets.
+# validation, layout, tree image, SVG and DOT) and of the archive check and loader. The code
+# under test is compiled here a second time with the fuzzer's coverage instrumentation, so that
+# the fuzzer is guided by the model, the drawing, the file and the archive code themselves and
+# not only by the targets.
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   return()
 endif()
@@ -41,8 +41,12 @@ endfunction()
 fuzz_more_target(fuzz_file_reader fuzz_file_reader.cpp)
 target_link_libraries(fuzz_file_reader PRIVATE fuzz_more_files)
 
-fuzz_more_target(fuzz_render fuzz_render.cpp ${CMAKE_CURRENT_LIST_DIR}/tree_invariants.cpp)
-target_link_libraries(fuzz_render PRIVATE fuzz_more_draw fuzz_more_model)
+# The SVG and DOT writers are compiled into the target with it; libxml2 parses the SVG.
+find_package(LibXml2 REQUIRED)
+fuzz_more_target(fuzz_render fuzz_render.cpp ${CMAKE_CURRENT_LIST_DIR}/tree_invariants.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/document_checks.cpp ${CMAKE_SOURCE_DIR}/files/svg_writer.cpp
+  ${CMAKE_SOURCE_DIR}/files/dot_writer.cpp)
+target_link_libraries(fuzz_render PRIVATE fuzz_more_draw fuzz_more_model LibXml2::LibXml2)
 
 fuzz_more_target(fuzz_archive_check fuzz_archive_check.cpp)
 target_link_libraries(fuzz_archive_check PRIVATE fuzz_more_resources)

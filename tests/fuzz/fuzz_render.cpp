@@ -1,7 +1,8 @@
 // Fuzz target of the headless picture path: a short text is validated (which lays its tree out)
 // and the store, accepted or left partial by a refusal, is laid out as the picture's geometry and
 // drawn whole into a 16-bit memory bitmap; a window of it, placed by the text's own bytes, must
-// hold the same pixels as that part of the whole picture.
+// hold the same pixels as that part of the whole picture. The picture's SVG, titled with the
+// text's own bytes, and its DOT must be well-formed and hold every item of the picture.
 #include <allegro.h>
 
 #include <cerrno>
@@ -9,11 +10,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "draw/picture.h"
 #include "draw/raster.h"
+#include "files/dot_writer.h"
+#include "files/svg_writer.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
+#include "tests/fuzz/document_checks.h"
 #include "tests/fuzz/tree_invariants.h"
 
 // The editor's field holds at most 128 characters; longer texts come only from files and are
@@ -91,12 +96,15 @@ static void check_picture(const char *text, unsigned seed)
     if (getpixel(whole, 0, 30) != 0 || getpixel(whole, whole->w - 1, 30) != 0)
         fail("the rule under the header is missing", text);
     // Every node's box is outlined where the layout put it; lines and labels are black as well,
-    // so nothing can have drawn over the corners.
+    // so nothing can have drawn over the corners. A refusal's partial tree may hold positions
+    // past the extent it has recorded, which the picture cuts off: only corners within it count.
     for (int i = 0; i < SyntaxTree.node_count; i++) {
         const TreeNode &node = SyntaxTree.nodes[i];
-        if (getpixel(whole, node.x + 20, node.y + 50) != 0 ||
-            getpixel(whole, node.x + 79, node.y + 79) != 0)
-            fail("a node's box is not outlined", text);
+        for (const int corner : {0, 1}) {
+            const int x = node.x + (corner ? 79 : 20), y = node.y + (corner ? 79 : 50);
+            if (x < whole->w && y < whole->h && getpixel(whole, x, y) != 0)
+                fail("a node's box is not outlined", text);
+        }
     }
     const int w = 1 + static_cast<int>(seed % 700u);
     const int h = 1 + static_cast<int>((seed / 700u) % 300u);
@@ -108,6 +116,15 @@ static void check_picture(const char *text, unsigned seed)
         fail("a window differs from the whole picture", text);
     destroy_bitmap(window);
     destroy_bitmap(whole);
+    std::string document;
+    if (picture_svg(picture, text, document) != 0)
+        fail("the SVG of a short text was not written", text);
+    if (const char *fault = svg_fault(document, picture))
+        fail(fault, text);
+    if (picture_dot(picture, document) != 0)
+        fail("the DOT of a short text was not written", text);
+    if (const char *fault = dot_fault(document, picture))
+        fail(fault, text);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -1,0 +1,168 @@
+// The document formats of vorn-render in this process, each against its goal: the SVG, DOT and
+// PDF of the largest picture (255 atoms joined by &, 25,500 x 20,420 pixels), the PNG of a
+// typical proposition (and, for comparison, a whole vorn-render process writing it), and the
+// PNG of the largest picture, whose peak memory the benchmark table shows (each benchmark runs
+// in a process of its own). Every round lays the picture out and writes its file; nothing here
+// fails on a time.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/headless.h"
+#include "cli/render_picture.h"
+#include "model/parser.h"
+#include "model/tree_store.h"
+
+extern char **environ;
+
+namespace {
+
+const char TYPICAL[] = "a & (b | !c)";
+
+std::string largest()
+{
+    std::string text = "a";
+    for (int i = 1; i < 255; ++i)
+        text += "&a";
+    return text;
+}
+
+// A folder of this run's own beside the build, removed when the process ends.
+std::string scratch_file(const char *name)
+{
+    static std::string dir;
+    if (dir.empty()) {
+        char pattern[] = "bench-scratch-XXXXXX";
+        if (mkdtemp(pattern) == nullptr)
+            abort();
+        char *absolute = realpath(pattern, nullptr);
+        dir = absolute;
+        free(absolute);
+        atexit([] { system(("rm -rf '" + dir + "'").c_str()); });
+    }
+    return dir + "/" + name;
+}
+
+// The store holding text's tree and the library started; false (with the benchmark skipped)
+// when either fails.
+bool prepare(benchmark::State &state, const std::string &text)
+{
+    static bool started = false;
+    char error[200];
+    if (!started && start_headless_drawing(error, sizeof error) != 0) {
+        state.SkipWithError(error);
+        return false;
+    }
+    started = true;
+    std::string copy = text;
+    release_tree();
+    if (validate_proposition(&copy[0]) != 0) {
+        state.SkipWithError("the proposition was refused");
+        return false;
+    }
+    return true;
+}
+
+// Lays out text's picture and writes it as format at scale 1, round after round.
+bool write_document(benchmark::State &state, const std::string &text, PictureFormat format)
+{
+    if (!prepare(state, text))
+        return false;
+    const std::string path =
+        scratch_file((std::string("picture") + picture_format_info(format).extension).c_str());
+    const PictureRequest request{format, 16, 1, text.c_str()};
+    char error[1400];
+    for (auto _ : state) {
+        if (write_tree_picture(path.c_str(), request, error, sizeof error) != 0) {
+            state.SkipWithError(error);
+            return false;
+        }
+        remove(path.c_str());
+    }
+    return true;
+}
+
+void svg_of_the_largest_picture(benchmark::State &state)
+{
+    if (write_document(state, largest(), FORMAT_SVG))
+        state.SetLabel("goal: <= 20 ms");
+}
+
+void dot_of_the_largest_picture(benchmark::State &state)
+{
+    if (write_document(state, largest(), FORMAT_DOT))
+        state.SetLabel("goal: <= 20 ms");
+}
+
+void pdf_of_the_largest_picture(benchmark::State &state)
+{
+    if (write_document(state, largest(), FORMAT_PDF))
+        state.SetLabel("goal: <= 100 ms");
+}
+
+// Runs vorn-render with args, its output to /dev/null; its wall time in seconds, -1 on failure.
+double process_seconds(const std::vector<std::string> &args)
+{
+    std::vector<char *> argv;
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    const auto begin = std::chrono::steady_clock::now();
+    pid_t pid;
+    double seconds = -1;
+    int status = 0;
+    if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) == 0 &&
+        waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    posix_spawn_file_actions_destroy(&quiet);
+    return seconds;
+}
+
+// In this process, and then as many whole vorn-render runs, whose mean time is a counter.
+void png_of_a_typical_proposition(benchmark::State &state)
+{
+    if (!write_document(state, TYPICAL, FORMAT_PNG))
+        return;
+    const std::string path = scratch_file("process.png");
+    double total = 0;
+    const int runs = 20;
+    for (int i = 0; i < runs; ++i) {
+        const double seconds = process_seconds({VORN_RENDER, "-o", path, TYPICAL});
+        if (seconds < 0) {
+            state.SkipWithError("vorn-render failed");
+            return;
+        }
+        total += seconds;
+    }
+    state.counters["process_ms"] = 1e3 * total / runs;
+    state.SetLabel("goal: <= 10 ms in-process; process_ms is a whole vorn-render run");
+}
+
+void png_of_the_largest_picture(benchmark::State &state)
+{
+    if (write_document(state, largest(), FORMAT_PNG))
+        state.SetLabel("goal: peak <= 32 MiB (the peak column)");
+}
+
+} // namespace
+
+BENCHMARK(svg_of_the_largest_picture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(dot_of_the_largest_picture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(pdf_of_the_largest_picture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(png_of_a_typical_proposition)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(png_of_the_largest_picture)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,349 @@
+// PDF and PNG of the tree picture through cairo. Both draw the picture's geometry with one walk:
+// strokes one unit wide through pixel centres (+0.5), where the raster's one-pixel lines lie,
+// and the text in DejaVu Sans from the system's font file (cairo-ft), its baseline where the
+// glyph cells have theirs, each token where the raster puts it and as wide. The PDF is built in
+// memory (it is small); the PNG is drawn into 8-bit alpha tiles a band of rows at a time and
+// handed to libpng row by row, so that memory stays small whatever the picture's size and scale.
+#include "files/cairo_writer.h"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <png.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "files/picture_file.h"
+
+enum {
+    BAND_PIXELS = 4 << 20,  // about this many pixels of a PNG are drawn at a time
+    TILE_WIDTH = 16384,     // the widest surface drawn into; cairo's own limit is 32767
+    TEXT_MARGIN = TEXT_EM_PIXELS, // an outline glyph may reach past its raster cell
+    TITLE_SIZE = 600,       // room for the longest proposition
+    PAPER_GREY = 255, // white, from which the ink's alpha is taken
+};
+
+static const char FONT_FILE[] = VORN_DOCUMENT_FONT;
+static const double PIXELS_PER_METRE_AT_72_DPI = 72 / 0.0254;
+
+const char *document_font_file()
+{
+    return FONT_FILE;
+}
+
+// The font face, loaded once and kept for the process; nullptr when the file cannot be read.
+static cairo_font_face_t *text_face()
+{
+    static cairo_font_face_t *face = nullptr;
+    static bool tried = false;
+    if (tried)
+        return face;
+    tried = true;
+    FT_Library library;
+    FT_Face ft_face;
+    if (FT_Init_FreeType(&library) != 0)
+        return nullptr;
+    if (FT_New_Face(library, FONT_FILE, 0, &ft_face) != 0) {
+        FT_Done_FreeType(library);
+        return nullptr;
+    }
+    cairo_font_face_t *made = cairo_ft_font_face_create_for_ft_face(ft_face, 0);
+    if (cairo_font_face_status(made) != CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(made);
+        FT_Done_Face(ft_face);
+        FT_Done_FreeType(library);
+        return nullptr;
+    }
+    face = made;
+    return face;
+}
+
+// The proposition as document information takes it: printable ASCII, '?' for anything else.
+static void plain_title(char *out, const char *title)
+{
+    int n = 0;
+    for (; n < TITLE_SIZE - 1 && title[n] != '\0'; ++n) {
+        const unsigned char byte = static_cast<unsigned char>(title[n]);
+        out[n] = byte < 0x20 || byte >= 0x7F ? '?' : title[n];
+    }
+    out[n] = '\0';
+}
+
+// The part of the picture being drawn, in picture pixels.
+struct Area {
+    double left, top, right, bottom;
+    bool meets(double l, double t, double r, double b) const
+    {
+        return l < right && r > left && t < bottom && b > top;
+    }
+};
+
+static void centred_segment(cairo_t *cr, int x1, int y1, int x2, int y2)
+{
+    cairo_move_to(cr, x1 + 0.5, y1 + 0.5);
+    cairo_line_to(cr, x2 + 0.5, y2 + 0.5);
+}
+
+// The token's text where the raster puts it, its glyphs spaced out (or in) evenly to the
+// raster's width for it, so that a long name ends where the raster's does whatever the outline
+// font's own advances; the text goes with the glyphs, so that a PDF gives it back.
+static void show_token(cairo_t *cr, const PictureText &t)
+{
+    cairo_glyph_t *glyphs = nullptr;
+    cairo_text_cluster_t *clusters = nullptr;
+    int glyph_count = 0, cluster_count = 0;
+    cairo_text_cluster_flags_t flags;
+    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), t.x,
+                                         t.y + TEXT_BASELINE_ROWS, t.unicode, -1, &glyphs,
+                                         &glyph_count, &clusters, &cluster_count,
+                                         &flags) != CAIRO_STATUS_SUCCESS)
+        return;
+    if (glyph_count > 1) {
+        cairo_text_extents_t extents;
+        cairo_glyph_extents(cr, glyphs, glyph_count, &extents);
+        const double spacing = (t.w - extents.x_advance) / glyph_count;
+        for (int k = 1; k < glyph_count; ++k)
+            glyphs[k].x += k * spacing;
+    }
+    cairo_show_text_glyphs(cr, t.unicode, -1, glyphs, glyph_count, clusters, cluster_count,
+                           flags);
+    cairo_glyph_free(glyphs);
+    cairo_text_cluster_free(clusters);
+}
+
+static void draw_texts(cairo_t *cr, const std::vector<PictureText> &texts, const Area &area)
+{
+    for (const PictureText &t : texts) {
+        if (area.meets(t.x - TEXT_MARGIN, t.y - TEXT_MARGIN, t.x + t.w + TEXT_MARGIN,
+                       t.y + t.h + TEXT_MARGIN))
+            show_token(cr, t);
+    }
+}
+
+// Draws the ink of every item that may reach area, in black, in picture coordinates.
+static void draw_ink(cairo_t *cr, const TreePicture &picture, cairo_font_face_t *face,
+                     const Area &area)
+{
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, 1);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+    // The rule under the header spans the picture.
+    if (area.meets(0, RULE_Y, picture.width, RULE_Y + 1))
+        centred_segment(cr, 0, RULE_Y, picture.width - 1, RULE_Y);
+    for (const PictureBox &b : picture.boxes) {
+        if (area.meets(b.left, b.top, b.right + 1, b.bottom + 1))
+            cairo_rectangle(cr, b.left + 0.5, b.top + 0.5, b.right - b.left, b.bottom - b.top);
+    }
+    for (const PictureLine &l : picture.lines) {
+        if (area.meets(std::min(l.x1, l.x2), std::min(l.y1, l.y2), std::max(l.x1, l.x2) + 1,
+                       std::max(l.y1, l.y2) + 1))
+            centred_segment(cr, l.x1, l.y1, l.x2, l.y2);
+    }
+    cairo_stroke(cr);
+    cairo_set_font_face(cr, face);
+    cairo_set_font_size(cr, TEXT_EM_PIXELS);
+    draw_texts(cr, picture.header, area);
+    draw_texts(cr, picture.labels, area);
+}
+
+// ---- PDF -------------------------------------------------------------------------------------
+
+static cairo_status_t append_bytes(void *closure, const unsigned char *data, unsigned int length)
+{
+    try {
+        static_cast<std::string *>(closure)->append(reinterpret_cast<const char *>(data), length);
+    } catch (const std::bad_alloc &) {
+        return CAIRO_STATUS_NO_MEMORY;
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+int picture_pdf(const TreePicture &picture, const char *title, std::string &pdf)
+{
+    pdf.clear();
+    cairo_font_face_t *face = text_face();
+    if (face == nullptr)
+        return PICTURE_NO_FONT;
+    const double longest = std::max(picture.width, picture.height);
+    const double scale = longest > PDF_PAGE_LIMIT ? PDF_PAGE_LIMIT / longest : 1;
+    cairo_surface_t *surface = cairo_pdf_surface_create_for_stream(
+        append_bytes, &pdf, picture.width * scale, picture.height * scale);
+    char plain[TITLE_SIZE];
+    plain_title(plain, title);
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, plain);
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "vorn-render");
+    cairo_t *cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    draw_ink(cr, picture, face, Area{0, 0, 1.0 * picture.width, 1.0 * picture.height});
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const cairo_status_t status = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        pdf.clear();
+        return PICTURE_NO_MEMORY;
+    }
+    return PICTURE_OK;
+}
+
+// ---- PNG -------------------------------------------------------------------------------------
+
+// One band of rows of the scaled picture, as tiles side by side, and the row handed to libpng.
+struct PngBand {
+    int scale;
+    int width;  // of the PNG, in its pixels
+    int height;
+    int rows;   // a band's rows
+    std::vector<cairo_surface_t *> tiles;
+    std::vector<cairo_t *> contexts;
+    std::vector<png_byte> row;
+};
+
+static void free_band(PngBand &band)
+{
+    for (cairo_t *cr : band.contexts)
+        cairo_destroy(cr);
+    for (cairo_surface_t *tile : band.tiles)
+        cairo_surface_destroy(tile);
+    band.contexts.clear();
+    band.tiles.clear();
+}
+
+static int make_band(PngBand &band, const TreePicture &picture, int scale)
+{
+    band.scale = scale;
+    band.width = picture.width * scale;
+    band.height = picture.height * scale;
+    band.rows = std::max(1, std::min(band.height, BAND_PIXELS / band.width));
+    const size_t tiles = static_cast<size_t>((band.width + TILE_WIDTH - 1) / TILE_WIDTH);
+    try {
+        band.row.resize(static_cast<size_t>(band.width));
+        band.tiles.reserve(tiles);
+        band.contexts.reserve(tiles);
+        for (int left = 0; left < band.width; left += TILE_WIDTH) {
+            const int w = std::min<int>(TILE_WIDTH, band.width - left);
+            band.tiles.push_back(cairo_image_surface_create(CAIRO_FORMAT_A8, w, band.rows));
+            band.contexts.push_back(cairo_create(band.tiles.back()));
+            if (cairo_status(band.contexts.back()) != CAIRO_STATUS_SUCCESS)
+                return PICTURE_NO_MEMORY;
+        }
+    } catch (const std::bad_alloc &) {
+        return PICTURE_NO_MEMORY;
+    }
+    return PICTURE_OK;
+}
+
+// Draws the band whose first row is top into the tiles: ink as alpha over none.
+static void draw_band(PngBand &band, const TreePicture &picture, cairo_font_face_t *face, int top)
+{
+    const double s = band.scale;
+    for (size_t i = 0; i < band.tiles.size(); ++i) {
+        cairo_surface_t *tile = band.tiles[i];
+        cairo_t *cr = band.contexts[i];
+        const int left = static_cast<int>(i) * TILE_WIDTH;
+        cairo_surface_flush(tile);
+        memset(cairo_image_surface_get_data(tile), 0,
+               static_cast<size_t>(cairo_image_surface_get_stride(tile)) * band.rows);
+        cairo_surface_mark_dirty(tile);
+        cairo_identity_matrix(cr);
+        cairo_translate(cr, -left, -top);
+        cairo_scale(cr, s, s);
+        const Area area{left / s, top / s, (left + cairo_image_surface_get_width(tile)) / s,
+                        (top + band.rows) / s};
+        draw_ink(cr, picture, face, area);
+        cairo_surface_flush(tile);
+    }
+}
+
+// Row k of the band into band.row as grey: white paper less the ink's alpha.
+static void band_row(PngBand &band, int k)
+{
+    for (size_t i = 0; i < band.tiles.size(); ++i) {
+        cairo_surface_t *tile = band.tiles[i];
+        const unsigned char *alpha = cairo_image_surface_get_data(tile) +
+                                     static_cast<size_t>(cairo_image_surface_get_stride(tile)) * k;
+        png_byte *out = band.row.data() + i * TILE_WIDTH;
+        const int w = cairo_image_surface_get_width(tile);
+        for (int x = 0; x < w; ++x)
+            out[x] = static_cast<png_byte>(PAPER_GREY - alpha[x]);
+    }
+}
+
+static void png_failed(png_structp png, png_const_charp)
+{
+    longjmp(png_jmpbuf(png), 1);
+}
+
+static void png_warned(png_structp, png_const_charp) {}
+
+// The PNG's chunks and rows. Only libpng's calls can jump back here, from its error handler,
+// and every object with a destructor lives in the caller.
+static int write_png_rows(FILE *file, PngBand &band, const TreePicture &picture,
+                          cairo_font_face_t *face, const char *title)
+{
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_failed, png_warned);
+    if (png == nullptr)
+        return PICTURE_NO_MEMORY;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return PICTURE_NO_MEMORY;
+    }
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(&png, &info);
+        return PICTURE_CANNOT_WRITE;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(band.width),
+                 static_cast<png_uint_32>(band.height), 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const png_uint_32 per_metre =
+        static_cast<png_uint_32>(std::lround(band.scale * PIXELS_PER_METRE_AT_72_DPI));
+    png_set_pHYs(png, info, per_metre, per_metre, PNG_RESOLUTION_METER);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
+    char plain[TITLE_SIZE];
+    plain_title(plain, title);
+    png_text text{};
+    text.compression = PNG_TEXT_COMPRESSION_NONE;
+    text.key = const_cast<png_charp>("Title");
+    text.text = plain;
+    png_set_text(png, info, &text, 1);
+    png_write_info(png, info);
+    for (int top = 0; top < band.height; top += band.rows) {
+        draw_band(band, picture, face, top);
+        const int count = std::min(band.rows, band.height - top);
+        for (int k = 0; k < count; ++k) {
+            band_row(band, k);
+            png_write_row(png, band.row.data());
+        }
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return fflush(file) == 0 ? PICTURE_OK : PICTURE_CANNOT_WRITE;
+}
+
+int write_picture_png(FILE *file, const TreePicture &picture, int scale, const char *title)
+{
+    cairo_font_face_t *face = text_face();
+    if (face == nullptr)
+        return PICTURE_NO_FONT;
+    PngBand band;
+    int result = make_band(band, picture, scale);
+    if (result == PICTURE_OK)
+        result = write_png_rows(file, band, picture, face, title);
+    free_band(band);
+    return result;
+}

@@ -1,0 +1,24 @@
+// The tree picture drawn with cairo: as a one-page PDF and as an anti-aliased PNG, with the text
+// set in DejaVu Sans from the system's font file.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "draw/picture.h"
+
+enum {
+    PDF_PAGE_LIMIT = 14400, // the longest page side, in points, that PDF readers take
+};
+
+// The PDF of picture, title (the proposition) in its information, into pdf: one page, a point a
+// pixel, scaled down to fit PDF_PAGE_LIMIT when larger. PICTURE_OK, PICTURE_NO_MEMORY or
+// PICTURE_NO_FONT (files/picture_file.h).
+int picture_pdf(const TreePicture &picture, const char *title, std::string &pdf);
+// Writes picture to file as an 8-bit grey PNG, scale x scale pixels a picture pixel, printed at
+// 72 dpi a picture pixel, title in a text chunk; drawn and written a band of rows at a time.
+// The caller opens and closes file. PICTURE_OK, PICTURE_NO_MEMORY, PICTURE_NO_FONT or
+// PICTURE_CANNOT_WRITE.
+int write_picture_png(FILE *file, const TreePicture &picture, int scale, const char *title);
+// The font file the text is set in.
+const char *document_font_file();

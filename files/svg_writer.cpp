@@ -1,0 +1,117 @@
+// SVG of the tree picture: one pixel is one SVG px and the viewBox the picture's size, which
+// also cuts off a header wider than the picture as the raster cuts it. The raster's one-pixel
+// lines cover whole pixels, so every stroke runs through pixel centres (+0.5), where it is
+// crisp and lands on the raster's pixels. Text is set in DejaVu Sans with its baseline where
+// the glyph cells have theirs, each token where the raster puts it and as wide; the header is
+// one <text>, with a <tspan> for each token.
+#include "files/svg_writer.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace {
+
+enum { ELEMENT_SIZE = 160 }; // the longest element written with its numbers
+
+struct Svg {
+    std::string &out;
+
+    __attribute__((format(printf, 2, 3))) void put(const char *format, ...)
+    {
+        char buffer[ELEMENT_SIZE];
+        va_list args;
+        va_start(args, format);
+        vsnprintf(buffer, sizeof buffer, format, args);
+        va_end(args);
+        out += buffer;
+    }
+
+    // Text escaped for XML. Bytes from 0x80 up are passed on as the UTF-8 they are part of,
+    // unless ascii_only; control characters, which XML does not allow, become '?'.
+    void text(const char *text, bool ascii_only)
+    {
+        for (const char *p = text; *p != '\0'; ++p) {
+            const unsigned char byte = static_cast<unsigned char>(*p);
+            switch (*p) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default:
+                out += byte < 0x20 || byte == 0x7F || (ascii_only && byte >= 0x80) ? '?' : *p;
+            }
+        }
+    }
+};
+
+double centre(int pixel)
+{
+    return pixel + 0.5;
+}
+
+// x="..." at the token, and for more than one glyph the raster's width for the token, which
+// the viewer reaches by spacing the glyphs: a long name then ends where the raster's does,
+// whatever the outline font's own advances.
+void put_placement(Svg &svg, const PictureText &t)
+{
+    svg.put(" x=\"%d\"", t.x);
+    if (strlen(t.text) > 1)
+        svg.put(" textLength=\"%d\" lengthAdjust=\"spacing\"", t.w);
+}
+
+} // namespace
+
+int picture_svg(const TreePicture &picture, const char *title, std::string &out)
+{
+    try {
+        out.clear();
+        Svg svg{out};
+        const int w = picture.width, h = picture.height;
+        svg.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
+                "viewBox=\"0 0 %d %d\">\n<title>",
+                w, h, w, h);
+        svg.text(title, true);
+        svg.put("</title>\n<rect width=\"%d\" height=\"%d\" fill=\"white\"/>\n", w, h);
+        svg.put("<g fill=\"none\" stroke=\"black\" stroke-width=\"1\" "
+                "stroke-linecap=\"square\">\n");
+        // The rule under the header spans the picture.
+        svg.put("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/>\n", centre(0),
+                centre(RULE_Y), centre(w - 1), centre(RULE_Y));
+        for (const PictureBox &b : picture.boxes)
+            svg.put("<rect x=\"%.1f\" y=\"%.1f\" width=\"%d\" height=\"%d\"/>\n", centre(b.left),
+                    centre(b.top), b.right - b.left, b.bottom - b.top);
+        for (const PictureLine &l : picture.lines)
+            svg.put("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/>\n", centre(l.x1),
+                    centre(l.y1), centre(l.x2), centre(l.y2));
+        svg.put("</g>\n<g font-family=\"'DejaVu Sans', sans-serif\" font-size=\"%dpx\" "
+                "fill=\"black\">\n",
+                TEXT_EM_PIXELS);
+        // One string to select and search: no white space between the tokens but the
+        // header's own, which is kept.
+        svg.put("<text xml:space=\"preserve\">");
+        for (const PictureText &t : picture.header) {
+            svg.put("<tspan");
+            put_placement(svg, t);
+            svg.put(" y=\"%d\">", t.y + TEXT_BASELINE_ROWS);
+            svg.text(t.unicode, false);
+            svg.put("</tspan>");
+        }
+        svg.put("</text>\n");
+        for (const PictureText &t : picture.labels) {
+            svg.put("<text");
+            put_placement(svg, t);
+            svg.put(" y=\"%d\">", t.y + TEXT_BASELINE_ROWS);
+            svg.text(t.unicode, false);
+            svg.put("</text>\n");
+        }
+        svg.put("</g>\n</svg>\n");
+    } catch (const std::bad_alloc &) {
+        out.clear();
+        return -1;
+    }
+    return 0;
+}

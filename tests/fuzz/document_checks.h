@@ -1,0 +1,15 @@
+// Checks of the fuzz target of the picture path on the documents written from a picture: the
+// SVG parsed by libxml2, the DOT by a reader of the language's own, here.
+#pragma once
+
+#include <string>
+
+#include "draw/picture.h"
+
+// nullptr when svg is well-formed XML whose root is <svg> and holds an element for the paper,
+// each box, the rule, each line, the header and each label; otherwise what is wrong.
+const char *svg_fault(const std::string &svg, const TreePicture &picture);
+// nullptr when dot is a DOT digraph, every string closed and in UTF-8, that declares each node
+// of picture once before any edge and gives each child link as one edge; otherwise what is
+// wrong.
+const char *dot_fault(const std::string &dot, const TreePicture &picture);

@@ -1,0 +1,460 @@
+// vorn-render's document formats read back by readers of their own: SVG by xmllint and
+// rsvg-convert, PDF by poppler's pdfinfo, pdffonts, pdftotext and pdftocairo, PNG by libpng, DOT
+// by Graphviz. The boxes, lines and text land where the BMP has them, the header's text comes
+// back as text with its symbols, and the format follows the extension or --format.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/parser.h"
+#include "model/tree_store.h"
+#include "tests/document_readers.h"
+#include "tests/test_cli_process.h"
+
+namespace {
+
+// A pixel darker than DARK is a line's; one darker than INK is a glyph's, whose anti-aliased
+// edges are lighter; lighter than LIGHT is paper.
+enum { DARK = 96, INK = 160, LIGHT = 200, RULE_ROW = 30 };
+
+const char TYPICAL[] = "alfa & (b | !gama)";
+
+// The store's boxes as the picture puts them: 60 x 30, inclusive corners, from each node's
+// position.
+struct Box {
+    int left, top, right, bottom;
+};
+
+std::vector<Box> boxes_of(const std::string &text)
+{
+    std::vector<char> copy(text.begin(), text.end());
+    copy.push_back('\0');
+    EXPECT_EQ(validate_proposition(copy.data()), 0) << text;
+    std::vector<Box> boxes;
+    for (int i = 0; i < SyntaxTree.node_count; ++i) {
+        const TreeNode &n = SyntaxTree.nodes[i];
+        boxes.push_back({n.x + 20, n.y + 50, n.x + 79, n.y + 79});
+    }
+    return boxes;
+}
+
+std::string whitespace_removed(const std::string &text)
+{
+    std::string out;
+    for (char ch : text)
+        if (ch != ' ' && ch != '\n' && ch != '\f' && ch != '\t')
+            out += ch;
+    return out;
+}
+
+// The smallest rectangle holding every pixel darker than INK within the given one.
+struct Ink {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+
+Ink ink_within(const GreyPicture &p, int x1, int y1, int x2, int y2)
+{
+    Ink ink;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (p.at(x, y) < INK) {
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+    return ink;
+}
+
+::testing::AssertionResult near_ink(const Ink &actual, const Ink &expected, int slack)
+{
+    if (std::abs(actual.left - expected.left) <= slack &&
+        std::abs(actual.right - expected.right) <= slack &&
+        std::abs(actual.top - expected.top) <= slack &&
+        std::abs(actual.bottom - expected.bottom) <= slack)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "ink (" << actual.left << ", " << actual.top << ")-(" << actual.right << ", "
+           << actual.bottom << "), the BMP's (" << expected.left << ", " << expected.top << ")-("
+           << expected.right << ", " << expected.bottom << ")";
+}
+
+// Each gap of three or more blank columns that one picture's rows y1 .. y2 have holds a blank
+// column of the other's too, both ways: the tokens of a line of text and the blanks between
+// them lie where the BMP has them.
+::testing::AssertionResult same_gaps(const GreyPicture &doc, const GreyPicture &bmp, int y1,
+                                     int y2)
+{
+    auto blank_columns = [&](const GreyPicture &p) {
+        std::vector<bool> blank(static_cast<size_t>(p.width), true);
+        for (int x = 0; x < p.width; ++x)
+            for (int y = y1; y <= y2; ++y)
+                blank[x] = blank[x] && p.at(x, y) >= INK;
+        return blank;
+    };
+    const std::vector<bool> in_doc = blank_columns(doc), in_bmp = blank_columns(bmp);
+    for (const auto *pair : {&in_bmp, &in_doc}) {
+        const std::vector<bool> &gaps = *pair, &other = pair == &in_bmp ? in_doc : in_bmp;
+        for (int x = 0; x < bmp.width;) {
+            int end = x;
+            while (end < bmp.width && gaps[end])
+                ++end;
+            if (end - x >= 3 && std::find(other.begin() + x, other.begin() + end, true) ==
+                                    other.begin() + end)
+                return ::testing::AssertionFailure()
+                       << "the blank columns " << x << " to " << end - 1 << " of the "
+                       << (pair == &in_bmp ? "BMP" : "document") << " are ink in the other";
+            x = end + 1;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Every box of boxes outlined at scale (its corners dark, a pixel inside and outside them
+// light), the rule under the header across the picture, and the header's and labels' ink
+// within two pixels of the BMP's: outline glyphs are not the hinted bitmaps, and a name of 15
+// letters adds up their differences.
+void expect_like_bmp(const GreyPicture &doc, const GreyPicture &bmp,
+                     const std::vector<Box> &boxes, int scale)
+{
+    ASSERT_EQ(doc.width, bmp.width * scale);
+    ASSERT_EQ(doc.height, bmp.height * scale);
+    // The darkest and the lightest of the scale x scale pixels of picture pixel (x, y).
+    auto darkest = [&](int x, int y) {
+        int v = 255;
+        for (int dy = 0; dy < scale; ++dy)
+            for (int dx = 0; dx < scale; ++dx)
+                v = std::min(v, doc.at(x * scale + dx, y * scale + dy));
+        return v;
+    };
+    auto lightest = [&](int x, int y) {
+        int v = 0;
+        for (int dy = 0; dy < scale; ++dy)
+            for (int dx = 0; dx < scale; ++dx)
+                v = std::max(v, doc.at(x * scale + dx, y * scale + dy));
+        return v;
+    };
+    for (const Box &b : boxes) {
+        SCOPED_TRACE("box at (" + std::to_string(b.left) + ", " + std::to_string(b.top) + ")");
+        for (int x : {b.left, b.right})
+            for (int y : {b.top, b.bottom})
+                EXPECT_LT(lightest(x, y), DARK) << "corner (" << x << ", " << y << ")";
+        EXPECT_GT(darkest(b.left - 1, b.top - 1), LIGHT) << "outside the corner";
+        EXPECT_GT(darkest(b.left + 1, b.top + 1), LIGHT) << "inside the corner";
+        EXPECT_GT(darkest(b.right + 1, b.bottom + 1), LIGHT) << "outside the corner";
+    }
+    for (int x : {0, bmp.width / 2, bmp.width - 1}) {
+        EXPECT_LT(lightest(x, RULE_ROW), DARK) << "the rule at x " << x;
+        EXPECT_GT(darkest(x, RULE_ROW + 1), LIGHT) << "below the rule at x " << x;
+    }
+    if (scale != 1)
+        return;
+    EXPECT_TRUE(near_ink(ink_within(doc, 0, 0, doc.width - 1, RULE_ROW - 1),
+                         ink_within(bmp, 0, 0, bmp.width - 1, RULE_ROW - 1), 2))
+        << "the header";
+    EXPECT_TRUE(same_gaps(doc, bmp, 0, RULE_ROW - 1)) << "the header";
+    for (const Box &b : boxes)
+        EXPECT_TRUE(near_ink(ink_within(doc, b.left + 1, b.top + 1, b.right - 1, b.bottom - 1),
+                             ink_within(bmp, b.left + 1, b.top + 1, b.right - 1, b.bottom - 1),
+                             2))
+            << "the label of the box at (" << b.left << ", " << b.top << ")";
+}
+
+// atoms atoms named a, in a tree as balanced as it can be: "(a|a)", "(a|(a|a))", ...
+std::string balanced(int atoms)
+{
+    if (atoms == 1)
+        return "a";
+    return "(" + balanced(atoms / 2) + "|" + balanced(atoms - atoms / 2) + ")";
+}
+
+class Formats : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = make_folder();
+        ASSERT_FALSE(dir_.empty());
+    }
+    void TearDown() override { remove_folder(dir_); }
+
+    std::string path(const std::string &name) const { return dir_ + "/" + name; }
+
+    // Writes text's picture to name; fails the test unless vorn-render succeeds.
+    void render(const std::string &name, const std::string &text,
+                std::vector<std::string> options = {})
+    {
+        options.insert(options.end(), {"-o", name, text});
+        const CliRun r = run_cli(options, dir_);
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(r.err, "");
+    }
+
+    CliRun tool(const char *program, const std::vector<std::string> &args) const
+    {
+        return run_tool(program, args, dir_);
+    }
+
+    std::string dir_;
+};
+
+TEST_F(Formats, SvgIsWellFormedAndKeepsItsTextAsText)
+{
+    render("tree.svg", TYPICAL);
+    const CliRun lint = tool(TOOL_XMLLINT, {"--noout", "tree.svg"});
+    EXPECT_EQ(lint.status, 0) << lint.err;
+    EXPECT_EQ(lint.err, "");
+    EXPECT_EQ(svg_header_text("tree.svg", dir_), "Vyrok: (\u03b1\u2227(b\u2228(\u00ac\u03b3)))");
+    const struct {
+        const char *xpath;
+        const char *value;
+    } facts[] = {
+        {"string(//*[local-name()='title'])", TYPICAL},
+        {"string(/*/@width)", "675"},
+        {"string(/*/@height)", "600"},
+        {"string(/*/@viewBox)", "0 0 675 600"},
+        {"count(//*[local-name()='rect'])", "7"}, // the paper and six boxes
+        {"count(//*[local-name()='line'])", "6"}, // the rule and five child lines
+        {"count(//*[local-name()='text' and not(*)])", "6"},
+    };
+    for (const auto &f : facts) {
+        EXPECT_EQ(svg_xpath("tree.svg", f.xpath, dir_), f.value) << f.xpath;
+    }
+    const std::string svg = read_file(path("tree.svg"));
+    EXPECT_NE(svg.find("font-family=\"'DejaVu Sans', sans-serif\" font-size=\"12px\""),
+              std::string::npos);
+    for (const char *label : {"\u2227", "\u03b1", "\u2228", "b", "\u00ac", "\u03b3"})
+        EXPECT_NE(svg.find(std::string(">") + label + "</text>"), std::string::npos) << label;
+}
+
+// The SVG as rsvg-convert draws it, the PDF as pdftocairo draws it at 72 dpi and the PNG hold the
+// BMP's boxes, rule and text. Names of letters that the outline font sets wider (m, w) or
+// narrower (a, e, o, s) than the bitmap font keep the BMP's width; rsvg-convert does not honour
+// the SVG's textLength that says so, and is left out there.
+TEST_F(Formats, EveryDrawnFormatPutsTheBoxesAndTextWhereTheBmpHasThem)
+{
+    const struct {
+        const char *text;
+        std::vector<const char *> drawn;
+    } cases[] = {
+        {"a & (b | !c)", {"svg.png", "pdf.png", "tree.png"}},
+        {"alfa|Beta & !gama | delta", {"svg.png", "pdf.png", "tree.png"}},
+        {"(a|b)&(c|d)&(e|f)&long_name_here", {"svg.png", "pdf.png", "tree.png"}},
+        {"mmmmmmmmmmmmmmm & (wwwwwwwwwwwwwww | aeosaeosaeosaeo)", {"pdf.png", "tree.png"}},
+    };
+    for (const auto &c : cases) {
+        const char *text = c.text;
+        SCOPED_TRACE(text);
+        const std::vector<Box> boxes = boxes_of(text);
+        for (const char *name : {"tree.bmp", "tree.svg", "tree.pdf", "tree.png"})
+            render(name, text);
+        const GreyPicture bmp = read_bmp_grey(path("tree.bmp"));
+        ASSERT_GT(bmp.width, 0);
+        ASSERT_EQ(tool(TOOL_RSVG_CONVERT, {"-o", "svg.png", "tree.svg"}).status, 0);
+        ASSERT_EQ(tool(TOOL_PDFTOCAIRO, {"-r", "72", "-png", "-singlefile", "tree.pdf", "pdf"})
+                      .status,
+                  0);
+        for (const char *drawn : c.drawn) {
+            SCOPED_TRACE(drawn);
+            std::string error;
+            const GreyPicture doc = read_png_grey(path(drawn), &error);
+            ASSERT_GT(doc.width, 0) << error;
+            expect_like_bmp(doc, bmp, boxes, 1);
+        }
+    }
+}
+
+TEST_F(Formats, PngHasItsSizeAndPrintsAtTheSameSizeAtEveryScale)
+{
+    const std::vector<Box> boxes = boxes_of(TYPICAL);
+    render("tree.bmp", TYPICAL);
+    const GreyPicture bmp = read_bmp_grey(path("tree.bmp"));
+    const struct {
+        int scale;
+        unsigned per_metre; // round(72 * scale / 0.0254)
+    } cases[] = {{1, 2835}, {3, 8504}, {8, 22677}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE("scale " + std::to_string(c.scale));
+        render("tree.png", TYPICAL, {"--scale", std::to_string(c.scale)});
+        const PngChunks chunks = read_png_chunks(path("tree.png"));
+        ASSERT_TRUE(chunks.read);
+        EXPECT_EQ(chunks.width, 675u * c.scale);
+        EXPECT_EQ(chunks.height, 600u * c.scale);
+        EXPECT_EQ(chunks.bit_depth, 8);
+        EXPECT_EQ(chunks.colour_type, 0); // grey
+        EXPECT_TRUE(chunks.has_phys);
+        EXPECT_EQ(chunks.phys_x, c.per_metre);
+        EXPECT_EQ(chunks.phys_y, c.per_metre);
+        EXPECT_EQ(chunks.phys_unit, 1); // the metre
+        EXPECT_EQ(chunks.title, TYPICAL);
+        expect_like_bmp(read_png_grey(path("tree.png")), bmp, boxes, c.scale);
+    }
+}
+
+// 100 atoms in a balanced tree: 10,000 x 660, so that at scale 2 the PNG is drawn in two tiles
+// side by side; no box and no part of the rule may go missing at their seam.
+TEST_F(Formats, PngWiderThanOneTileIsWholeAcrossTheSeam)
+{
+    const std::string text = balanced(100);
+    const std::vector<Box> boxes = boxes_of(text);
+    render("wide.png", text, {"--scale", "2"});
+    const GreyPicture png = read_png_grey(path("wide.png"));
+    ASSERT_GT(png.width, 16384) << "no seam";
+    for (int x = 0; x < png.width; ++x)
+        ASSERT_LT(std::max(png.at(x, 2 * RULE_ROW), png.at(x, 2 * RULE_ROW + 1)), DARK)
+            << "the rule at x " << x;
+    for (const Box &b : boxes)
+        for (int x = 2 * b.left; x < 2 * b.right + 2; ++x)
+            ASSERT_LT(png.at(x, 2 * b.top), DARK) << "the top of the box at " << b.left;
+}
+
+TEST_F(Formats, PdfIsOnePageWithItsHeaderInAnEmbeddedSubsetOfDejaVuSans)
+{
+    render("tree.pdf", TYPICAL);
+    const CliRun info = tool(TOOL_PDFINFO, {"tree.pdf"});
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("Pages:           1\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Page size:       675 x 600 pts\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find(std::string("Title:           ") + TYPICAL + "\n"),
+              std::string::npos)
+        << info.out;
+    const CliRun fonts = tool(TOOL_PDFFONTS, {"tree.pdf"});
+    ASSERT_EQ(fonts.status, 0) << fonts.err;
+    std::istringstream lines(fonts.out);
+    int embedded_subsets = 0, fonts_listed = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("+DejaVuSans") == std::string::npos)
+            continue;
+        ++fonts_listed;
+        embedded_subsets += line.find("yes yes") != std::string::npos;
+    }
+    EXPECT_GT(fonts_listed, 0) << fonts.out;
+    EXPECT_EQ(embedded_subsets, fonts_listed) << fonts.out;
+    // The header, then the labels from the top down and from left to right.
+    const CliRun text = tool(TOOL_PDFTOTEXT, {"tree.pdf", "-"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(whitespace_removed(text.out),
+              "Vyrok:(\u03b1\u2227(b\u2228(\u00ac\u03b3)))\u2227\u03b1\u2228b\u00ac\u03b3");
+}
+
+TEST_F(Formats, PdfLargerThanThePageLimitIsScaledDownToFit)
+{
+    std::string chain = "a";
+    for (int i = 1; i < 255; ++i)
+        chain += "&a";
+    const struct {
+        std::string text;
+        double width, height; // the picture's, in pixels
+    } cases[] = {{chain, 25500, 20420}, {std::string(508, '!') + "a", 675, 40740}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 10));
+        render("big.pdf", c.text);
+        const CliRun info = tool(TOOL_PDFINFO, {"big.pdf"});
+        ASSERT_EQ(info.status, 0) << info.err;
+        const size_t at = info.out.find("Page size:");
+        ASSERT_NE(at, std::string::npos);
+        double w = 0, h = 0;
+        ASSERT_EQ(sscanf(info.out.c_str() + at, "Page size: %lf x %lf pts", &w, &h), 2);
+        EXPECT_NEAR(std::max(w, h), 14400, 0.5);
+        EXPECT_NEAR(w / h, c.width / c.height, 0.001);
+    }
+}
+
+TEST_F(Formats, DotIsTheTreeAsGraphvizReadsIt)
+{
+    // Two atoms of one name stay two nodes.
+    render("tree.dot", "alfa & (alfa | !b)");
+    const PlainGraph graph = read_dot_graph("tree.dot", dir_);
+    ASSERT_EQ(graph.error, "");
+    EXPECT_EQ(graph.nodes, (std::vector<std::string>{"n0", "n1", "n2", "n3", "n4", "n5"}));
+    EXPECT_EQ(graph.labels, (std::vector<std::string>{"\u2227", "\u03b1", "\u2228", "\u03b1",
+                                                      "\u00ac", "b"}));
+    EXPECT_EQ(graph.edges, (std::vector<std::pair<std::string, std::string>>{
+                               {"n0", "n1"}, {"n0", "n2"}, {"n2", "n3"}, {"n2", "n4"},
+                               {"n4", "n5"}}));
+    const std::string dot = read_file(path("tree.dot"));
+    EXPECT_EQ(dot.rfind("digraph", 0), 0u);
+    EXPECT_NE(dot.find("ordering=out;"), std::string::npos);
+    EXPECT_NE(dot.find("node [shape=box];"), std::string::npos);
+}
+
+TEST_F(Formats, SvgAndDotGoToStandardOutputAndNothingElseDoes)
+{
+    for (const char *format : {"svg", "dot"}) {
+        SCOPED_TRACE(format);
+        const std::string file = std::string("tree.") + format;
+        render(file, TYPICAL);
+        const CliRun r = run_cli({"--format", format, "-o", "-", TYPICAL}, dir_);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(r.out == read_file(path(file))) << "not the picture that -o FILE writes";
+        const CliRun refused = run_cli({"--format", format, "-o", "-", "a&"}, dir_);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.out, "");
+    }
+    EXPECT_EQ(folder_entries(dir_), (std::vector<std::string>{"tree.dot", "tree.svg"}));
+}
+
+TEST_F(Formats, TheExtensionInAnyCaseOrFormatOverItNamesTheFormat)
+{
+    const std::string PNG_SIGNATURE = "\x89PNG\r\n\x1a\n";
+    const struct {
+        std::vector<std::string> options;
+        const char *file;
+        std::string starts;
+    } cases[] = {
+        {{}, "T.SVG", "<?xml"},
+        {{}, "t.Pdf", "%PDF-"},
+        {{}, "t.pNg", PNG_SIGNATURE},
+        {{}, "t.DOT", "digraph"},
+        {{}, "t.svg.bmp", "BM"},
+        {{"--format", "svg"}, "t.png", "<?xml"},
+        {{"--format", "PNG"}, "t.svg", PNG_SIGNATURE},
+        {{"--format", "dot"}, "t.bmp", "digraph"},
+        {{"--format", "pdf"}, "t", "%PDF-"},
+        {{"--format", "bmp"}, "t.dot", "BM"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        render(c.file, TYPICAL, c.options);
+        EXPECT_EQ(read_file(path(c.file)).substr(0, c.starts.size()), c.starts);
+        unlink(path(c.file).c_str());
+    }
+    EXPECT_TRUE(folder_entries(dir_).empty()) << "a temporary file was left behind";
+}
+
+// The failures of a write, the same for every format: nothing half-written, an old file whole.
+TEST_F(Formats, EveryFormatThatCannotBeWrittenLeavesNothingBehind)
+{
+    for (const char *format : {"svg", "pdf", "png", "dot"}) {
+        SCOPED_TRACE(format);
+        const std::string missing = std::string("missing/tree.") + format;
+        CliRun r = run_cli({"-o", missing, TYPICAL}, dir_);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err,
+                  "vorn-render: cannot write '" + missing + "': No such file or directory\n");
+
+        r = run_cli({"--format", format, "-o", "/dev/full", TYPICAL}, dir_);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "vorn-render: cannot write '/dev/full'\n");
+
+        const std::string old = std::string("old.") + format;
+        write_file(path(old), "old picture");
+        CliSetup small_disk;
+        small_disk.file_size = 100; // less than any of the pictures
+        r = run_cli({"-o", old, TYPICAL}, dir_, small_disk);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "vorn-render: cannot write '" + old + "'\n");
+        EXPECT_EQ(read_file(path(old)), "old picture");
+        EXPECT_EQ(folder_entries(dir_), std::vector<std::string>{old});
+        unlink(path(old).c_str());
+    }
+}
+
+} // namespace

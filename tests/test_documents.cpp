@@ -1,0 +1,126 @@
+// The document writers on pictures made by hand, in this process: texts that no proposition can
+// hold are escaped so that the readers get them back exactly, an empty picture is still a
+// document, and a PNG that cannot be written is reported.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "files/cairo_writer.h"
+#include "files/dot_writer.h"
+#include "files/picture_file.h"
+#include "files/svg_writer.h"
+#include "tests/document_readers.h"
+#include "tests/test_cli_process.h"
+
+namespace {
+
+PictureText text_at(int x, int y, const char *unicode)
+{
+    PictureText t{};
+    t.x = x;
+    t.y = y;
+    t.w = 8;
+    t.h = 13;
+    snprintf(t.text, sizeof t.text, "%s", unicode);
+    snprintf(t.unicode, sizeof t.unicode, "%s", unicode);
+    return t;
+}
+
+// Two nodes whose labels hold what XML and DOT must escape.
+TreePicture awkward_picture()
+{
+    TreePicture p;
+    p.width = 700;
+    p.height = 600;
+    for (const char *token : {"Vyrok: ", "<a&b>", "\"q\"", "'s'", "c\\d", "\x01"})
+        p.header.push_back(text_at(10 + 40 * static_cast<int>(p.header.size()), 5, token));
+    p.boxes = {{20, 50, 79, 79}, {20, 130, 79, 159}};
+    p.lines = {{50, 80, 50, 130}};
+    p.labels = {text_at(40, 56, "x\"<&>'\\y"), text_at(40, 136, "\xe2\x88\xa7")};
+    p.nodes = {{0, 0, 0, -1, 1}, {1, 1, 1, -1, -1}};
+    return p;
+}
+
+class Documents : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = make_folder();
+        ASSERT_FALSE(dir_.empty());
+    }
+    void TearDown() override { remove_folder(dir_); }
+
+    std::string path(const std::string &name) const { return dir_ + "/" + name; }
+    std::string xpath(const std::string &file, const char *expression) const
+    {
+        return svg_xpath(file, expression, dir_);
+    }
+
+    std::string dir_;
+};
+
+TEST_F(Documents, SvgEscapesEveryTextAndTheReaderGetsItBack)
+{
+    std::string svg;
+    ASSERT_EQ(picture_svg(awkward_picture(), "p & \"q\" <r> 's'\x02 \xc3\xa1", svg), 0);
+    write_file(path("a.svg"), svg);
+    const CliRun lint = run_tool(TOOL_XMLLINT, {"--noout", "a.svg"}, dir_);
+    ASSERT_EQ(lint.status, 0) << lint.err;
+    // The title is the proposition's plain text: anything but printable ASCII is '?'.
+    EXPECT_EQ(xpath("a.svg", "string(//*[local-name()='title'])"), "p & \"q\" <r> 's'? ??");
+    EXPECT_EQ(svg_header_text("a.svg", dir_), "Vyrok: <a&b>\"q\"'s'c\\d?");
+    EXPECT_EQ(xpath("a.svg", "string((//*[local-name()='text' and not(*)])[1])"),
+              "x\"<&>'\\y");
+    EXPECT_EQ(xpath("a.svg", "string((//*[local-name()='text' and not(*)])[2])"), "\u2227");
+}
+
+TEST_F(Documents, DotEscapesQuotesAndBackslashesAndTheReaderGetsThemBack)
+{
+    std::string dot;
+    ASSERT_EQ(picture_dot(awkward_picture(), dot), 0);
+    write_file(path("a.dot"), dot);
+    const PlainGraph graph = read_dot_graph("a.dot", dir_);
+    ASSERT_EQ(graph.error, "");
+    EXPECT_EQ(graph.labels, (std::vector<std::string>{"x\"<&>'\\y", "\u2227"}));
+    EXPECT_EQ(graph.edges, (std::vector<std::pair<std::string, std::string>>{{"n0", "n1"}}));
+}
+
+// The picture of the empty store: the paper, the rule and "Vyrok: ", no node.
+TEST_F(Documents, AnEmptyPictureIsStillADocument)
+{
+    TreePicture p;
+    p.width = 675;
+    p.height = 600;
+    p.header = {text_at(10, 5, "Vyrok: ")};
+    std::string svg, dot, pdf;
+    ASSERT_EQ(picture_svg(p, "", svg), 0);
+    ASSERT_EQ(picture_dot(p, dot), 0);
+    ASSERT_EQ(picture_pdf(p, "", pdf), PICTURE_OK);
+    write_file(path("e.svg"), svg);
+    write_file(path("e.pdf"), pdf);
+    write_file(path("e.dot"), dot);
+    EXPECT_EQ(run_tool(TOOL_XMLLINT, {"--noout", "e.svg"}, dir_).status, 0);
+    EXPECT_EQ(run_tool(TOOL_PDFINFO, {"e.pdf"}, dir_).status, 0);
+    const PlainGraph graph = read_dot_graph("e.dot", dir_);
+    EXPECT_EQ(graph.error, "");
+    EXPECT_TRUE(graph.nodes.empty());
+}
+
+TEST_F(Documents, APngThatCannotBeWrittenIsReported)
+{
+    FILE *full = fopen("/dev/full", "wb");
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(write_picture_png(full, awkward_picture(), 2, "p"), PICTURE_CANNOT_WRITE);
+    fclose(full);
+    FILE *file = fopen(path("a.png").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(write_picture_png(file, awkward_picture(), 1, "p"), PICTURE_OK);
+    fclose(file);
+    const GreyPicture png = read_png_grey(path("a.png"));
+    ASSERT_EQ(png.width, 700);
+    EXPECT_LT(png.at(50, 100), 96) << "the line between the boxes";
+}
+
+} // namespace
