@@ -78,7 +78,7 @@ case_contents() {
 
   local depends
   depends=$(sed -n 's/^Depends: //p' "$root/DEBIAN/control")
-  for package in x11-utils liballegro4.4 libc6; do
+  for package in x11-utils fonts-dejavu-core liballegro4.4 libcairo2 libpng16-16 libc6; do
     grep -Eq "(^|, )$package( \(|,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
   done
 }
