@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/propositions.h"
+#include "bench/scratch.h"
 #include "cli/headless.h"
 #include "cli/render_picture.h"
 #include "model/parser.h"
@@ -26,30 +28,9 @@ extern char **environ;
 
 namespace {
 
-const char TYPICAL[] = "a & (b | !c)";
-
 std::string largest()
 {
-    std::string text = "a";
-    for (int i = 1; i < 255; ++i)
-        text += "&a";
-    return text;
-}
-
-// A folder of this run's own beside the build, removed when the process ends.
-std::string scratch_file(const char *name)
-{
-    static std::string dir;
-    if (dir.empty()) {
-        char pattern[] = "bench-scratch-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            abort();
-        char *absolute = realpath(pattern, nullptr);
-        dir = absolute;
-        free(absolute);
-        atexit([] { system(("rm -rf '" + dir + "'").c_str()); });
-    }
-    return dir + "/" + name;
+    return bench::conjunction_chain();
 }
 
 // The store holding text's tree and the library started; false (with the benchmark skipped)
@@ -78,7 +59,8 @@ bool write_document(benchmark::State &state, const std::string &text, PictureFor
     if (!prepare(state, text))
         return false;
     const std::string path =
-        scratch_file((std::string("picture") + picture_format_info(format).extension).c_str());
+        bench::scratch_file(
+            (std::string("picture") + picture_format_info(format).extension).c_str());
     const PictureRequest request{format, 16, 1, text.c_str()};
     char error[1400];
     for (auto _ : state) {
@@ -134,13 +116,13 @@ double process_seconds(const std::vector<std::string> &args)
 // In this process, and then as many whole vorn-render runs, whose mean time is a counter.
 void png_of_a_typical_proposition(benchmark::State &state)
 {
-    if (!write_document(state, TYPICAL, FORMAT_PNG))
+    if (!write_document(state, bench::typical(), FORMAT_PNG))
         return;
-    const std::string path = scratch_file("process.png");
+    const std::string path = bench::scratch_file("process.png");
     double total = 0;
     const int runs = 20;
     for (int i = 0; i < runs; ++i) {
-        const double seconds = process_seconds({VORN_RENDER, "-o", path, TYPICAL});
+        const double seconds = process_seconds({VORN_RENDER, "-o", path, bench::typical()});
         if (seconds < 0) {
             state.SkipWithError("vorn-render failed");
             return;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/propositions.h"
+#include "bench/scratch.h"
 #include "draw/picture.h"
 #include "files/dot_writer.h"
 #include "files/picture_file.h"
@@ -53,22 +54,6 @@ std::string negations_300()
 std::string chain_120()
 {
     return bench::conjunction_chain(120);
-}
-
-// A folder of this run's own beside the build, removed when the process ends.
-std::string scratch_file(const char *name)
-{
-    static std::string dir;
-    if (dir.empty()) {
-        char pattern[] = "bench-scratch-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            abort();
-        char *absolute = realpath(pattern, nullptr);
-        dir = absolute;
-        free(absolute);
-        atexit([] { system(("rm -rf '" + dir + "'").c_str()); });
-    }
-    return dir + "/" + name;
 }
 
 struct Run {
@@ -144,9 +129,9 @@ void largest_picture_against_dd(benchmark::State &state)
         state.SkipWithError("the archive " VORN_ARCHIVE_FILE " or the picture cannot be made");
         return;
     }
-    const std::string exported = scratch_file("export.bmp");
-    const std::string rendered = scratch_file("render.bmp");
-    const std::string copied = scratch_file("dd.out");
+    const std::string exported = bench::scratch_file("export.bmp");
+    const std::string rendered = bench::scratch_file("render.bmp");
+    const std::string copied = bench::scratch_file("dd.out");
     double dd_total = 0, export_total = 0, render_total = 0, render_peak = 0;
     long bytes = 0;
     for (auto _ : state) {
@@ -199,7 +184,7 @@ std::string dot_graph(const std::string &text)
 void against_dot(benchmark::State &state, std::string (*make_text)(), double goal)
 {
     const std::string text = make_text();
-    const std::string graph_file = scratch_file("tree.dot");
+    const std::string graph_file = bench::scratch_file("tree.dot");
     FILE *graph = fopen(graph_file.c_str(), "w");
     const std::string graph_text = dot_graph(text);
     if (graph == nullptr || graph_text.empty() ||
@@ -207,8 +192,8 @@ void against_dot(benchmark::State &state, std::string (*make_text)(), double goa
         state.SkipWithError("the graph cannot be written");
         return;
     }
-    const std::string bmp = scratch_file("tree.bmp");
-    const std::string png = scratch_file("tree.png");
+    const std::string bmp = bench::scratch_file("tree.bmp");
+    const std::string png = bench::scratch_file("tree.png");
     double render_total = 0, dot_total = 0;
     for (auto _ : state) {
         const Run render = run_process({VORN_RENDER, "-o", bmp, text});

@@ -18,6 +18,7 @@
 #include "files/proposition_file.h"
 #include "files/svg_writer.h"
 #include "model/tree_store.h"
+#include "platform/system.h"
 #ifdef VORN_CAIRO
 #include "files/cairo_writer.h"
 #endif
@@ -35,9 +36,25 @@ int load_proposition_file(const char *path, char *error, int error_size)
     return 0;
 }
 
+#ifdef VORN_CAIRO
+// The cairo writers, from the module loaded the first time they are needed; nullptr with the
+// reason in error when it cannot be loaded.
+static const CairoWriters *cairo_writers(char *error, int error_size)
+{
+    static const CairoWriters *writers = nullptr;
+    if (writers == nullptr)
+        writers = static_cast<const CairoWriters *>(load_module_symbol(
+            CAIRO_MODULE_NAME, VORN_MODULE_DIR, CAIRO_WRITERS_SYMBOL, error,
+            static_cast<size_t>(error_size)));
+    return writers;
+}
+#else
+struct CairoWriters;
+#endif
+
 // The bytes of a picture that is made whole before it is written. A PICTURE_ result.
 static int document_bytes(const TreePicture &picture, const PictureRequest &request,
-                          std::string &bytes)
+                          const CairoWriters *cairo, std::string &bytes)
 {
     switch (request.format) {
     case FORMAT_SVG:
@@ -46,7 +63,7 @@ static int document_bytes(const TreePicture &picture, const PictureRequest &requ
         return picture_dot(picture, bytes) == 0 ? PICTURE_OK : PICTURE_NO_MEMORY;
 #ifdef VORN_CAIRO
     case FORMAT_PDF:
-        return picture_pdf(picture, request.title, bytes);
+        return cairo->picture_pdf(picture, request.title, bytes);
 #endif
     default:
         return PICTURE_NO_MEMORY; // the options let no other format come here
@@ -57,12 +74,13 @@ static int document_bytes(const TreePicture &picture, const PictureRequest &requ
 struct PngJob {
     const TreePicture &picture;
     const PictureRequest &request;
+    const CairoWriters *cairo;
 };
 
 static int write_png(FILE *file, const void *context)
 {
     const PngJob &job = *static_cast<const PngJob *>(context);
-    return write_picture_png(file, job.picture, job.request.scale, job.request.title);
+    return job.cairo->write_picture_png(file, job.picture, job.request.scale, job.request.title);
 }
 #endif
 
@@ -73,19 +91,20 @@ static int write_standard_output(const std::string &bytes)
 }
 
 static int write_picture(const char *path, const TreePicture &picture,
-                         const PictureFonts &fonts, const PictureRequest &request)
+                         const PictureFonts &fonts, const PictureRequest &request,
+                         const CairoWriters *cairo)
 {
     if (request.format == FORMAT_BMP)
         return write_picture_file(path, picture, fonts, request.depth);
 #ifdef VORN_CAIRO
     if (request.format == FORMAT_PNG) {
         // Its size is known only once it is compressed: nothing is reserved ahead.
-        const PngJob job{picture, request};
+        const PngJob job{picture, request, cairo};
         return write_picture_stream(path, 0, write_png, &job);
     }
 #endif
     std::string bytes;
-    const int made = document_bytes(picture, request, bytes);
+    const int made = document_bytes(picture, request, cairo, bytes);
     if (made != PICTURE_OK)
         return made;
     return strcmp(path, STANDARD_OUTPUT_NAME) == 0 ? write_standard_output(bytes)
@@ -95,13 +114,21 @@ static int write_picture(const char *path, const TreePicture &picture,
 int write_tree_picture(const char *path, const PictureRequest &request, char *error,
                        int error_size)
 {
+    const CairoWriters *cairo = nullptr;
+#ifdef VORN_CAIRO
+    if (request.format == FORMAT_PDF || request.format == FORMAT_PNG) {
+        cairo = cairo_writers(error, error_size);
+        if (cairo == nullptr)
+            return -1;
+    }
+#endif
     const PictureFonts fonts = embedded_picture_fonts();
     TreePicture picture;
     int result = make_tree_picture(SyntaxTree, fonts, picture) == 0 ? PICTURE_OK
                                                                     : PICTURE_NO_MEMORY;
     errno = 0;
     if (result == PICTURE_OK)
-        result = write_picture(path, picture, fonts, request);
+        result = write_picture(path, picture, fonts, request, cairo);
     const int reason = errno;
     switch (result) {
     case PICTURE_OK:
@@ -111,7 +138,7 @@ int write_tree_picture(const char *path, const PictureRequest &request, char *er
         break;
 #ifdef VORN_CAIRO
     case PICTURE_NO_FONT:
-        format_quoted(error, error_size, "cannot read the font '%s'", document_font_file());
+        format_quoted(error, error_size, "cannot read the font '%s'", cairo->document_font_file());
         break;
 #endif
     default:

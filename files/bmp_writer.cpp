@@ -60,28 +60,47 @@ static void fill_header(unsigned char *header, int w, int h, int row_size)
     put32(header + 50, 0);     // colours important
 }
 
-// Pixels first .. last of row y of band as blue, green, red into out.
+// The pixel at x of row as blue, green, red into out.
+static void convert_pixel(const unsigned char *row, int x, bool hicolour, unsigned char *out)
+{
+    unsigned char *pixel = out + 3 * x;
+    if (hicolour) {
+        uint16_t c;
+        memcpy(&c, row + 2 * x, sizeof c);
+        pixel[0] = static_cast<unsigned char>(getb16(c));
+        pixel[1] = static_cast<unsigned char>(getg16(c));
+        pixel[2] = static_cast<unsigned char>(getr16(c));
+    } else {
+        const unsigned char *p = row + 3 * x;
+        const int c = p[0] | (p[1] << 8) | (p[2] << 16);
+        pixel[0] = static_cast<unsigned char>(getb24(c));
+        pixel[1] = static_cast<unsigned char>(getg24(c));
+        pixel[2] = static_cast<unsigned char>(getr24(c));
+    }
+}
+
+// Pixels first .. last of row y of band as blue, green, red into out, which holds white paper
+// there already. Paper is all bits set at 16 and at 24 bits, so eight bytes of it at a time are
+// passed over: only the pixels near ink are converted.
 static void convert_pixels(BITMAP *band, int y, int first, int last, unsigned char *out)
 {
     const unsigned char *row = band->line[y];
-    if (bitmap_color_depth(band) == 16) {
-        for (int x = first; x <= last; ++x) {
-            uint16_t c;
-            memcpy(&c, row + 2 * x, sizeof c);
-            unsigned char *pixel = out + 3 * x;
-            pixel[0] = static_cast<unsigned char>(getb16(c));
-            pixel[1] = static_cast<unsigned char>(getg16(c));
-            pixel[2] = static_cast<unsigned char>(getr16(c));
+    const bool hicolour = bitmap_color_depth(band) == 16;
+    const int bytes_per_pixel = hicolour ? 2 : 3;
+    const int end = (last + 1) * bytes_per_pixel;
+    int offset = first * bytes_per_pixel;
+    while (offset < end) {
+        const int length = std::min(8, end - offset);
+        uint64_t chunk = ~uint64_t{0};
+        memcpy(&chunk, row + offset, static_cast<size_t>(length));
+        if (chunk != ~uint64_t{0}) {
+            // Every pixel that has a byte in the chunk, the ones it shares with its neighbours
+            // included.
+            const int to = (offset + length - 1) / bytes_per_pixel;
+            for (int x = offset / bytes_per_pixel; x <= to; ++x)
+                convert_pixel(row, x, hicolour, out);
         }
-    } else {
-        for (int x = first; x <= last; ++x) {
-            const unsigned char *p = row + 3 * x;
-            const int c = p[0] | (p[1] << 8) | (p[2] << 16);
-            unsigned char *pixel = out + 3 * x;
-            pixel[0] = static_cast<unsigned char>(getb24(c));
-            pixel[1] = static_cast<unsigned char>(getg24(c));
-            pixel[2] = static_cast<unsigned char>(getr24(c));
-        }
+        offset += length;
     }
 }
 

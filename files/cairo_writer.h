@@ -22,3 +22,19 @@ int picture_pdf(const TreePicture &picture, const char *title, std::string &pdf)
 int write_picture_png(FILE *file, const TreePicture &picture, int scale, const char *title);
 // The font file the text is set in.
 const char *document_font_file();
+
+// The three, as the module that vorn-render loads to write a PDF or a PNG hands them out: so
+// that cairo and the libraries it needs are loaded only when such a picture is written, and
+// every other run of vorn-render starts without them.
+struct CairoWriters {
+    int (*picture_pdf)(const TreePicture &picture, const char *title, std::string &pdf);
+    int (*write_picture_png)(FILE *file, const TreePicture &picture, int scale,
+                             const char *title);
+    const char *(*document_font_file)();
+};
+
+// The module's one symbol.
+#define CAIRO_WRITERS_SYMBOL "vorn_cairo_writers"
+// The module's file name; vorn-render looks for it beside itself, then in VORN_MODULE_DIR
+// (relative to its own folder) where the package installs it.
+#define CAIRO_MODULE_NAME "vorn-cairo.so"

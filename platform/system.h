@@ -51,6 +51,12 @@ void flush_screen_output();
 // costs little while the program rests; the program's own thread keeps a precise one.
 void begin_lenient_library_timers();
 void end_lenient_library_timers();
+// Loads the shared module name from the running program's own folder, or else from folder, a
+// path relative to that folder, and returns the address of symbol in it; null with a one-line
+// reason in error when neither can be loaded or holds it (always so on Windows, where Vorn
+// loads no modules).
+const void *load_module_symbol(const char *name, const char *folder, const char *symbol,
+                               char *error, size_t error_size);
 // The main loop's rest: returns once signal_input has been called since the last return, or
 // after timeout_ms. signal_input may be called from any thread (the library's input callbacks).
 void wait_for_input(int timeout_ms);

@@ -6,13 +6,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <initializer_list>
 #include <pthread.h>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "model/limits.h"
 
 const char TEXT_LINE_END[] = "\n";
 
@@ -243,4 +247,37 @@ void signal_input()
     input_pending = true;
     pthread_cond_signal(&input_arrived);
     pthread_mutex_unlock(&input_mutex);
+}
+
+// The folder of the running executable, from the system rather than from argv[0], with its
+// final '/'; "" when it cannot be found.
+static std::string program_folder()
+{
+    std::string path(PATH_BUFFER_SIZE, '\0');
+    const ssize_t n = readlink("/proc/self/exe", &path[0], path.size() - 1);
+    if (n <= 0)
+        return "";
+    path.resize(static_cast<size_t>(n));
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+const void *load_module_symbol(const char *name, const char *folder, const char *symbol,
+                               char *error, size_t error_size)
+{
+    const std::string here = program_folder();
+    std::string tried;
+    for (const std::string &path : {here + name, here + folder + "/" + name}) {
+        void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (module == nullptr) {
+            tried = path;
+            continue;
+        }
+        if (const void *address = dlsym(module, symbol))
+            return address;
+        snprintf(error, error_size, "'%s' is no module of this program", path.c_str());
+        dlclose(module);
+        return nullptr;
+    }
+    snprintf(error, error_size, "cannot load '%s': %s", tried.c_str(), dlerror());
+    return nullptr;
 }

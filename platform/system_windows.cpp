@@ -5,6 +5,7 @@
 #include "platform/system.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -196,4 +197,11 @@ void signal_input()
 {
     if (input_event() != nullptr)
         SetEvent(input_event());
+}
+
+const void *load_module_symbol(const char *name, const char *, const char *, char *error,
+                               size_t error_size)
+{
+    snprintf(error, error_size, "this build loads no module such as '%s'", name);
+    return nullptr;
 }

@@ -22,9 +22,12 @@ fail() {
   exit 1
 }
 
-# The files that the package installs, every one of them.
+# The files that the package installs, every one of them; private libraries go into the
+# multiarch folder of the build machine's architecture.
+MULTIARCH=$(gcc -print-multiarch)
 EXPECTED_FILES="./usr/bin/vorn
 ./usr/bin/vorn-render
+./usr/lib/$MULTIARCH/vorn/vorn-cairo.so
 ./usr/share/applications/vorn.desktop
 ./usr/share/doc/vorn/changelog.gz
 ./usr/share/doc/vorn/copyright
@@ -67,6 +70,10 @@ case_contents() {
   for program in vorn vorn-render; do
     file -b "$root/usr/bin/$program" | grep -q 'ELF.*, stripped' ||
       fail "usr/bin/$program is not a stripped executable: $(file -b "$root/usr/bin/$program")"
+  done
+  for module in "usr/lib/$MULTIARCH/vorn/vorn-cairo.so"; do
+    file -b "$root/$module" | grep -q 'ELF.*shared object.*, stripped' ||
+      fail "$module is not a stripped shared object: $(file -b "$root/$module")"
   done
 
   local size
@@ -126,6 +133,15 @@ case_render() {
   [ "$(head -n 1 "$work/installed.out")" = "(alfa&(b|(!gama)))" ] ||
     fail "the installed vorn-render printed: $(cat "$work/installed.out")"
   cmp -s "$work/built.bmp" "$work/installed.bmp" || fail "the installed vorn-render's picture differs from the built one's"
+  # PDF and PNG through the installed module of the cairo writers.
+  for format in pdf png; do
+    (cd "$work" && "$built" -o "built.$format" -- "$PROPOSITION" >/dev/null 2>&1) ||
+      fail "the built vorn-render wrote no $format"
+    (cd "$work/empty" && env -u DISPLAY "$root/usr/bin/vorn-render" -o "../installed.$format" -- "$PROPOSITION" \
+       >/dev/null 2>../installed.err) || fail "the installed vorn-render wrote no $format: $(cat "$work/installed.err")"
+    cmp -s "$work/built.$format" "$work/installed.$format" ||
+      fail "the installed vorn-render's $format differs from the built one's"
+  done
   rm -rf "$work"
 }
 
