@@ -22,7 +22,6 @@
 #include "model/parser.h"
 #include "model/tree_store.h"
 
-enum { ERROR_SIZE = 1400 }; // room for a quoted path and the system's reason
 
 #ifdef _WIN32
 static const char SEPARATORS[] = "/\\";
@@ -112,7 +111,7 @@ static int check_collisions(const std::vector<BatchPicture> &pictures)
 // Reads, validates and draws one file. The file's own exit status.
 static int render_one(const BatchPicture &picture, const CliOptions &options)
 {
-    char error[ERROR_SIZE];
+    char error[MESSAGE_SIZE];
     if (load_proposition_file(picture.input, error, sizeof error) != 0) {
         print_trouble(error);
         return EXIT_TROUBLE;
@@ -150,7 +149,7 @@ int render_batch(const CliOptions &options)
     }
     if (check_collisions(pictures) != EXIT_VALID)
         return EXIT_TROUBLE;
-    char error[ERROR_SIZE];
+    char error[MESSAGE_SIZE];
     if (start_headless_drawing(error, sizeof error) != 0) {
         print_trouble(error);
         return EXIT_TROUBLE;

@@ -17,7 +17,6 @@
 #include "model/parser.h"
 #include "model/tree_store.h"
 
-enum { ERROR_SIZE = 1400 }; // room for a quoted path and the system's reason
 
 static int trouble(const char *reason)
 {
@@ -30,14 +29,14 @@ static int load_proposition(const CliOptions &options, char *error, int error_si
 {
     if (options.source == SOURCE_FILE)
         return load_proposition_file(options.proposition, error, error_size);
-    strcpy(PropositionText, options.proposition); // at most 509 characters, checked
+    strcpy(PropositionText, options.proposition); // checked: no longer than MAX_LOADED_LENGTH
     return 0;
 }
 
 int main(int argc, char **argv)
 {
     CliOptions options;
-    char error[ERROR_SIZE];
+    char error[MESSAGE_SIZE];
     switch (parse_options(argc, argv, options, error, sizeof error)) {
     case OPTIONS_HELP:
         print_usage(stdout);

@@ -215,8 +215,12 @@ OptionsResult parse_options(int argc, char **argv, CliOptions &options, char *er
     if (i < argc) {
         if (!options.files.empty())
             return usage_error(error, error_size, "give either a proposition or -f FILE, not both");
-        if (strlen(argv[i]) > MAX_ARGUMENT_PROPOSITION)
-            return usage_error(error, error_size, "the proposition is longer than 509 characters");
+        // No longer than a proposition file may hold, so that both sources take the same.
+        if (strlen(argv[i]) > MAX_LOADED_LENGTH) {
+            snprintf(error, error_size, "the proposition is longer than %d characters",
+                     MAX_LOADED_LENGTH);
+            return OPTIONS_USAGE_ERROR;
+        }
         options.source = SOURCE_ARGUMENT;
         options.proposition = argv[i];
         if (i + 1 < argc)

@@ -6,10 +6,7 @@
 #include <vector>
 
 #include "files/picture_formats.h"
-
-enum {
-    MAX_ARGUMENT_PROPOSITION = 509, // the most that a proposition file may hold
-};
+#include "model/limits.h"
 
 // vorn-render's exit statuses; several files give the worst of theirs.
 enum { EXIT_VALID = 0, EXIT_REFUSED = 1, EXIT_TROUBLE = 2 };

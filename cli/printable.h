@@ -4,6 +4,11 @@
 
 #include <cstddef>
 
+#include "model/limits.h"
+
+// A one-line message's buffer: room for a quoted path and the system's reason.
+enum { MESSAGE_SIZE = 2 * PATH_BUFFER_SIZE };
+
 char printable_char(char ch);
 // Formats into dest a message whose format holds one %s, filled with text through
 // printable_char, so that a name with a line end in it cannot break the one-line message.

@@ -10,9 +10,9 @@ enum {
     FILE_CANNOT_WRITE = -3,
 };
 
-// Reads the first line of path into text (at least FILE_LINE_BOUND bytes): at most 509
-// characters, one line end (LF, or CR LF) removed. An empty file leaves text as it was.
-// text is changed only on FILE_OK.
+// Reads the first line of path into text (at least FILE_LINE_BOUND bytes): at most
+// MAX_LOADED_LENGTH characters, one line end (LF, or CR LF) removed. An empty file leaves text
+// as it was; text is changed only on FILE_OK.
 int read_proposition_file(const char *path, char *text);
 // Writes text and the system's line end; FILE_CANNOT_OPEN, or FILE_CANNOT_WRITE when there is no
 // room for it or a write, the sync or the close fails.
