@@ -5,9 +5,6 @@
 // in a process of its own). Every round lays the picture out and writes its file; nothing here
 // fails on a time.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,13 +15,12 @@
 #include <vector>
 
 #include "bench/propositions.h"
+#include "bench/process.h"
 #include "bench/scratch.h"
 #include "cli/headless.h"
 #include "cli/render_picture.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
-
-extern char **environ;
 
 namespace {
 
@@ -91,28 +87,6 @@ void pdf_of_the_largest_picture(benchmark::State &state)
         state.SetLabel("goal: <= 100 ms");
 }
 
-// Runs vorn-render with args, its output to /dev/null; its wall time in seconds, -1 on failure.
-double process_seconds(const std::vector<std::string> &args)
-{
-    std::vector<char *> argv;
-    for (const std::string &a : args)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    const auto begin = std::chrono::steady_clock::now();
-    pid_t pid;
-    double seconds = -1;
-    int status = 0;
-    if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) == 0 &&
-        waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    posix_spawn_file_actions_destroy(&quiet);
-    return seconds;
-}
-
 // In this process, and then as many whole vorn-render runs, whose mean time is a counter.
 void png_of_a_typical_proposition(benchmark::State &state)
 {
@@ -122,7 +96,8 @@ void png_of_a_typical_proposition(benchmark::State &state)
     double total = 0;
     const int runs = 20;
     for (int i = 0; i < runs; ++i) {
-        const double seconds = process_seconds({VORN_RENDER, "-o", path, bench::typical()});
+        const double seconds =
+            bench::run_process({VORN_RENDER, "-o", path, bench::typical()}).seconds;
         if (seconds < 0) {
             state.SkipWithError("vorn-render failed");
             return;

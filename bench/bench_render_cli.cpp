@@ -4,11 +4,7 @@
 // Each benchmark reports the ratio as a counter; nothing here fails on a time.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +17,7 @@
 #include <vector>
 
 #include "bench/propositions.h"
+#include "bench/process.h"
 #include "bench/scratch.h"
 #include "draw/picture.h"
 #include "files/dot_writer.h"
@@ -29,8 +26,6 @@
 #include "model/tree_store.h"
 #include "resources/archive.h"
 #include "resources/resource_loader.h"
-
-extern char **environ;
 
 namespace {
 
@@ -54,39 +49,6 @@ std::string negations_300()
 std::string chain_120()
 {
     return bench::conjunction_chain(120);
-}
-
-struct Run {
-    double seconds = -1; // -1: it did not run or failed
-    double peak_mib = 0;
-};
-
-// Runs argv (its output to /dev/null) and waits for it: wall time and peak resident memory.
-Run run_process(const std::vector<std::string> &args)
-{
-    std::vector<char *> argv;
-    for (const std::string &a : args)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    Run run;
-    const auto begin = std::chrono::steady_clock::now();
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        rusage usage{};
-        if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) &&
-            WEXITSTATUS(status) == 0) {
-            run.seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-            run.peak_mib = usage.ru_maxrss / 1024.0;
-        }
-    }
-    posix_spawn_file_actions_destroy(&quiet);
-    return run;
 }
 
 long file_size(const std::string &path)
@@ -141,11 +103,12 @@ void largest_picture_against_dd(benchmark::State &state)
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         bytes = file_size(exported);
         remove(exported.c_str());
-        const Run dd = run_process({"dd", "if=/dev/zero", "of=" + copied, "bs=1M",
-                                    "count=" + std::to_string(bytes), "iflag=count_bytes"});
+        const bench::Run dd = bench::run_process({"dd", "if=/dev/zero", "of=" + copied, "bs=1M",
+                                                  "count=" + std::to_string(bytes),
+                                                  "iflag=count_bytes"});
         remove(copied.c_str());
-        const Run render = run_process({VORN_RENDER, "--depth", std::to_string(depth), "-o",
-                                        rendered, largest()});
+        const bench::Run render = bench::run_process(
+            {VORN_RENDER, "--depth", std::to_string(depth), "-o", rendered, largest()});
         remove(rendered.c_str());
         if (result != PICTURE_OK || dd.seconds < 0 || render.seconds < 0) {
             state.SkipWithError("a writer failed");
@@ -196,8 +159,8 @@ void against_dot(benchmark::State &state, std::string (*make_text)(), double goa
     const std::string png = bench::scratch_file("tree.png");
     double render_total = 0, dot_total = 0;
     for (auto _ : state) {
-        const Run render = run_process({VORN_RENDER, "-o", bmp, text});
-        const Run dot = run_process({"dot", "-Tpng", "-o", png, graph_file});
+        const bench::Run render = bench::run_process({VORN_RENDER, "-o", bmp, text});
+        const bench::Run dot = bench::run_process({"dot", "-Tpng", "-o", png, graph_file});
         remove(bmp.c_str());
         remove(png.c_str());
         if (render.seconds < 0 || dot.seconds < 0) {

@@ -19,20 +19,10 @@ const std::string BAD_REPORT = "vorn-render: 'bad.vrn': Validator: Chyba je pri 
                                "a & (b |\n"
                                "    ^\n";
 
-class Batch : public ::testing::Test {
+class Batch : public FolderTest {
 protected:
-    void SetUp() override
-    {
-        dir_ = make_folder();
-        ASSERT_FALSE(dir_.empty());
-    }
-    void TearDown() override { remove_folder(dir_); }
-
-    std::string path(const std::string &name) const { return dir_ + "/" + name; }
     CliRun run(const std::vector<std::string> &args) const { return run_cli(args, dir_); }
     void folder(const std::string &name) const { ASSERT_EQ(mkdir(path(name).c_str(), 0755), 0); }
-
-    std::string dir_;
 };
 
 TEST_F(Batch, EachFileGetsItsPictureBesideItNamedWithTheFormatsExtension)

@@ -20,22 +20,12 @@ const char USAGE_LINES[] =
 // The file that 'a & (b | !c)' gives: 675 x 600 at 24 bits per pixel, rows padded to 2028 bytes.
 const long TYPICAL_PICTURE_SIZE = 54 + 2028L * 600;
 
-class Cli : public ::testing::Test {
+class Cli : public FolderTest {
 protected:
-    void SetUp() override
-    {
-        dir_ = make_folder();
-        ASSERT_FALSE(dir_.empty());
-    }
-    void TearDown() override { remove_folder(dir_); }
-
-    std::string path(const std::string &name) const { return dir_ + "/" + name; }
     CliRun run(const std::vector<std::string> &args, const CliSetup &setup = CliSetup()) const
     {
         return run_cli(args, dir_, setup);
     }
-
-    std::string dir_;
 };
 
 TEST_F(Cli, HelpPrintsTheUsageAndSucceeds)

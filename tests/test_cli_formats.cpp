@@ -174,17 +174,8 @@ std::string balanced(int atoms)
     return "(" + balanced(atoms / 2) + "|" + balanced(atoms - atoms / 2) + ")";
 }
 
-class Formats : public ::testing::Test {
+class Formats : public FolderTest {
 protected:
-    void SetUp() override
-    {
-        dir_ = make_folder();
-        ASSERT_FALSE(dir_.empty());
-    }
-    void TearDown() override { remove_folder(dir_); }
-
-    std::string path(const std::string &name) const { return dir_ + "/" + name; }
-
     // Writes text's picture to name; fails the test unless vorn-render succeeds.
     void render(const std::string &name, const std::string &text,
                 std::vector<std::string> options = {})
@@ -199,8 +190,6 @@ protected:
     {
         return run_tool(program, args, dir_);
     }
-
-    std::string dir_;
 };
 
 TEST_F(Formats, SvgIsWellFormedAndKeepsItsTextAsText)

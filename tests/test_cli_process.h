@@ -2,6 +2,8 @@
 // output and error, its exit status, in a folder of the test's own with no display.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -29,3 +31,19 @@ void write_file(const std::string &path, const std::string &data);
 bool file_exists(const std::string &path);
 // The names in dir, "." and ".." left out, sorted.
 std::vector<std::string> folder_entries(const std::string &dir);
+
+// A test with a fresh folder of its own under /tmp, removed after it.
+class FolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = make_folder();
+        ASSERT_FALSE(dir_.empty());
+    }
+    void TearDown() override { remove_folder(dir_); }
+
+    // The path of name in the test's folder.
+    std::string path(const std::string &name) const { return dir_ + "/" + name; }
+
+    std::string dir_;
+};

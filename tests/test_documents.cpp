@@ -43,22 +43,12 @@ TreePicture awkward_picture()
     return p;
 }
 
-class Documents : public ::testing::Test {
+class Documents : public FolderTest {
 protected:
-    void SetUp() override
-    {
-        dir_ = make_folder();
-        ASSERT_FALSE(dir_.empty());
-    }
-    void TearDown() override { remove_folder(dir_); }
-
-    std::string path(const std::string &name) const { return dir_ + "/" + name; }
     std::string xpath(const std::string &file, const char *expression) const
     {
         return svg_xpath(file, expression, dir_);
     }
-
-    std::string dir_;
 };
 
 TEST_F(Documents, SvgEscapesEveryTextAndTheReaderGetsItBack)
