@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "app/ids.h"
 #include "draw/picture.h"
 #include "resources/archive.h"
 #include "tests/gui/expected_screen.h"
@@ -58,29 +59,6 @@ protected:
             moves += " mousemove_relative -- " + std::to_string(dx) + " " + std::to_string(dy) +
                      " sleep 0.02";
         xdotool(moves);
-    }
-    // After a pan the library follows the mouse relatively for a while; once the arrow the
-    // program draws stands where an absolute move put it, clicks land where they are sent.
-    void wait_for_absolute_pointer(int x, int y)
-    {
-        BITMAP *arrow = static_cast<BITMAP *>(expected_archive()[RES_ARROW_CURSOR].dat);
-        const int depth = bitmap_color_depth(arrow);
-        ASSERT_TRUE(wait_until(
-            [&](const Screenshot &s) {
-                move(x, y);
-                // Wherever the arrow has ink, the screenshot shows it, its tip at (2, 2).
-                for (int sy = 0; sy < arrow->h; sy++)
-                    for (int sx = 0; sx < arrow->w; sx++) {
-                        const int c = getpixel(arrow, sx, sy);
-                        if (c != bitmap_mask_color(arrow) &&
-                            !near_colour(s.at(x - 2 + sx, y - 2 + sy), getr_depth(depth, c),
-                                         getg_depth(depth, c), getb_depth(depth, c)))
-                            return false;
-                    }
-                return true;
-            },
-            15))
-            << "the pointer does not follow absolute moves";
     }
     // Loads path through "Nahrat" and the file selector, and closes the editor with Enter.
     void load(const std::string &path)
@@ -145,7 +123,9 @@ TEST_F(TreePage, RightDragPansTheWideTreeAndStopsAtItsBounds)
     drag(60, 0, 2); // some way in, to see that the pressed tab keeps the pan
     EXPECT_TRUE(window_at(120, 0)) << keep_screenshot(screenshot(), "panned");
     xdotool("mouseup 3");
-    wait_for_absolute_pointer(780, 300);
+    // After a pan the library follows the mouse relatively for a while; once the arrow stands
+    // where an absolute move put it, clicks land where they are sent.
+    ASSERT_TRUE(park_pointer(780, 300, PAGE_TREE, 15)) << "the pointer does not follow";
     click(BUTTON_CENTRE_X, TREE_TAB_Y);
     // The marker: "Info" shows its box only once the click on the pressed tab was handled.
     click(BUTTON_CENTRE_X, INFO_Y);
@@ -247,7 +227,9 @@ TEST_F(TreePage, TheLargestPictureShowsPansToItsFarCornerAndExportsWhole)
     EXPECT_TRUE(at_corner) << keep_screenshot(screenshot(), "corner");
     xdotool("mouseup 3");
 
-    wait_for_absolute_pointer(780, 300);
+    // After a pan the library follows the mouse relatively for a while; once the arrow stands
+    // where an absolute move put it, clicks land where they are sent.
+    ASSERT_TRUE(park_pointer(780, 300, PAGE_TREE, 15)) << "the pointer does not follow";
     export_to(work_dir + "/chain.bmp");
     const std::string rendered = work_dir + "/rendered.bmp";
     ASSERT_EQ(system(("'" + std::string(VORN_RENDER) + "' -o '" + rendered + "' -f '" + work_dir +
@@ -281,7 +263,7 @@ protected:
         write_file(work_dir + "/Vorn.dat", read_file(VORN_ARCHIVE));
         launch(VORN_REFUSING_PROGRAM, {std::string("VORN_REFUSE=") + which});
         ASSERT_TRUE(wait_for_main_screen());
-        move(300, 300);
+        ASSERT_TRUE(park_pointer(300, 300)) << "the pointer did not follow";
     }
     static bool tree_failure_shown(const Screenshot &s)
     {
