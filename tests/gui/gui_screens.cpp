@@ -38,8 +38,14 @@ bool intro_tab_pressed(const Screenshot &shot)
 
 void ProgramTest::enter(const char *text)
 {
-    click(BUTTON_CENTRE_X, EDIT_Y);
-    ASSERT_TRUE(wait_until(editor_shown));
+    // A machine under load now and then passes a click by; "Vyrok" is clicked again then, which
+    // is harmless once the editor is up: the click falls outside its box.
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; attempt++) {
+        click(BUTTON_CENTRE_X, EDIT_Y);
+        shown = wait_until(editor_shown, 5);
+    }
+    ASSERT_TRUE(shown) << "no editor after Vyrok";
     move(600, 310); // focus follows the pointer: over the field, right of its text
     pause(100);
     type_text(text);

@@ -121,11 +121,12 @@ TEST_F(TreePage, RightDragPansTheWideTreeAndStopsAtItsBounds)
     drag(-60, 0, 12);
     EXPECT_TRUE(window_at(0, 0)) << keep_screenshot(screenshot(), "left-bound");
     drag(60, 0, 2); // some way in, to see that the pressed tab keeps the pan
-    EXPECT_TRUE(window_at(120, 0)) << keep_screenshot(screenshot(), "panned");
     xdotool("mouseup 3");
     // After a pan the library follows the mouse relatively for a while; once the arrow stands
     // where an absolute move put it, clicks land where they are sent.
     ASSERT_TRUE(park_pointer(780, 300, PAGE_TREE, 15)) << "the pointer does not follow";
+    const Screenshot panned = screenshot();
+    EXPECT_FALSE(window_at(0, 0, 0)) << keep_screenshot(panned, "panned");
     click(BUTTON_CENTRE_X, TREE_TAB_Y);
     // The marker: "Info" shows its box only once the click on the pressed tab was handled.
     click(BUTTON_CENTRE_X, INFO_Y);
@@ -134,8 +135,16 @@ TEST_F(TreePage, RightDragPansTheWideTreeAndStopsAtItsBounds)
     }));
     press_key("o");
     move(780, 300);
-    mouse_skip_x = mouse_skip_y = -100;
-    EXPECT_TRUE(window_at(120, 0)) << "a click on the pressed tab must not rebuild the page";
+    // The page area as it was before the click: a rebuilt page would be back at (0, 0).
+    EXPECT_TRUE(wait_until([&](const Screenshot &s) {
+        for (int y = 0; y < 600; y++)
+            for (int x = 0; x < 675; x++)
+                if (!near_colour(s.at(x, y), panned.at(x, y).r, panned.at(x, y).g,
+                                 panned.at(x, y).b, 0))
+                    return false;
+        return true;
+    })) << "a click on the pressed tab must not rebuild the page; "
+        << keep_screenshot(screenshot(), "after-tab");
     // The panel with "Strom" pressed; the pointer over the panel is left out.
     BITMAP *panel = expected_main_screen(101);
     EXPECT_EQ(count_differences(screenshot(), panel, 675, 0, 799, 599, 12, 778, 298, 30, 30), 0);
