@@ -48,7 +48,7 @@ add_custom_command(
   ${text_commands}
   COMMAND ${CMAKE_COMMAND} -E chdir ${zip_root}
           ${CMAKE_COMMAND} -E tar cf ${VORN_WIN_ZIP} --format=zip ${zip_folder}
-  DEPENDS vorn ${program} vorn-render ${text_sources} ${CMAKE_CURRENT_SOURCE_DIR}/crlf.cmake
+  DEPENDS vorn_program ${program} vorn-render ${text_sources} ${CMAKE_CURRENT_SOURCE_DIR}/crlf.cmake
   COMMENT "Packing ${zip_folder}.zip"
   VERBATIM)
 add_custom_target(vorn_zip DEPENDS ${VORN_WIN_ZIP})
