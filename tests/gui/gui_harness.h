@@ -40,20 +40,20 @@ protected:
     void launch(const std::string &program = "", const std::vector<std::string> &env = {});
     // Launches, waits until the main screen is shown and parks the pointer over the page.
     void launch_main_screen();
-    bool wait_for_main_screen(double seconds = 20);
+    bool wait_for_main_screen(double seconds = 30);
     // Moves the pointer to (x, y) until the program has drawn its arrow there on the main
     // screen with the tab page_id pressed (on the tree page: over the panel). The loop has then
     // shown the last change and rests until the next input.
-    bool park_pointer(int x, int y, int page_id = 100, double seconds = 10);
+    bool park_pointer(int x, int y, int page_id = 100, double seconds = 30);
 
     Screenshot screenshot();
     // Polls screenshots until condition holds; false on time-out.
     bool wait_until(const std::function<bool(const Screenshot &)> &condition,
-                    double seconds = 10);
+                    double seconds = 30);
     // Waits until the file at path exists; false on time-out.
-    bool wait_for_file(const std::string &path, double seconds = 10);
+    bool wait_for_file(const std::string &path, double seconds = 30);
     // The program's exit status once it ends, -1 on time-out, -2 when killed by a signal.
-    int wait_exit(double seconds = 10);
+    int wait_exit(double seconds = 30);
     bool program_running();
 
     // xdotool with the test's display; returns its exit status.

@@ -112,7 +112,8 @@ TEST_F(MainScreen, TheAppendedArchiveWinsOverVornDatInTheWorkingFolder)
     place_other_archive(work_dir);
     launch();
     ASSERT_TRUE(wait_for_main_screen());
-    move(700, 300); // over the panel, off the page
+    // Over the panel, off the page: the arrow is seen there before the page is compared.
+    ASSERT_TRUE(park_pointer(700, 300)) << keep_screenshot(screenshot(), "park");
     EXPECT_TRUE(wait_until([](const Screenshot &s) { return differences_from_intro(s) == 0; }))
         << keep_screenshot(screenshot(), "intro");
 }

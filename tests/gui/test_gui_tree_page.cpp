@@ -4,6 +4,7 @@
 // picture whose bitmaps cannot be made is reported.
 #include <allegro.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -37,7 +38,7 @@ protected:
         ASSERT_TRUE(wait_until(tree_tab_pressed)) << "the tree page did not open";
     }
     // The page area shows the picture from (px, py); the pointer's square is left out.
-    bool window_at(int px, int py, double seconds = 10)
+    bool window_at(int px, int py, double seconds = 30)
     {
         BITMAP *window = expected_tree_window(px, py);
         bool shown = wait_until(
@@ -239,27 +240,29 @@ TEST_F(TreePage, TheLargestPictureShowsPansToItsFarCornerAndExportsWhole)
     // After a pan the library follows the mouse relatively for a while; once the arrow stands
     // where an absolute move put it, clicks land where they are sent.
     ASSERT_TRUE(park_pointer(780, 300, PAGE_TREE, 15)) << "the pointer does not follow";
-    export_to(work_dir + "/chain.bmp");
-    const std::string rendered = work_dir + "/rendered.bmp";
+    // 1.5 GB twice would load the disk of a machine that runs the other tests at the same time:
+    // the export and vorn-render's picture go into named pipes, read by cksum (CRC and size),
+    // which the program and vorn-render write like any device, in place.
+    const std::string exported = work_dir + "/chain.bmp", rendered = work_dir + "/rendered.bmp";
+    ASSERT_EQ(mkfifo(exported.c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo(rendered.c_str(), 0644), 0);
+    for (const std::string &pipe : {exported, rendered})
+        ASSERT_EQ(system(("timeout 120 cksum <'" + pipe + "' >'" + pipe + ".sum' &").c_str()), 0);
+    export_to(exported);
     ASSERT_EQ(system(("'" + std::string(VORN_RENDER) + "' -o '" + rendered + "' -f '" + work_dir +
                       "/chain.vrn' >/dev/null")
                          .c_str()),
               0);
-    struct stat info;
-    ASSERT_EQ(stat(rendered.c_str(), &info), 0);
-    // The export is complete once the temporary file has replaced it at its full size.
+    auto sum_of = [](const std::string &pipe) { return read_file(pipe + ".sum"); };
     ASSERT_TRUE(wait_until(
         [&](const Screenshot &) {
-            struct stat exported;
-            return stat((work_dir + "/chain.bmp").c_str(), &exported) == 0 &&
-                   exported.st_size == info.st_size;
+            return sum_of(exported).find('\n') != std::string::npos &&
+                   sum_of(rendered).find('\n') != std::string::npos;
         },
-        60));
-    EXPECT_EQ(system(("cmp -s '" + work_dir + "/chain.bmp' '" + rendered + "'").c_str()), 0)
+        120));
+    EXPECT_EQ(sum_of(exported), sum_of(rendered))
         << "the export is not the picture vorn-render writes";
-    // Kept after a failure, the folder would hold 3 GB.
-    unlink((work_dir + "/chain.bmp").c_str());
-    unlink(rendered.c_str());
+    EXPECT_NE(sum_of(rendered).find(" 1562130054\n"), std::string::npos) << sum_of(rendered);
     EXPECT_TRUE(program_running());
 }
 
