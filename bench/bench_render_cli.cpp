@@ -128,7 +128,7 @@ void largest_picture_against_dd(benchmark::State &state)
     state.counters["export_vs_dd"] = export_total / dd_total;
     state.counters["render_vs_dd"] = render_total / dd_total;
     state.counters["render_peak_MiB"] = render_peak;
-    state.SetLabel("goals: export_vs_dd and render_vs_dd <= 1.5, render_peak_MiB <= 32");
+    state.SetLabel("goals: export_vs_dd and render_vs_dd <= 1.5; render_peak_MiB <= 32");
 }
 
 // The tree of text as a Graphviz graph: the DOT that vorn-render writes for it.

@@ -106,7 +106,7 @@ void export_picture(benchmark::State &state, std::string (*make_text)())
         unlink(path.c_str());
     }
     rmdir(pattern);
-    state.SetLabel("peak: the program with the page shown and after Export, goal <= 64 MiB");
+    state.SetLabel("peak: the program with the page shown and after Export; goal <= 64 MiB");
 }
 
 } // namespace
