@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/archive_contents.h"
+
 namespace {
 
 const char *const PASSWORD = VORN_ARCHIVE_PASSWORD;
@@ -344,33 +346,18 @@ TEST(BadArchives, AreBrokenTheWayTheirNamesSay)
     unload_datafile(bitmap_first);
 }
 
-// The whole contents of an archive file, as the library reads them with the password.
-std::vector<unsigned char> contents_of(const std::string &path)
-{
-    packfile_password(PASSWORD);
-    PACKFILE *f = pack_fopen(path.c_str(), F_READ_PACKED);
-    std::vector<unsigned char> bytes;
-    if (f) {
-        int c;
-        while ((c = pack_getc(f)) != EOF)
-            bytes.push_back(static_cast<unsigned char>(c));
-        pack_fclose(f);
-    }
-    packfile_password(nullptr);
-    return bytes;
-}
-
 // The archives with one damaged header field are the real archive but for at most four adjacent
 // bytes: every chunk is as long and as complete as the real one's, so that only a check of the
 // fields can tell them from it. The library's loader crashes on some of them, so none is loaded.
 TEST(BadArchives, WithADamagedFieldDifferFromTheRealOneInOneFieldOnly)
 {
-    const std::vector<unsigned char> real = contents_of(VORN_ARCHIVE_FILE);
+    const std::vector<unsigned char> real = archive_contents(VORN_ARCHIVE_FILE, PASSWORD);
     ASSERT_FALSE(real.empty());
     for (const char *name : {"font-without-ranges", "font-range-reversed", "intro-unknown-depth",
                              "font-glyphs-past-chunk", "intro-pixels-past-chunk"}) {
         const std::vector<unsigned char> damaged =
-            contents_of(std::string(VORN_BAD_ARCHIVE_DIR) + "/" + name + ".dat");
+            archive_contents((std::string(VORN_BAD_ARCHIVE_DIR) + "/" + name + ".dat").c_str(),
+                             PASSWORD);
         ASSERT_EQ(damaged.size(), real.size()) << name;
         size_t first = real.size(), last = 0;
         for (size_t i = 0; i < real.size(); i++)

@@ -10,36 +10,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "files/proposition_file.h"
+#include "tests/file_fixture.h"
 
 namespace {
 
-class PropositionFile : public ::testing::Test {
+class PropositionFile : public FileTest {
 protected:
-    void SetUp() override
-    {
-        char name[] = "/tmp/vorn-files-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-    }
-    void TearDown() override { system(("rm -rf '" + dir + "'").c_str()); }
-
-    std::string path(const std::string &name) const { return dir + "/" + name; }
-    void put(const std::string &name, const std::string &data) const
-    {
-        std::ofstream(path(name), std::ios::binary) << data;
-    }
-    std::string get(const std::string &name) const
-    {
-        std::ifstream in(path(name), std::ios::binary);
-        std::stringstream data;
-        data << in.rdbuf();
-        return data.str();
-    }
     int entries() const
     {
         int count = 0;
@@ -49,8 +28,6 @@ protected:
         closedir(d);
         return count;
     }
-
-    std::string dir;
 };
 
 std::string octal(mode_t mode)

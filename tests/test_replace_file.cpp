@@ -12,13 +12,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "files/replace_file.h"
+#include "tests/file_fixture.h"
 
 namespace {
 
@@ -113,32 +112,14 @@ int __wrap_ftruncate(int fd, off_t length)
 
 namespace {
 
-class ReplaceFile : public ::testing::Test {
+class ReplaceFile : public FileTest {
 protected:
-    void SetUp() override
-    {
-        char name[] = "/tmp/vorn-replace-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-    }
     void TearDown() override
     {
         seam = Seam();
-        fs::remove_all(dir);
+        FileTest::TearDown();
     }
 
-    std::string path(const std::string &name) const { return dir + "/" + name; }
-    void put(const std::string &name, const std::string &data) const
-    {
-        std::ofstream(path(name), std::ios::binary) << data;
-    }
-    std::string get(const std::string &name) const
-    {
-        std::ifstream in(path(name), std::ios::binary);
-        std::stringstream data;
-        data << in.rdbuf();
-        return data.str();
-    }
     // Every path under the folder, relative to it, links not followed: what a write made or
     // left behind.
     std::set<std::string> listing() const
@@ -161,8 +142,6 @@ protected:
         struct stat info;
         return stat(path(name).c_str(), &info) == 0 ? info.st_ino : 0;
     }
-
-    std::string dir;
 };
 
 // Writes data to path through a replacement; begin_replacement's result when it fails, else

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "resources/archive.h"
+#include "tests/archive_contents.h"
 
 namespace {
 
@@ -30,25 +31,10 @@ public:
 };
 const auto *const library = ::testing::AddGlobalTestEnvironment(new Library);
 
-// The contents of an archive file, as the packfile layer gives them with the password.
-Bytes contents_of(const char *path)
-{
-    packfile_password(VORN_ARCHIVE_PASSWORD);
-    PACKFILE *f = pack_fopen(path, F_READ_PACKED);
-    Bytes bytes;
-    if (f != nullptr) {
-        int c;
-        while ((c = pack_getc(f)) != EOF)
-            bytes.push_back(static_cast<unsigned char>(c));
-        pack_fclose(f);
-    }
-    packfile_password(nullptr);
-    return bytes;
-}
-
+// The real archive's contents, as the packfile layer gives them with the password.
 const Bytes &real_contents()
 {
-    static const Bytes bytes = contents_of(VORN_ARCHIVE_FILE);
+    static const Bytes bytes = archive_contents(VORN_ARCHIVE_FILE, VORN_ARCHIVE_PASSWORD);
     return bytes;
 }
 
