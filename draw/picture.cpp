@@ -160,13 +160,13 @@ static void add_node(Layout &l, int i)
         add_child_line(l, node, entry.right);
     const char *text = label_text(l.tree, node);
     if (text != nullptr) {
-        // Measured first, then placed centred on the box's middle; w / 2 drops the half.
+        // Placed from x = 0, then moved to centre its width on the box's middle; w / 2 drops
+        // the half.
         int w;
-        place_token(l.fonts, 0, 0, text, &w);
-        int advance;
+        PictureText label = place_token(l.fonts, 0, node.y + LABEL_TOP, text, &w);
+        label.x += node.x + NODE_CENTRE_X - w / 2;
         entry.label = static_cast<int>(l.picture.labels.size());
-        l.picture.labels.push_back(
-            place_token(l.fonts, node.x + NODE_CENTRE_X - w / 2, node.y + LABEL_TOP, text, &advance));
+        l.picture.labels.push_back(label);
     }
     l.picture.nodes.push_back(entry);
 }

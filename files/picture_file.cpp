@@ -14,22 +14,30 @@ static int begin_picture(FileReplacement &replacement, const char *path, long lo
     return begun == REPLACE_CANNOT_CREATE ? PICTURE_CANNOT_CREATE : PICTURE_CANNOT_WRITE;
 }
 
+struct BandJob {
+    BmpBands &bands;
+    const TreePicture &picture;
+    const PictureFonts &fonts;
+};
+
+static int write_bands(FILE *file, const void *context)
+{
+    const BandJob &job = *static_cast<const BandJob *>(context);
+    return write_bmp_bands(file, job.bands, job.picture, job.fonts) == BMP_OK
+               ? PICTURE_OK
+               : PICTURE_CANNOT_WRITE;
+}
+
 int write_picture_file(const char *path, const TreePicture &picture, const PictureFonts &fonts,
                        int depth)
 {
     // The bands come first: a picture that cannot be drawn touches no file.
     BmpBands bands;
-    if (make_bmp_bands(bands, picture, depth) != BMP_OK) {
-        free_bmp_bands(bands);
-        return PICTURE_NO_MEMORY;
+    int result = make_bmp_bands(bands, picture, depth) == BMP_OK ? PICTURE_OK : PICTURE_NO_MEMORY;
+    if (result == PICTURE_OK) {
+        const BandJob job{bands, picture, fonts};
+        result = write_picture_stream(path, picture_bmp_size(picture), write_bands, &job);
     }
-    FileReplacement replacement;
-    int result = begin_picture(replacement, path, picture_bmp_size(picture));
-    if (result == PICTURE_OK &&
-        finish_replacement(replacement,
-                           write_bmp_bands(replacement.file, bands, picture, fonts) ==
-                               BMP_OK) != 0)
-        result = PICTURE_CANNOT_WRITE;
     free_bmp_bands(bands);
     return result;
 }

@@ -52,14 +52,18 @@ double centre(int pixel)
     return pixel + 0.5;
 }
 
-// x="..." at the token, and for more than one glyph the raster's width for the token, which
+// The token as an element named tag (<tspan> in the header, <text> for a label): x="..." at the
+// token, y at its baseline, and for more than one glyph the raster's width for the token, which
 // the viewer reaches by spacing the glyphs: a long name then ends where the raster's does,
 // whatever the outline font's own advances.
-void put_placement(Svg &svg, const PictureText &t)
+void put_token(Svg &svg, const char *tag, const PictureText &t)
 {
-    svg.put(" x=\"%d\"", t.x);
+    svg.put("<%s x=\"%d\"", tag, t.x);
     if (strlen(t.text) > 1)
         svg.put(" textLength=\"%d\" lengthAdjust=\"spacing\"", t.w);
+    svg.put(" y=\"%d\">", t.y + TEXT_BASELINE_ROWS);
+    svg.text(t.unicode, false);
+    svg.put("</%s>", tag);
 }
 
 } // namespace
@@ -93,20 +97,12 @@ int picture_svg(const TreePicture &picture, const char *title, std::string &out)
         // One string to select and search: no white space between the tokens but the
         // header's own, which is kept.
         svg.put("<text xml:space=\"preserve\">");
-        for (const PictureText &t : picture.header) {
-            svg.put("<tspan");
-            put_placement(svg, t);
-            svg.put(" y=\"%d\">", t.y + TEXT_BASELINE_ROWS);
-            svg.text(t.unicode, false);
-            svg.put("</tspan>");
-        }
+        for (const PictureText &t : picture.header)
+            put_token(svg, "tspan", t);
         svg.put("</text>\n");
         for (const PictureText &t : picture.labels) {
-            svg.put("<text");
-            put_placement(svg, t);
-            svg.put(" y=\"%d\">", t.y + TEXT_BASELINE_ROWS);
-            svg.text(t.unicode, false);
-            svg.put("</text>\n");
+            put_token(svg, "text", t);
+            svg.put("\n");
         }
         svg.put("</g>\n</svg>\n");
     } catch (const std::bad_alloc &) {
