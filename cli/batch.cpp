@@ -21,13 +21,8 @@
 #include "cli/render_picture.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
+#include "platform/system.h"
 
-
-#ifdef _WIN32
-static const char SEPARATORS[] = "/\\";
-#else
-static const char SEPARATORS[] = "/";
-#endif
 
 struct BatchPicture {
     const char *input;
@@ -40,7 +35,7 @@ struct BatchPicture {
 static std::string picture_path(const char *input, const char *out_dir, const char *extension)
 {
     const std::string path = input;
-    const size_t slash = path.find_last_of(SEPARATORS);
+    const size_t slash = path.find_last_of(PATH_SEPARATORS);
     std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const size_t dot = name.rfind('.');
@@ -48,7 +43,7 @@ static std::string picture_path(const char *input, const char *out_dir, const ch
         name.erase(dot);
     if (out_dir != nullptr) {
         folder = out_dir;
-        if (!folder.empty() && strchr(SEPARATORS, folder.back()) == nullptr)
+        if (!folder.empty() && strchr(PATH_SEPARATORS, folder.back()) == nullptr)
             folder += '/';
     }
     return folder + name + extension;
@@ -64,10 +59,10 @@ static std::string identity_of(const std::string &path)
     if (error)
         named = std::filesystem::absolute(path, error).lexically_normal();
     std::string identity = error ? path : named.string();
-#ifdef _WIN32
-    for (char &ch : identity)
-        ch = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-#endif
+    if (FILE_NAMES_IGNORE_CASE) {
+        for (char &ch : identity)
+            ch = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+    }
     return identity;
 }
 

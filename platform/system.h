@@ -11,6 +11,11 @@ struct stat;
 
 // The line end of a text file on this system: "\n", or "\r\n" on Windows.
 extern const char TEXT_LINE_END[];
+// The characters that separate the folders of a path: "/", or "/\\" on Windows.
+extern const char PATH_SEPARATORS[];
+// Whether two names that differ only in the case of their letters name one file: so on
+// Windows.
+extern const bool FILE_NAMES_IGNORE_CASE;
 
 // Creates and opens a new, empty file for writing in binary mode, under a name that nobody can
 // foresee and that no existing file or link has: target's path followed by ".tmp" and random

@@ -19,6 +19,8 @@
 #include "model/limits.h"
 
 const char TEXT_LINE_END[] = "\n";
+const char PATH_SEPARATORS[] = "/";
+const bool FILE_NAMES_IGNORE_CASE = false;
 
 enum {
     TEMPORARY_NAME_TRIES = 100,  // each name taken by another file costs one try
