@@ -54,7 +54,7 @@ struct CairoWriters;
 
 // The bytes of a picture that is made whole before it is written. A PICTURE_ result.
 static int document_bytes(const TreePicture &picture, const PictureRequest &request,
-                          const CairoWriters *cairo, std::string &bytes)
+                          [[maybe_unused]] const CairoWriters *cairo, std::string &bytes)
 {
     switch (request.format) {
     case FORMAT_SVG:
