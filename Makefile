@@ -5,6 +5,7 @@
 BUILD_DIR    := build
 ASAN_DIR     := build-asan
 FUZZ_DIR     := build-fuzz
+WEB_DIR      := build-web
 JOBS         := $(shell nproc 2>/dev/null || echo 2)
 SUDO         := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 FUZZ_SECONDS ?= 30
@@ -23,7 +24,15 @@ PACKAGE_PACKAGES := dpkg-dev file
 # package's checks (lintian, desktop-file-validate, man).
 TEST_PACKAGES  := googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool \
                   clang libclang-rt-14-dev valgrind libxml2-utils libxml2-dev librsvg2-bin \
-                  poppler-utils graphviz imagemagick lintian desktop-file-utils man-db
+                  poppler-utils graphviz imagemagick lintian desktop-file-utils man-db \
+                  $(WEB_TEST_PACKAGES)
+# To build the page: Debian's emscripten (em++ and its prebuilt system libraries).
+WEB_PACKAGES := emscripten
+# To test it and measure it: Chromium in headless mode, driven through chromium-driver by
+# Selenium (Debian's, so run with /usr/bin/python3), and Pillow to read its screenshots.
+WEB_TEST_PACKAGES := chromium chromium-driver python3-selenium python3-pil
+# Emscripten's tools find Debian's acorn only here: the image's own node comes first on PATH.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
 
 # Installs whichever of the given packages is missing; the package lists are refreshed only
 # when something has to be installed.
@@ -38,7 +47,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: deps package-deps test-deps build run package test unit-test fuzz test-sanitize bench readme-pictures clean
+.PHONY: deps package-deps test-deps build run package web test unit-test fuzz test-sanitize bench readme-pictures clean
 
 deps:
 	$(call install_missing,$(BUILD_PACKAGES))
@@ -60,9 +69,15 @@ run: build
 package: package-deps build
 	cd $(BUILD_DIR) && cpack --config CPackConfig.cmake
 
-# The suite in build/ (unit, drawing, archive, file, command-line, GUI and package tests), then
-# every fuzz target for a bounded time.
-test: test-deps build
+# The page in build-web/: build-web/index.html, the module, style and script in one file.
+web: deps
+	$(call install_missing,$(WEB_PACKAGES))
+	$(WEB_ENV) emcmake cmake -S web -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel
+	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+
+# The suite in build/ (unit, drawing, archive, file, command-line, GUI, package and page tests),
+# then every fuzz target for a bounded time.
+test: test-deps build web
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz
 
@@ -78,11 +93,12 @@ test-sanitize: test-deps
 	ASAN_OPTIONS=detect_leaks=0 cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS) -LE gui
+	  ctest --output-on-failure -j $(JOBS) -LE 'gui|web'
 
-bench: test-deps build
+bench: test-deps build web
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
-	bench/run_benchmarks.sh $(BUILD_DIR)
+	status=0; bench/run_benchmarks.sh $(BUILD_DIR) || status=$$?; \
+	  /usr/bin/python3 bench/bench_web.py $(WEB_DIR)/index.html || status=1; exit $$status
 
 # The README's picture of each format, made by vorn-render and its formats' readers; the files
 # in docs/ are documentation and are committed.
@@ -90,6 +106,6 @@ readme-pictures: test-deps build
 	docs/make_pictures.sh $(BUILD_DIR) docs
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) build-win
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WEB_DIR) build-win
 
 -include platform/windows/windows.mk

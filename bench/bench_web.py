@@ -1,0 +1,128 @@
+#!/usr/bin/python3
+"""The page in headless Chromium: from an input event to the page's DOM updated and laid out
+(a forced layout, no wait for a frame), beside the same event on a bare field; from opening
+index.html#p=... to the result shown; and the page's size compressed with gzip. It measures
+and prints; it fails only when it cannot run.
+
+    bench/bench_web.py build-web/index.html     (after make web)
+"""
+
+import gzip
+import os
+import statistics
+import sys
+import urllib.parse
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+from browser import Browser  # noqa: E402
+
+SMALL = "a & (b | !c)"
+LARGEST = "&".join(["a"] * 255)  # 509 characters, the picture of 509 boxes
+INPUTS = 300                     # input events measured per row, after as many to warm up
+LOADS = 15                       # page loads measured per row
+
+# Each input alternates between two texts, so that every event changes what the page shows;
+# the layout is forced by reading a box's size.
+INPUT_LOOP = """
+const [texts, count, bare] = arguments;
+let field = document.getElementById('proposition');
+if (bare) {
+  field = document.createElement('input');
+  document.body.append(field);
+}
+const times = [];
+for (let i = 0; i < 2 * count; ++i) {
+  const start = performance.now();
+  field.value = texts[i % 2];
+  field.dispatchEvent(new Event('input', {bubbles: true}));
+  document.body.getBoundingClientRect();
+  document.getElementById('picture').offsetHeight;
+  if (i >= count)
+    times.push(performance.now() - start);
+}
+if (bare)
+  field.remove();
+return times;
+"""
+
+# Installed before the page's own scripts: the time from the navigation's start to the first
+# moment the page shows the proposition's formula or refusal, laid out.
+SHOWN_OBSERVER = """
+new MutationObserver((changes, observer) => {
+  const formula = document.getElementById('formula');
+  const refusal = document.getElementById('refusal');
+  if ((formula && formula.textContent) || (refusal && refusal.textContent)) {
+    document.body.getBoundingClientRect();
+    window.vornShownAt = performance.now();
+    observer.disconnect();
+  }
+}).observe(document, {childList: true, subtree: true, characterData: true});
+"""
+
+
+# The browser's clock may step by 0.1 ms: the mean of many events resolves finer than one.
+def milliseconds(times):
+    ordered = sorted(times)
+    return (statistics.mean(ordered), statistics.median(ordered),
+            ordered[int(0.95 * (len(ordered) - 1))])
+
+
+def input_row(browser, texts, bare=False):
+    browser.open()
+    return milliseconds(browser.js(INPUT_LOOP, texts, INPUTS, bare))
+
+
+def open_row(browser, text):
+    fragment = "#p=" + urllib.parse.quote(text, safe="")
+    times = []
+    for _ in range(LOADS + 2):
+        browser.open(fragment)
+        browser.wait(lambda: browser.js("return window.vornShownAt !== undefined"),
+                     "the proposition to be shown")
+        times.append(browser.js("return window.vornShownAt"))
+    return milliseconds(times[2:])
+
+
+def main():
+    if len(sys.argv) != 2 or not os.path.isfile(sys.argv[1]):
+        sys.exit(f"usage: {sys.argv[0]} build-web/index.html (built by make web)")
+    page = sys.argv[1]
+    with open(page, "rb") as built:
+        content = built.read()
+    compressed = len(gzip.compress(content, compresslevel=9))
+
+    browser = Browser(page=page)
+    try:
+        version = browser.driver.capabilities.get("browserVersion", "?")
+        rows = [
+            (f"input to DOM laid out, '{SMALL}'", input_row(browser, [SMALL, SMALL[:-1] + "d"]),
+             "<= 2 ms"),
+            ("input to DOM laid out, bare field (yardstick)",
+             input_row(browser, [SMALL, SMALL[:-1] + "d"], bare=True), ""),
+            ("input to DOM laid out, largest (509 characters)",
+             input_row(browser, [LARGEST, LARGEST[:-1] + "b"]), "<= 16 ms"),
+        ]
+        browser.driver.execute_cdp_cmd("Page.enable", {})
+        browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                       {"source": SHOWN_OBSERVER})
+        rows += [
+            (f"open index.html#p=... to shown, '{SMALL}'", open_row(browser, SMALL), ""),
+            ("open index.html#p=... to shown, largest", open_row(browser, LARGEST), "<= 300 ms"),
+        ]
+    finally:
+        browser.close()
+
+    print()
+    print(f"The page in headless Chromium {version}, from the file system "
+          f"({INPUTS} inputs, {LOADS} loads a row)")
+    width = max(len(name) for name, _, _ in rows)
+    print(f"{'':{width}}  {'mean':>9}  {'median':>9}  {'95th pct':>9}  goal")
+    for name, (mean, median, high), goal in rows:
+        print(f"{name:{width}}  {mean:6.2f} ms  {median:6.2f} ms  {high:6.2f} ms  {goal}")
+    print(f"{'page with script and WebAssembly, gzip -9':{width}}  {compressed / 1000:6.1f} kB"
+          f"  {'':9}  {'':9}  <= 80 kB ({len(content) / 1000:.1f} kB uncompressed)")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,150 @@
+"""A headless Chromium of the test's own, driven through chromium-driver: a new empty profile,
+a port of its own, downloads into a folder of the test's, and waits with a time limit."""
+
+import io
+import os
+import shutil
+import tempfile
+import time
+import unittest
+import urllib.parse
+
+from PIL import Image
+from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.support.ui import WebDriverWait
+
+PAGE = os.environ.get("VORN_WEB_PAGE", "")
+OUTPUT = os.environ.get("VORN_WEB_OUTPUT", tempfile.gettempdir())
+TIMEOUT = 20  # seconds any condition may take, also on a loaded machine
+
+
+def chromium_program(variable, names):
+    path = os.environ.get(variable) or next(filter(None, map(shutil.which, names)), None)
+    if not path:
+        raise RuntimeError(f"no {names[0]} found (make test installs it; or set {variable})")
+    return path
+
+
+class Browser:
+    """One browser of the page at path page: width x height CSS pixels, optionally in dark
+    mode."""
+
+    def __init__(self, width=1000, height=900, dark=False, page=PAGE):
+        if not page or not os.path.exists(page):
+            raise RuntimeError(f"no page at '{page}': build it with make web")
+        self.page = page
+        self.profile = tempfile.mkdtemp(prefix="vorn-web-profile-")
+        self.downloads = tempfile.mkdtemp(prefix="vorn-web-downloads-")
+        options = webdriver.ChromeOptions()
+        options.binary_location = chromium_program("VORN_CHROMIUM", ["chromium", "chromium-browser"])
+        for argument in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                         "--disable-background-networking", "--disable-component-update",
+                         "--disable-sync", "--hide-scrollbars", f"--user-data-dir={self.profile}",
+                         f"--window-size={width},{height}"):
+            options.add_argument(argument)
+        # Chromium's sandbox cannot start as root; for everyone else it stays on.
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")
+        service = Service(chromium_program("VORN_CHROMEDRIVER", ["chromedriver"]))
+        self.driver = webdriver.Chrome(service=service, options=options)
+        try:
+            self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+            self.driver.execute_cdp_cmd("Browser.setDownloadBehavior", {
+                "behavior": "allow", "downloadPath": self.downloads})
+            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                "features": [{"name": "prefers-color-scheme", "value": "dark" if dark else "light"}]})
+        except Exception:
+            self.close()
+            raise
+
+    def close(self):
+        try:
+            self.driver.quit()
+        finally:
+            shutil.rmtree(self.profile, ignore_errors=True)
+            shutil.rmtree(self.downloads, ignore_errors=True)
+
+    def open(self, fragment="", page=None):
+        """Opens the page (or another file) with fragment and waits until the module works."""
+        address = page or "file://" + urllib.parse.quote(os.path.abspath(self.page))
+        # From another document, so that the page loads anew even when only the fragment differs.
+        self.driver.get("about:blank")
+        self.driver.get(address + fragment)
+        self.wait(lambda: self.js("return document.getElementById('notice').textContent")
+                  != "Vorn sa nacitava...", "the module to load")
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def wait(self, condition, what, timeout=TIMEOUT):
+        try:
+            return WebDriverWait(self.driver, timeout, poll_frequency=0.02).until(
+                lambda _: condition())
+        except TimeoutException:
+            raise AssertionError(f"waited {timeout} s for {what}") from None
+
+    def find(self, selector):
+        return self.driver.find_element("css selector", selector)
+
+    def state(self):
+        """What the DOM contract shows: the field, the refusal and its position, the formula
+        line, the hint and the notice."""
+        return self.js("""
+            const get = (id) => document.getElementById(id);
+            return {
+              field: get('proposition').value,
+              refusal: get('refusal').textContent,
+              position: get('refusal').getAttribute('data-position'),
+              formula: get('formula').textContent,
+              hint: !get('hint').hidden,
+              notice: get('notice').textContent,
+              echo: get('echo').hidden ? null : get('echo').textContent,
+            };""")
+
+    def set_field(self, value):
+        """The field's value as an edit gives it, then the input event the edit fires."""
+        self.js("""const field = document.getElementById('proposition');
+                   field.value = arguments[0];
+                   field.dispatchEvent(new Event('input', {bubbles: true}));""", value)
+
+    def screenshot(self, name, element=None):
+        """A PNG of the element or the whole view, kept in the output folder; as an image."""
+        png = element.screenshot_as_png if element else self.driver.get_screenshot_as_png()
+        with open(os.path.join(OUTPUT, name), "wb") as kept:
+            kept.write(png)
+        return Image.open(io.BytesIO(png)).convert("RGB")
+
+    def downloaded(self, name):
+        """The bytes of the download named name, once it is complete."""
+        path = os.path.join(self.downloads, name)
+        self.wait(lambda: os.path.exists(path) and not os.path.exists(path + ".crdownload"),
+                  f"the download {name}")
+        with open(path, "rb") as data:
+            content = data.read()
+        os.remove(path)
+        return content
+
+
+class BrowserTest(unittest.TestCase):
+    """A test case class with one browser for all its tests."""
+
+    width, height, dark = 1000, 900, False
+
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = Browser(cls.width, cls.height, cls.dark)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+
+
+def wait_until(condition, what, timeout=TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            raise AssertionError(f"waited {timeout} s for {what}")
+        time.sleep(0.02)

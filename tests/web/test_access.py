@@ -1,0 +1,109 @@
+"""The page without a mouse, with every control named and its focus visible; at 320 px wide
+with nothing sticking out; and in the system's dark mode, with the picture's paper white."""
+
+import unittest
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+from browser import BrowserTest
+
+LONG_REFUSED = "alfa & (beta | !gama) | " * 21 + "a&"  # 506 characters, refused at the end
+LONG_VALID = "&".join(["a"] * 255)                     # 509 characters, the largest tree
+
+
+class Keyboard(BrowserTest):
+    def focused(self):
+        return self.browser.js("""const e = document.activeElement;
+            const style = getComputedStyle(e);
+            return [e.id || e.dataset.download || e.dataset.view || e.tagName,
+                    style.outlineStyle, parseFloat(style.outlineWidth)];""")
+
+    def test_from_load_to_a_saved_proposition_by_keys_alone_with_visible_focus(self):
+        self.browser.open()
+        keys = ActionChains(self.browser.driver)
+        keys.send_keys(Keys.TAB).perform()
+        self.assertEqual(self.focused()[0], "proposition")
+        keys.send_keys("a & !b").perform()
+        self.browser.wait(lambda: self.browser.state()["formula"] == "(a&(!b))", "the formula")
+        reached = []
+        for _ in range(2):
+            keys.send_keys(Keys.TAB).perform()
+            name, outline, width = self.focused()
+            reached.append(name)
+            self.assertNotEqual(outline, "none", name)
+            self.assertGreaterEqual(width, 2, name)
+        self.assertEqual(reached, ["open", "vrn"])
+        keys.send_keys(Keys.ENTER).perform()
+        self.assertEqual(self.browser.downloaded("Vorn.vrn"), b"a & !b\n")
+
+    def test_every_control_has_a_name(self):
+        self.browser.open()
+        controls = self.browser.driver.find_elements(
+            "css selector", "input:not([type=file]), select, button, a[href]")
+        self.assertGreater(len(controls), 5)
+        for control in controls:
+            with self.subTest(control=control.get_attribute("outerHTML")[:60]):
+                self.assertNotEqual(control.accessible_name.strip(), "")
+
+
+class Narrow(BrowserTest):
+    width, height = 320, 640
+
+    def test_nothing_overflows_at_320_px(self):
+        for fragment in ["", "#p=" + LONG_REFUSED.replace("&", "%26").replace("|", "%7C"),
+                         "#p=" + LONG_VALID.replace("&", "%26")]:
+            with self.subTest(fragment=fragment[:30]):
+                self.browser.open(fragment)
+                self.browser.wait(lambda: fragment == "" or self.browser.state()["field"] != "",
+                                  "the link's text")
+                # The echo of a long refused text scrolls inside its own box, as the field does.
+                outside = self.browser.js("""
+                    const width = document.documentElement.clientWidth;
+                    const out = [];
+                    for (const e of document.querySelectorAll('body *')) {
+                      if (e.closest('#echo') && e.id !== 'echo') continue;
+                      const box = e.getBoundingClientRect();
+                      if (box.width > 0 && (box.left < 0 || box.right > width + 0.5))
+                        out.push(e.tagName + '#' + e.id + ' ' + box.left + '..' + box.right);
+                    }
+                    return [document.documentElement.scrollWidth, width, out];""")
+                self.assertEqual(outside[0], 320)
+                self.assertEqual(outside[2], [])
+                self.browser.screenshot(f"narrow-{len(fragment)}.png")
+
+    def test_caret_of_a_long_text_is_scrolled_into_view(self):
+        self.browser.open("#p=" + LONG_REFUSED.replace("&", "%26").replace("|", "%7C"))
+        self.browser.wait(lambda: self.browser.state()["position"] == "507", "the refusal")
+        left, right = self.browser.js("""const echo = document.getElementById('echo');
+            const caret = echo.querySelector('.caret').getBoundingClientRect();
+            const box = echo.getBoundingClientRect();
+            return [caret.left - box.left, box.right - caret.right];""")
+        self.assertGreater(left, 0)
+        self.assertGreater(right, 0)
+
+
+class Dark(BrowserTest):
+    dark = True
+
+    def test_page_is_dark_and_the_picture_paper_white(self):
+        self.browser.open("#p=a%26b")
+        self.browser.wait(lambda: self.browser.state()["formula"] == "(a&b)", "the formula")
+        shot = self.browser.screenshot("dark-mode.png")
+        page = shot.getpixel((2, 2))
+        self.assertLess(sum(page) / 3, 60, page)
+        text = self.browser.js("return getComputedStyle(document.body).color")
+        self.assertGreater(luminance(text), 0.6, text)
+        box = self.browser.find("#picture").rect
+        paper = shot.getpixel((int(box["x"] + box["width"] - 4), int(box["y"] + box["height"] - 4)))
+        self.assertEqual(paper, (255, 255, 255))
+
+
+def luminance(css_colour):
+    """The mean of the channels of "rgb(r, g, b)", from 0 to 1."""
+    channels = css_colour[css_colour.index("(") + 1:css_colour.index(")")].split(",")
+    return sum(float(c) for c in channels[:3]) / 765
+
+
+if __name__ == "__main__":
+    unittest.main()

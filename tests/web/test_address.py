@@ -1,0 +1,142 @@
+"""The address: a link's "#p=" fragment opens its proposition (from the file system and from a
+static server), text from it is only ever shown as text, typing changes the fragment, and Back
+and Forward step between the propositions committed by Enter or by a second without typing."""
+
+import functools
+import http.server
+import os
+import threading
+import unittest
+import urllib.parse
+
+from selenium.webdriver.common.keys import Keys
+
+from browser import PAGE, BrowserTest
+
+AT = "Validator: Chyba je pri {}. znaku vyroku."
+
+# The fragment, and what the page then shows: the field, the refusal's position (None for a
+# valid text) and whether it says that it cut the text.
+LINKS = [
+    ("#p=a%20%26%20(b%20%7C%20!c)", "a & (b | !c)", None, False),
+    ("#p=a%C3%A9", "a\u00e9", 2, False),        # UTF-8
+    ("#p=a%E9", "a\u00e9", 2, False),           # one byte that is no UTF-8, read as Latin-1
+    ("#p=a%0Db", "a\u240db", 2, False),         # a CR, shown as its picture
+    ("#p=a%26b%00%7Cc", "a&b", None, True),     # a NUL ends the text
+    ("#p=" + "a%26" * 300 + "a", "a&" * 254 + "a", None, True),  # 601 characters: 509 stay
+    ("#p=a%2", "a%2", 2, False),                # an escape cut short is text
+]
+
+MARKUP = ('<img src=x onerror="document.title=\'owned\'">'
+          '<script>document.title="owned"</script><b>bold</b>&amp;')
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class Links(BrowserTest):
+    def test_link_opens_its_proposition(self):
+        for fragment, field, position, cut in LINKS:
+            with self.subTest(fragment=fragment[:40]):
+                self.browser.open(fragment)
+                state = self.browser.wait(lambda: (s := self.browser.state())["field"] and s,
+                                          "the link's text in the field")
+                self.assertEqual(state["field"], field)
+                if position is None:
+                    self.assertEqual(state["refusal"], "")
+                    self.assertNotEqual(state["formula"], "")
+                else:
+                    self.assertEqual((state["refusal"], state["position"]),
+                                     (AT.format(position), str(position)))
+                self.assertEqual("509" in state["notice"] or "kodom 0" in state["notice"], cut,
+                                 state["notice"])
+
+    def test_markup_in_the_fragment_is_shown_as_text(self):
+        self.browser.open("#p=" + urllib.parse.quote(MARKUP, safe=""))
+        state = self.browser.wait(lambda: (s := self.browser.state())["refusal"] and s,
+                                  "the refusal of the markup")
+        self.assertEqual(state["field"], MARKUP)
+        self.assertEqual(state["position"], "1")
+        self.assertTrue(state["echo"].startswith(MARKUP + "\n"))
+        self.assertEqual(self.browser.js("""return [document.title,
+            document.querySelectorAll('main img, main script, main b').length]"""), ["Vorn", 0])
+
+    def test_page_works_from_a_static_server(self):
+        handler = functools.partial(QuietHandler, directory=os.path.dirname(os.path.abspath(PAGE)))
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        thread = threading.Thread(target=server.serve_forever, daemon=True)
+        thread.start()
+        try:
+            address = f"http://127.0.0.1:{server.server_address[1]}/{os.path.basename(PAGE)}"
+            self.browser.open("#p=!a%7Cb", page=address)
+            self.browser.wait(lambda: self.browser.state()["formula"] == "((!a)|b)",
+                              "the formula served over HTTP")
+        finally:
+            server.shutdown()
+            server.server_close()
+
+
+class History(BrowserTest):
+    def entries(self):
+        return self.browser.js("return history.length")
+
+    def fragment(self):
+        return self.browser.js("return location.hash")
+
+    def shows(self, field, what):
+        self.browser.wait(lambda: self.browser.state()["field"] == field, what)
+
+    def test_back_and_forward_step_between_committed_propositions(self):
+        self.browser.open()
+        field = self.browser.find("#proposition")
+        start = self.entries()
+        # Typed and committed by Enter: one entry, however many keys were typed.
+        field.send_keys("a&b")
+        self.browser.wait(lambda: self.fragment() == "#p=a%26b", "the fragment to follow typing")
+        field.send_keys(Keys.ENTER)
+        self.browser.wait(lambda: self.entries() == start + 1, "Enter to commit")
+        # Committed by a second without typing.
+        field.send_keys("|c")
+        self.browser.wait(lambda: self.entries() == start + 2, "the pause to commit")
+        self.assertEqual(self.fragment(), "#p=a%26b%7Cc")
+        # Enter on a committed text adds nothing.
+        field.send_keys(Keys.ENTER)
+        field.send_keys(Keys.BACK_SPACE * 2, "&d", Keys.ENTER)
+        self.browser.wait(lambda: self.entries() == start + 3, "the third commit")
+
+        self.browser.driver.back()
+        self.shows("a&b|c", "Back to the second proposition")
+        self.assertEqual(self.browser.state()["formula"], "(a&(b|c))")
+        self.browser.driver.back()
+        self.shows("a&b", "Back to the first proposition")
+        self.browser.driver.back()
+        self.shows("", "Back to the empty field")
+        self.assertTrue(self.browser.state()["hint"])
+        self.browser.driver.forward()
+        self.shows("a&b", "Forward to the first proposition")
+        self.browser.driver.forward()
+        self.browser.driver.forward()
+        self.shows("a&b&d", "Forward to the last proposition")
+        self.assertEqual(self.browser.state()["formula"], "(a&(b&d))")
+
+    def test_typing_after_back_commits_a_new_entry_in_place_of_the_later_ones(self):
+        self.browser.open("#p=x")
+        self.shows("x", "the link's text")
+        field = self.browser.find("#proposition")
+        start = self.entries()
+        field.send_keys("1", Keys.ENTER)
+        self.browser.wait(lambda: self.entries() == start + 1, "the commit of x1")
+        self.browser.driver.back()
+        self.shows("x", "Back to x")
+        field.send_keys("2", Keys.ENTER)
+        self.browser.wait(lambda: self.fragment() == "#p=x2", "the commit of x2")
+        self.browser.driver.back()
+        self.shows("x", "Back to x again")
+        self.browser.driver.forward()
+        self.shows("x2", "Forward to x2, the entry typed last")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,131 @@
+"""The page and vorn-render agree: for 500 propositions from a seeded generator (valid ones,
+their mutations, and the limits: 509 characters, 15-character names, 128 atoms, the deepest
+and the widest trees, bytes outside ASCII), the page's refusal words, error position and
+formula equal vorn-render's."""
+
+import os
+import random
+import string
+import subprocess
+import unittest
+
+from browser import BrowserTest
+
+RENDER = os.environ.get("VORN_RENDER", "")
+SEED = 1789
+COUNT = 500
+MAX_LENGTH = 509
+NAMES = ["a", "b", "c", "p", "q1", "x_2", "alfa", "Beta", "gama", "delta", "prsi_vonku",
+         "abcdefghijklmno", "a b"]
+# Every kind of byte the program meets: its alphabet, blanks, other ASCII, control bytes and
+# bytes of 128 and more (the characters outside ASCII on the page).
+MUTATION_BYTES = (b"ab_Z09&|!() " + b"$#,;~" + bytes([1, 9, 13, 31, 127]) +
+                  bytes([128, 160, 195, 233, 255]))
+
+
+def random_formula(rng, depth):
+    """A random proposition as text: a tree of connectives over names, each operand
+    parenthesised where grouping needs it and sometimes where it does not."""
+    if depth == 0 or rng.random() < 0.25:
+        return rng.choice(NAMES)
+    kind = rng.choice("&|!")
+    if kind == "!":
+        operand = random_formula(rng, depth - 1)
+        return "!" + (f"({operand})" if rng.random() < 0.7 else operand)
+    left, right = random_formula(rng, depth - 1), random_formula(rng, depth - 1)
+    gap = rng.choice(["", " "])
+    return f"({left}){gap}{kind}{gap}({right})"
+
+
+def limits():
+    """The texts at the program's limits."""
+    chain = "&".join(["a"] * 255)
+    names = list(string.ascii_lowercase) + [f"{l}{d}" for l in string.ascii_lowercase
+                                            for d in string.digits]
+    texts = [
+        chain, "|".join(["a"] * 255), chain[:-1], chain[:-1] + "b",
+        "!" * 508 + "a", "!" * 509, "(" * 254 + "a" + ")" * 254, "(" * 253 + "a" + ")" * 255,
+        "abcdefghijklmno", "abcdefghijklmnop", "a&abcdefghijklmnop&b", "a b c d e f g h",
+        "&".join(names[:128]), "&".join(names[:129]), "|".join(names[:128]) + "|" + names[0],
+        " ", "   a   ", "()", "(a))", "((a)", "!", "a!", "!a!", "a&!", "x" * 509,
+    ]
+    texts = [t.encode("ascii") for t in texts]
+    texts += [b"\x80", b"\xff", b"a&\xe9", b"\x01", b"\x7f", b"a\tb", b"a\rb", b"\xc3\xa9"]
+    return texts
+
+
+def propositions():
+    """COUNT different texts: the limits, then generated ones."""
+    rng = random.Random(SEED)
+    texts = dict.fromkeys(limits())
+    while len(texts) < COUNT:
+        text = bytearray(random_formula(rng, rng.randint(1, 6)).encode("ascii"))
+        if len(text) > MAX_LENGTH:
+            continue
+        # About half stay valid; the others get from one to three mutations.
+        for _ in range(rng.choice([0, 0, 0, 1, 1, 2, 3])):
+            where = rng.randrange(len(text) + 1)
+            kind = rng.choice(["insert", "delete", "replace"])
+            byte = rng.choice(MUTATION_BYTES)
+            if kind == "insert" and len(text) < MAX_LENGTH:
+                text.insert(where, byte)
+            elif kind == "delete" and where < len(text) and len(text) > 1:
+                del text[where]
+            elif where < len(text):
+                text[where] = byte
+        texts[bytes(text)] = None
+    return list(texts)
+
+
+def field_value(text):
+    """What the field shows for text's bytes: one character a byte, a control byte as its
+    picture (the field holds no line end), a byte of 128 or more as that code point."""
+    return "".join(chr(0x2421) if b == 127 else chr(0x2400 + b) if b < 32 else chr(b)
+                   for b in text)
+
+
+def vorn_render(text):
+    """What vorn-render says of text: its refusal's words and position, or its formula."""
+    run = subprocess.run([RENDER, "--", text], capture_output=True, timeout=30)
+    if run.returncode == 0:
+        return {"refusal": "", "position": None, "formula": run.stdout.decode().split("\n")[0]}
+    if run.returncode != 1:
+        raise AssertionError(f"vorn-render {text!r}: status {run.returncode}, {run.stderr!r}")
+    lines = run.stderr.decode("ascii").split("\n")
+    position = str(lines[2].index("^") + 1) if len(lines) > 2 and "^" in lines[2] else None
+    return {"refusal": lines[0], "position": position, "formula": ""}
+
+
+class Equality(BrowserTest):
+    def test_page_says_what_vorn_render_says(self):
+        if not os.access(RENDER, os.X_OK):
+            raise AssertionError(f"no vorn-render at '{RENDER}'")
+        texts = propositions()
+        refused = 0
+        self.browser.open()
+        differences = []
+        for start in range(0, len(texts), 50):
+            batch = texts[start:start + 50]
+            shown = self.browser.js("""
+                const field = document.getElementById('proposition');
+                const refusal = document.getElementById('refusal');
+                return arguments[0].map((value) => {
+                  field.value = value;
+                  field.dispatchEvent(new Event('input', {bubbles: true}));
+                  return {field: field.value, refusal: refusal.textContent,
+                          position: refusal.getAttribute('data-position'),
+                          formula: document.getElementById('formula').textContent};
+                });""", [field_value(t) for t in batch])
+            for text, page in zip(batch, shown):
+                expected = vorn_render(text)
+                refused += expected["refusal"] != ""
+                got = {key: page[key] for key in expected}
+                if page["field"] != field_value(text) or got != expected:
+                    differences.append((text, page, expected))
+        self.assertEqual(differences[:5], [], f"{len(differences)} of {len(texts)} differ")
+        # The generator gave both kinds in good numbers.
+        self.assertTrue(COUNT / 4 < refused < 3 * COUNT / 4, refused)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,20 @@
+# The page (build-web/index.html, made by make web) in headless Chromium, each test file in a
+# browser of its own with a profile of its own, driven through chromium-driver by Debian's
+# Selenium; screenshots are kept in build/web-output.
+set(VORN_WEB_PAGE ${CMAKE_SOURCE_DIR}/build-web/index.html CACHE FILEPATH "The page the web tests open")
+set(VORN_WEB_PYTHON /usr/bin/python3 CACHE FILEPATH "The Python that has Debian's Selenium")
+find_program(VORN_CHROMIUM NAMES chromium chromium-browser)
+find_program(VORN_CHROMEDRIVER NAMES chromedriver)
+if(NOT VORN_CHROMIUM OR NOT VORN_CHROMEDRIVER)
+  set(VORN_CHROMIUM "")
+  set(VORN_CHROMEDRIVER "")
+endif()
+set(VORN_WEB_OUTPUT ${CMAKE_BINARY_DIR}/web-output)
+file(MAKE_DIRECTORY ${VORN_WEB_OUTPUT})
+
+foreach(case typing address files access viewer equality)
+  add_test(NAME web.${case}
+    COMMAND ${VORN_WEB_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/web/test_${case}.py -v)
+  set_tests_properties(web.${case} PROPERTIES LABELS web TIMEOUT 300 ENVIRONMENT
+    "PYTHONDONTWRITEBYTECODE=1;VORN_WEB_PAGE=${VORN_WEB_PAGE};VORN_WEB_OUTPUT=${VORN_WEB_OUTPUT};VORN_CHROMIUM=${VORN_CHROMIUM};VORN_CHROMEDRIVER=${VORN_CHROMEDRIVER};VORN_RENDER=$<TARGET_FILE:vorn-render>")
+endforeach()

@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""Writes the one-file page: web/index.html with its style sheet, its scripts and the module
+written into it, and the intro page's words (assets/intro.txt) as its subtitle, hint and help."""
+
+import argparse
+import html
+import pathlib
+import re
+import sys
+import urllib.parse
+
+# The intro page's symbol names, drawn there in the symbol font.
+SYMBOLS = {"and": "\u2227", "or": "\u2228", "not": "\u00ac",
+           "alfa": "\u03b1", "beta": "\u03b2", "gama": "\u03b3", "delta": "\u03b4"}
+# The intro's sections that the page shows as its help, in this order; the others speak of the
+# program's own buttons, editor and mouse.
+HELP_SECTIONS = ("Spojky", "Atomy", "Priklad")
+HINT_SECTION = "Ako na to"
+
+
+def fail(message):
+    sys.exit(f"assemble_page: {message}")
+
+
+def read_intro(path):
+    """The title, the subtitle (the first heading) and the sections: (heading, lines)."""
+    title, sections = None, []
+    for line in path.read_text(encoding="ascii").splitlines():
+        if line.startswith(";"):
+            continue
+        if line.startswith("## "):
+            sections.append((line[3:], []))
+        elif line.startswith("# "):
+            title = line[2:]
+        elif sections:
+            sections[-1][1].append(line)
+    if title is None or not sections:
+        fail(f"{path}: no title or no heading")
+    return sections[0][0], sections[1:]
+
+
+def text_html(text):
+    escaped = html.escape(text, quote=False)
+    return re.sub(r"\{(\w+)\}", lambda m: SYMBOLS.get(m.group(1), m.group(0)), escaped)
+
+
+def example_link(proposition):
+    fragment = urllib.parse.quote(proposition, safe="")
+    return f'<a href="#p={fragment}">{html.escape(proposition)}</a>'
+
+
+def section_html(heading, lines):
+    """A heading, paragraphs of the lines between gaps, and a TAB line as a term and its
+    meaning; an example becomes a link that opens it."""
+    parts, paragraph, pairs = [], [], []
+
+    def flush():
+        if paragraph:
+            parts.append(f"<p>{text_html(' '.join(paragraph))}</p>")
+            paragraph.clear()
+        if pairs:
+            rows = "".join(f"<dt>{text_html(t)}</dt><dd>{text_html(d)}</dd>" for t, d in pairs)
+            parts.append(f'<dl class="pairs">{rows}</dl>')
+            pairs.clear()
+
+    title, _, example = heading.partition(": ")
+    if example:
+        parts.append(f"<h2>{text_html(title)}: {example_link(example)}</h2>")
+    else:
+        parts.append(f"<h2>{text_html(heading)}</h2>")
+    for line in lines:
+        if line.startswith("@") or line == "":
+            flush()
+        elif "\t" in line:
+            if paragraph:
+                flush()
+            pairs.append(line.split("\t", 1))
+        else:
+            if pairs:
+                flush()
+            paragraph.append(line)
+    flush()
+    return "\n".join(parts)
+
+
+def inline(page, pattern, tag, read):
+    """Replaces each element that pattern matches by tag holding the file it names."""
+    def replace(match):
+        content = read(match.group(1))
+        if re.search(rf"</{tag}", content, re.IGNORECASE):
+            fail(f"{match.group(1)} holds </{tag}, which would end the element early")
+        return f"<{tag}>\n{content}\n</{tag}>"
+    return re.sub(pattern, replace, page)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--page", type=pathlib.Path, required=True)
+    parser.add_argument("--module", type=pathlib.Path, required=True)
+    parser.add_argument("--intro", type=pathlib.Path, required=True)
+    parser.add_argument("--output", type=pathlib.Path, required=True)
+    args = parser.parse_args()
+
+    subtitle, sections = read_intro(args.intro)
+    by_heading = {heading.partition(":")[0]: (heading, lines) for heading, lines in sections}
+    missing = [name for name in HELP_SECTIONS + (HINT_SECTION,) if name not in by_heading]
+    if missing:
+        fail(f"{args.intro}: no section {', '.join(missing)}")
+    hint_lines = [line for line in by_heading[HINT_SECTION][1] if line and line[0] != "@"]
+    help_html = "\n".join(section_html(*by_heading[name]) for name in HELP_SECTIONS)
+
+    folder = args.page.parent
+
+    def read(name):
+        path = args.module if name == args.module.name else folder / name
+        return path.read_text(encoding="utf-8").strip("\n")
+
+    page = args.page.read_text(encoding="utf-8")
+    for marker, content in (("subtitle", text_html(subtitle)),
+                            ("hint", text_html(" ".join(hint_lines))),
+                            ("help", help_html)):
+        if f"<!-- {marker} -->" not in page:
+            fail(f"{args.page}: no <!-- {marker} -->")
+        page = page.replace(f"<!-- {marker} -->", content)
+    page = inline(page, r'<link rel="stylesheet" href="([^"]+)">', "style", read)
+    page = inline(page, r'<script src="([^"]+)"></script>', "script", read)
+    args.output.write_text(page, encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,163 @@
+// The proposition's text as the program sees it: one byte a character, the field's limit, the
+// line of a proposition file, and the link's fragment.
+"use strict";
+
+const VornText = (() => {
+  const MAX_LENGTH = 509;        // a proposition file's line, and the longest text a link holds
+  const FILE_LINE_BOUND = 510;   // the program reads a line into this many bytes, NUL included
+  const PICTURES = 0x2400;       // U+2401..U+241F show the control characters 1..31
+  const DELETE_PICTURE = 0x2421; // and U+2421 shows DEL
+  const NO_BYTE = 0xff;          // the byte that stands for a character above U+00FF
+
+  // The field cannot hold a line end and shows no other control character, so each is shown
+  // as its picture; the text itself keeps the character.
+  function fieldFromText(text) {
+    return text.replace(/[\u0001-\u001f\u007f]/g, (ch) => {
+      const code = ch.charCodeAt(0);
+      return String.fromCharCode(code === 0x7f ? DELETE_PICTURE : PICTURES + code);
+    });
+  }
+
+  function textFromField(field) {
+    return field.replace(/[\u2401-\u241f\u2421]/g, (ch) => {
+      const code = ch.charCodeAt(0);
+      return String.fromCharCode(code === DELETE_PICTURE ? 0x7f : code - PICTURES);
+    });
+  }
+
+  // The bytes that validation reads, NUL-terminated: each character one byte, so that the
+  // program's positions and limits hold. A character outside ASCII is a byte of 128 or more,
+  // which the program refuses where it stands; U+0000 never reaches the text (see endAtNul).
+  function validationBytes(text) {
+    const characters = Array.from(text);
+    const bytes = new Uint8Array(characters.length + 1);
+    characters.forEach((ch, i) => {
+      const code = ch.codePointAt(0);
+      bytes[i] = code > 0 && code <= 0xff ? code : NO_BYTE;
+    });
+    return bytes;
+  }
+
+  function length(text) {
+    return Array.from(text).length;
+  }
+
+  // A text handed to the page from outside ends at a NUL, as a C string does.
+  function endAtNul(text) {
+    const nul = text.indexOf("\u0000");
+    return nul < 0 ? { text, cut: false } : { text: text.slice(0, nul), cut: true };
+  }
+
+  // At most MAX_LENGTH characters of a text handed to the page from outside.
+  function limited(text) {
+    const characters = Array.from(text);
+    if (characters.length <= MAX_LENGTH)
+      return { text, cut: false };
+    return { text: characters.slice(0, MAX_LENGTH).join(""), cut: true };
+  }
+
+  // An edit that made the field longer than the limit keeps only as much of what it inserted
+  // as fits, where it was inserted. before and after are field values; caret is in UTF-16 units.
+  function fitEdit(before, after) {
+    const old = Array.from(before);
+    const now = Array.from(after);
+    if (now.length <= MAX_LENGTH)
+      return null;
+    let prefix = 0;
+    while (prefix < old.length && prefix < now.length && old[prefix] === now[prefix])
+      ++prefix;
+    let suffix = 0;
+    while (suffix < old.length - prefix && suffix < now.length - prefix &&
+           old[old.length - 1 - suffix] === now[now.length - 1 - suffix])
+      ++suffix;
+    const inserted = now.slice(prefix, now.length - suffix);
+    const room = Math.max(0, MAX_LENGTH - (now.length - inserted.length));
+    const head = now.slice(0, prefix).concat(inserted.slice(0, room));
+    const value = head.concat(now.slice(now.length - suffix)).slice(0, MAX_LENGTH).join("");
+    return { value, caret: Math.min(head.join("").length, value.length) };
+  }
+
+  // The bytes of a proposition file: the line and LF, as the program's Save writes on Linux.
+  // A character up to U+00FF is its byte, as a file read by fileLine gave it; one above has no
+  // byte of the program's and is kept as its UTF-8.
+  function fileBytes(text) {
+    const out = [];
+    const utf8 = new TextEncoder();
+    for (const ch of text) {
+      const code = ch.codePointAt(0);
+      if (code <= 0xff)
+        out.push(code);
+      else
+        out.push(...utf8.encode(ch));
+    }
+    out.push(0x0a);
+    return new Uint8Array(out);
+  }
+
+  // The proposition at the start of a file, by the program's loading rules: the first line,
+  // at most FILE_LINE_BOUND - 1 bytes, without its LF and a CR before it, ended at a NUL; each
+  // byte one character (U+0000..U+00FF). bytes holds the file's start, size its whole size.
+  // empty: the file holds nothing, and the proposition stays as it was; cut: the line held
+  // more than was taken; otherLines: something follows the line.
+  function fileLine(bytes, size) {
+    const lf = bytes.indexOf(0x0a);
+    const whole = lf >= 0 || size <= bytes.length;
+    const lineEnd = lf >= 0 ? lf : bytes.length;
+    const content = lf > 0 && bytes[lf - 1] === 0x0d ? lf - 1 : lineEnd;
+    // The program reads at most the bound's bytes; a CR that the bound leaves last is removed
+    // all the same when its LF follows, so that CR LF counts as the line end here too.
+    const taken = Math.min(content, FILE_LINE_BOUND - 1);
+    const ended = endAtNul(String.fromCharCode(...bytes.subarray(0, taken)));
+    const rest = lf >= 0 ? bytes.subarray(lf + 1) : new Uint8Array(0);
+    return {
+      empty: size === 0,
+      text: ended.text,
+      cut: ended.cut || taken < content || !whole,
+      otherLines: lf >= 0 && (rest.some((b) => b !== 0x0a && b !== 0x0d) || size > bytes.length),
+    };
+  }
+
+  // "#p=" and the text percent-encoded as UTF-8; "" for the empty text.
+  function fragmentFromText(text) {
+    return text === "" ? "" : "#p=" + encodeURIComponent(text);
+  }
+
+  // The text a fragment holds: "" for none, null for one that is not "#p=". Escapes that do
+  // not make UTF-8 are read one byte a character, as a file's bytes are.
+  function textFromFragment(fragment) {
+    if (fragment === "")
+      return "";
+    if (!fragment.startsWith("#p="))
+      return null;
+    const utf8 = new TextEncoder();
+    const bytes = [];
+    for (const part of fragment.slice(3).match(/%[0-9a-fA-F]{2}|[^%]+|%/g) || []) {
+      if (part.length === 3 && part[0] === "%")
+        bytes.push(parseInt(part.slice(1), 16));
+      else
+        bytes.push(...utf8.encode(part));
+    }
+    const raw = Uint8Array.from(bytes);
+    try {
+      return new TextDecoder("utf-8", { fatal: true }).decode(raw);
+    } catch (notUtf8) {
+      return Array.from(raw, (b) => String.fromCharCode(b)).join("");
+    }
+  }
+
+  return {
+    MAX_LENGTH,
+    FILE_LINE_BOUND,
+    fieldFromText,
+    textFromField,
+    validationBytes,
+    length,
+    endAtNul,
+    limited,
+    fitEdit,
+    fileBytes,
+    fileLine,
+    fragmentFromText,
+    textFromFragment,
+  };
+})();

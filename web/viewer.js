@@ -1,0 +1,203 @@
+// The picture's viewer: a window onto a picture of any size, panned by dragging and the arrow
+// keys, zoomed by the wheel, a pinch and the keys + and -, that holds in its DOM only the items
+// that meet the window and a margin around it, as the program's tree page draws only its window.
+"use strict";
+
+const VornViewer = (() => {
+  const SVG = "http://www.w3.org/2000/svg";
+  const MAX_SCALE = 8;
+  const KEY_STEP = 40;       // screen pixels an arrow key pans, four times that with Shift
+  const ZOOM_STEP = 1.25;    // the factor of one key press
+  const WHEEL_RATE = 0.002;  // zoom per wheel pixel: a notch of 100 px is about 1.22 x
+  const MARGIN = 0.5;        // the fetched area reaches this many views beyond each side
+  const REFETCH_AREA = 9;    // a fetched area this many times the view's is fetched again
+
+  // source: { width, height, windowSvg(left, top, width, height) } in picture pixels; the
+  // string holds the SVG elements of the items that meet that rectangle.
+  function create(container, source, label) {
+    const svg = document.createElementNS(SVG, "svg");
+    svg.setAttribute("class", "viewer");
+    svg.setAttribute("role", "img");
+    svg.setAttribute("aria-label", label);
+    const items = document.createElementNS(SVG, "g");
+    svg.appendChild(items);
+    container.replaceChildren(svg);
+    // Focusable, so that the keys reach it.
+    container.tabIndex = 0;
+
+    const view = { scale: 1, left: 0, top: 0 };
+    let fetched = null; // { left, top, width, height } whose items the DOM holds
+    const pointers = new Map();
+    let gesture = null;
+
+    function size() {
+      return { width: container.clientWidth || 1, height: container.clientHeight || 1 };
+    }
+
+    function fitScale() {
+      const s = size();
+      return Math.min(s.width / source.width, s.height / source.height);
+    }
+
+    function minScale() {
+      return Math.min(fitScale(), 1);
+    }
+
+    // Keeps the picture in the window: a picture narrower than the window stands in its middle.
+    function clamp() {
+      const s = size();
+      view.scale = Math.min(MAX_SCALE, Math.max(minScale(), view.scale));
+      const shownWidth = s.width / view.scale;
+      const shownHeight = s.height / view.scale;
+      view.left = shownWidth >= source.width ? (source.width - shownWidth) / 2
+        : Math.min(source.width - shownWidth, Math.max(0, view.left));
+      view.top = shownHeight >= source.height ? (source.height - shownHeight) / 2
+        : Math.min(source.height - shownHeight, Math.max(0, view.top));
+    }
+
+    function shown() {
+      const s = size();
+      return { left: view.left, top: view.top, width: s.width / view.scale,
+               height: s.height / view.scale };
+    }
+
+    function covers(outer, inner) {
+      return inner.left >= outer.left && inner.top >= outer.top &&
+             inner.left + inner.width <= outer.left + outer.width &&
+             inner.top + inner.height <= outer.top + outer.height;
+    }
+
+    // Rebuilds the items only when the window leaves the fetched area or has become much
+    // smaller than it; every other change moves the viewBox alone.
+    function update() {
+      clamp();
+      const seen = shown();
+      svg.setAttribute("viewBox", `${seen.left} ${seen.top} ${seen.width} ${seen.height}`);
+      const needed = {
+        left: Math.max(0, seen.left), top: Math.max(0, seen.top),
+        width: Math.min(source.width, seen.width), height: Math.min(source.height, seen.height),
+      };
+      if (fetched && covers(fetched, needed) &&
+          fetched.width * fetched.height <= REFETCH_AREA * needed.width * needed.height)
+        return;
+      const left = Math.max(0, Math.floor(needed.left - MARGIN * needed.width));
+      const top = Math.max(0, Math.floor(needed.top - MARGIN * needed.height));
+      const right = Math.min(source.width, Math.ceil(needed.left + (1 + MARGIN) * needed.width));
+      const bottom = Math.min(source.height,
+                              Math.ceil(needed.top + (1 + MARGIN) * needed.height));
+      fetched = { left, top, width: right - left, height: bottom - top };
+      items.innerHTML = source.windowSvg(left, top, right - left, bottom - top);
+    }
+
+    // Scales by factor about the point (x, y) of the container, which stays where it is.
+    function zoomAbout(factor, x, y) {
+      const pictureX = view.left + x / view.scale;
+      const pictureY = view.top + y / view.scale;
+      view.scale *= factor;
+      clamp();
+      view.left = pictureX - x / view.scale;
+      view.top = pictureY - y / view.scale;
+      update();
+    }
+
+    function panBy(dx, dy) {
+      view.left -= dx / view.scale;
+      view.top -= dy / view.scale;
+      update();
+    }
+
+    // Where event happened in the window's own pixels (inside the container's border).
+    function point(event) {
+      const box = svg.getBoundingClientRect();
+      return { x: event.clientX - box.left, y: event.clientY - box.top };
+    }
+
+    function startGesture() {
+      const [a, b] = Array.from(pointers.values());
+      gesture = b ? { distance: Math.hypot(a.x - b.x, a.y - b.y) || 1,
+                      x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 }
+        : { distance: 0, x: a.x, y: a.y };
+    }
+
+    svg.addEventListener("pointerdown", (event) => {
+      if (event.pointerType === "mouse" && event.button !== 0)
+        return;
+      svg.setPointerCapture(event.pointerId);
+      pointers.set(event.pointerId, point(event));
+      startGesture();
+      container.classList.add("panning");
+      event.preventDefault();
+    });
+
+    svg.addEventListener("pointermove", (event) => {
+      if (!pointers.has(event.pointerId))
+        return;
+      pointers.set(event.pointerId, point(event));
+      const before = gesture;
+      startGesture();
+      if (gesture.distance > 0 && before.distance > 0)
+        zoomAbout(gesture.distance / before.distance, gesture.x, gesture.y);
+      panBy(gesture.x - before.x, gesture.y - before.y);
+    });
+
+    function release(event) {
+      if (!pointers.delete(event.pointerId))
+        return;
+      if (pointers.size > 0)
+        startGesture();
+      else
+        container.classList.remove("panning");
+    }
+    svg.addEventListener("pointerup", release);
+    svg.addEventListener("pointercancel", release);
+
+    svg.addEventListener("wheel", (event) => {
+      const p = point(event);
+      const pixels = event.deltaMode === WheelEvent.DOM_DELTA_LINE ? event.deltaY * 16
+        : event.deltaMode === WheelEvent.DOM_DELTA_PAGE ? event.deltaY * size().height
+        : event.deltaY;
+      zoomAbout(Math.exp(-pixels * WHEEL_RATE), p.x, p.y);
+      event.preventDefault();
+    }, { passive: false });
+
+    container.addEventListener("keydown", (event) => {
+      const step = event.shiftKey ? 4 * KEY_STEP : KEY_STEP;
+      const s = size();
+      const moves = {
+        ArrowLeft: [step, 0], ArrowRight: [-step, 0], ArrowUp: [0, step], ArrowDown: [0, -step],
+      };
+      if (moves[event.key])
+        panBy(...moves[event.key]);
+      else if (event.key === "+" || event.key === "=")
+        zoomAbout(ZOOM_STEP, s.width / 2, s.height / 2);
+      else if (event.key === "-")
+        zoomAbout(1 / ZOOM_STEP, s.width / 2, s.height / 2);
+      else
+        return;
+      event.preventDefault();
+    });
+
+    const resized = new ResizeObserver(() => update());
+    resized.observe(container);
+
+    update();
+    return {
+      fit() {
+        view.scale = fitScale();
+        update();
+      },
+      actualSize() {
+        const s = size();
+        zoomAbout(1 / view.scale, s.width / 2, s.height / 2);
+      },
+      view: () => ({ ...view }),
+      close() {
+        resized.disconnect();
+        container.removeAttribute("tabindex");
+        container.replaceChildren();
+      },
+    };
+  }
+
+  return { create };
+})();
