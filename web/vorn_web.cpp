@@ -2,9 +2,13 @@
 // validate the field's bytes and give back the refusal's words or the formula.
 #include <emscripten.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 
+#include "cli/tree_text.h"
 #include "editor/refusal_text.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
@@ -20,27 +24,22 @@ struct WebState {
 
 WebState state = {{"", ""}, 0, std::string()};
 
-enum { ATOM_CODE_LIMIT = 128 }; // codes up to this are atom numbers, above it connectives
-
-// The fully parenthesised formula of the subtree at index, as vorn-render prints it: only links
-// that point forward are followed, so an absent child (0) ends the walk.
-void append_subtree(std::string &out, int index, int parent)
+// The formula of the tree just validated, exactly as vorn-render prints it, without the line
+// end; false when there was no memory for it.
+bool take_formula()
 {
-    if (index <= parent || index >= SyntaxTree.node_count)
-        return;
-    const TreeNode &node = SyntaxTree.nodes[index];
-    if (node.code == 0)
-        return;
-    if (node.code <= ATOM_CODE_LIMIT) {
-        if (node.code <= SyntaxTree.atom_count)
-            out += SyntaxTree.atoms[node.code - 1];
-        return;
-    }
-    out += '(';
-    append_subtree(out, node.left, index);
-    out += connective_text(node.code);
-    append_subtree(out, node.right, index);
-    out += ')';
+    char *text = nullptr;
+    size_t size = 0;
+    FILE *out = open_memstream(&text, &size);
+    if (out == nullptr)
+        return false;
+    print_plain_formula(out);
+    const bool closed = fclose(out) == 0;
+    const std::unique_ptr<char, void (*)(void *)> owned(text, free);
+    if (!closed || text == nullptr || size == 0)
+        return false;
+    state.formula.assign(text, size - 1);
+    return true;
 }
 
 void refuse(RefusalKind kind, int position)
@@ -66,10 +65,10 @@ EMSCRIPTEN_KEEPALIVE int vorn_set_proposition(const char *text)
             refuse(refusal.kind, refusal.position);
             return 1;
         }
-        std::string formula;
-        formula.reserve(3 * copy.size());
-        append_subtree(formula, 0, -1);
-        state.formula.swap(formula);
+        if (!take_formula()) {
+            refuse(REFUSAL_NO_MEMORY, 0);
+            return 1;
+        }
         state.lines = refusal_lines(refusal);
         state.position = 0;
         return 0;
