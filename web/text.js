@@ -3,8 +3,10 @@
 "use strict";
 
 const VornText = (() => {
-  const MAX_LENGTH = 509;        // a proposition file's line, and the longest text a link holds
-  const FILE_LINE_BOUND = 510;   // the program reads a line into this many bytes, NUL included
+  // The program's MAX_LOADED_LENGTH and FILE_LINE_BOUND (model/limits.h): the longest line of
+  // a proposition file, and the bytes it is read into, NUL included.
+  const MAX_LENGTH = 509;
+  const FILE_LINE_BOUND = 510;
   const PICTURES = 0x2400;       // U+2401..U+241F show the control characters 1..31
   const DELETE_PICTURE = 0x2421; // and U+2421 shows DEL
   const NO_BYTE = 0xff;          // the byte that stands for a character above U+00FF
@@ -36,10 +38,6 @@ const VornText = (() => {
       bytes[i] = code > 0 && code <= 0xff ? code : NO_BYTE;
     });
     return bytes;
-  }
-
-  function length(text) {
-    return Array.from(text).length;
   }
 
   // A text handed to the page from outside ends at a NUL, as a C string does.
@@ -147,11 +145,9 @@ const VornText = (() => {
 
   return {
     MAX_LENGTH,
-    FILE_LINE_BOUND,
     fieldFromText,
     textFromField,
     validationBytes,
-    length,
     endAtNul,
     limited,
     fitEdit,

@@ -1,6 +1,5 @@
-// The picture's viewer: a window onto a picture of any size, panned by dragging and the arrow
-// keys, zoomed by the wheel, a pinch and the keys + and -, that holds in its DOM only the items
-// that meet the window and a margin around it, as the program's tree page draws only its window.
+// The picture's viewer: a window onto a picture of any size, panned and zoomed, holding in its
+// DOM only the items that meet the window and a margin, as the program draws only its window.
 "use strict";
 
 const VornViewer = (() => {
