@@ -258,9 +258,13 @@
   // The text of the address's fragment (none is the empty text) becomes the current entry's.
   function takeAddress() {
     const text = VornText.textFromFragment(location.hash);
-    if (text === null || text === currentText())
+    if (text === null)
       return;
     stopTimers();
+    if (text === currentText()) {
+      committed = text;
+      return;
+    }
     const taken = takeText(text);
     say([taken.nul ? WORDS.linkNul : "", taken.cut ? WORDS.linkCut : ""]
       .filter(Boolean).join(" "));

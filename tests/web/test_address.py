@@ -137,6 +137,23 @@ class History(BrowserTest):
         self.browser.driver.forward()
         self.shows("x2", "Forward to x2, the entry typed last")
 
+    def test_back_to_an_entry_that_holds_the_text_typed_makes_it_the_committed_one(self):
+        self.browser.open("#p=a")
+        self.shows("a", "the link's text")
+        field = self.browser.find("#proposition")
+        start = self.entries()
+        field.send_keys("b", Keys.ENTER)
+        self.browser.wait(lambda: self.entries() == start + 1, "the commit of ab")
+        # Typed back to the first entry's text, and Back before the pause commits it.
+        field.send_keys(Keys.BACK_SPACE)
+        self.browser.driver.back()
+        self.browser.wait(lambda: self.fragment() == "#p=a", "Back to a")
+        field.send_keys("c", Keys.ENTER)
+        self.browser.wait(lambda: self.fragment() == "#p=ac", "the commit of ac")
+        self.browser.driver.back()
+        self.browser.wait(lambda: self.fragment() == "#p=a", "Back to a again")
+        self.shows("a", "the first entry's own text")
+
 
 if __name__ == "__main__":
     unittest.main()
