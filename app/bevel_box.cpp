@@ -1,5 +1,5 @@
 // The three-dimensional box shared by the loading box, the panel frame and the buttons.
-#include "draw/bevel_box.h"
+#include "app/bevel_box.h"
 
 // Style values above this are filled; subtracting FILL_STEP gives the edge style.
 enum { LAST_UNFILLED_STYLE = 4, FILL_STEP = 5 };

@@ -1,7 +1,7 @@
 // The side panel's buttons: the global table, hit-testing, the pressed state and the faces.
-#include "draw/button_panel.h"
+#include "app/button_panel.h"
 
-#include "draw/bevel_box.h"
+#include "app/bevel_box.h"
 
 struct ButtonPanel ButtonPanel;
 

@@ -9,7 +9,7 @@
 #include "files/proposition_file.h"
 #include "files/picture_file.h"
 #include "editor/editor_dialog.h"
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 
 static void report_write_failure()
 {

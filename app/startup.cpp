@@ -5,9 +5,9 @@
 
 #include "resources/resource_loader.h"
 #include "app/screen.h"
-#include "draw/bevel_box.h"
+#include "app/bevel_box.h"
 #include "resources/archive.h"
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 #include "platform/system.h"
 
 BITMAP *back_buffer = nullptr;

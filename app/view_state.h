@@ -4,7 +4,7 @@
 #include <allegro.h>
 #include <cstdint>
 
-#include "draw/picture.h"
+#include "picture/picture.h"
 #include "model/limits.h"
 
 struct ViewState {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "bench/propositions.h"
-#include "draw/picture.h"
-#include "draw/raster.h"
+#include "picture/picture.h"
+#include "raster/raster.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 
 namespace {
 

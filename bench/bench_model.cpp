@@ -7,7 +7,7 @@
 
 #include "bench/propositions.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 
 namespace {
 

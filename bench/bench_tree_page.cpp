@@ -17,7 +17,7 @@
 #include "bench/propositions.h"
 #include "files/picture_file.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 
 namespace {
 

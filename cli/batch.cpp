@@ -20,7 +20,7 @@
 #include "cli/refusal.h"
 #include "cli/render_picture.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 #include "platform/system.h"
 
 

@@ -2,7 +2,7 @@
 // own executable, so that it needs no resource archive anywhere.
 #pragma once
 
-#include "draw/picture.h"
+#include "picture/picture.h"
 
 // Starts the library with no system driver and single-byte text. 0, or -1 with a one-line
 // reason in error.

@@ -15,7 +15,7 @@
 #include "cli/render_picture.h"
 #include "cli/tree_text.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 
 
 static int trouble(const char *reason)

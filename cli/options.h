@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "files/picture_formats.h"
+#include "writers/picture_formats.h"
 #include "model/limits.h"
 
 // vorn-render's exit statuses; several files give the worst of theirs.

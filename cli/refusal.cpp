@@ -3,7 +3,7 @@
 #include "cli/refusal.h"
 
 #include "cli/printable.h"
-#include "editor/refusal_text.h"
+#include "words/words.h"
 
 void print_refusal(FILE *out, const Refusal &refusal, const char *proposition)
 {

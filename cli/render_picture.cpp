@@ -12,15 +12,15 @@
 #include "cli/headless.h"
 #include "cli/options.h"
 #include "cli/printable.h"
-#include "draw/picture.h"
-#include "files/dot_writer.h"
+#include "picture/picture.h"
+#include "writers/dot_writer.h"
 #include "files/picture_file.h"
 #include "files/proposition_file.h"
-#include "files/svg_writer.h"
-#include "model/tree_store.h"
+#include "writers/svg_writer.h"
+#include "model/syntax_tree.h"
 #include "platform/system.h"
 #ifdef VORN_CAIRO
-#include "files/cairo_writer.h"
+#include "writers/cairo_writer.h"
 #endif
 
 int load_proposition_file(const char *path, char *error, int error_size)

@@ -2,7 +2,7 @@
 // and writing the SyntaxTree's picture as a file in one of the picture formats.
 #pragma once
 
-#include "files/picture_formats.h"
+#include "writers/picture_formats.h"
 
 struct PictureRequest {
     PictureFormat format;

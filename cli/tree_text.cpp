@@ -2,7 +2,7 @@
 // the two agree on every tree the store can hold, a partial or hand-made one included.
 #include "cli/tree_text.h"
 
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 
 enum { ATOM_CODE_LIMIT = 128 }; // codes up to this are atom numbers, above it connectives
 

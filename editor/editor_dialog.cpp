@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "editor/refusal_text.h"
+#include "words/words.h"
 #include "model/parser.h"
 #include "model/limits.h"
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 
 enum {
     OBJECT_OK = 1,

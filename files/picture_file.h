@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "draw/picture.h"
+#include "picture/picture.h"
 
 enum {
     PICTURE_OK = 0,

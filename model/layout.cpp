@@ -2,7 +2,7 @@
 // and the picture's extents.
 #include "model/layout.h"
 
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 
 int layout_tree(int index, int depth)
 {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "model/layout.h"
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 
 // A text longer than a proposition buffer holds (MAX_PROPOSITION_LENGTH) could wrap the store's
 // 16-bit fields and would let the recursion grow without bound, so it is refused at its first

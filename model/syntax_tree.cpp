@@ -1,6 +1,6 @@
 // The one proposition text and the one syntax tree store: emptying it (which frees its node
 // table) and sizing the table for a parse, and the atom table with its case-insensitive lookup.
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 
 #include <cstdlib>
 #include <cstring>

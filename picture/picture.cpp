@@ -1,6 +1,6 @@
 // The tree picture's geometry: the size rule, the token substitutions of the symbol font, the
 // header's fully parenthesised formula, and each node's box, child lines and centred label.
-#include "draw/picture.h"
+#include "picture/picture.h"
 
 #include <new>
 

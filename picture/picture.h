@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/limits.h"
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 
 // The two fonts the picture's text is set in.
 struct PictureFonts {

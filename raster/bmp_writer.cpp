@@ -5,7 +5,7 @@
 // nearly all of it is white paper, only the columns that ink may reach are converted (the row
 // buffer holds paper elsewhere), and the band is made white again by drawing the same ink in
 // white.
-#include "files/bmp_writer.h"
+#include "raster/bmp_writer.h"
 
 #include <allegro.h>
 
@@ -15,7 +15,7 @@
 #include <new>
 #include <vector>
 
-#include "draw/raster.h"
+#include "raster/raster.h"
 
 enum {
     HEADER_SIZE = 54,

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "draw/picture.h"
+#include "picture/picture.h"
 
 enum {
     BMP_OK = 0,

@@ -2,7 +2,7 @@
 // do_line with a clipping putpixel, and its steps depend only on the differences of its end
 // points; rect, hline and glyphs clip per pixel too. So every primitive drawn with the origin
 // shifted into a smaller bitmap gives the pixels the whole picture has there.
-#include "draw/raster.h"
+#include "raster/raster.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 
 #include <allegro.h>
 
-#include "draw/picture.h"
+#include "picture/picture.h"
 
 // Draws the part of picture whose top-left is (left, top) into target, at target's own colour
 // depth: white paper, everything else in colour 0. Pixels of target beyond the picture's edge

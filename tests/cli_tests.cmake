@@ -9,7 +9,7 @@ add_executable(cli_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_picture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_glyph_spacing.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/test_refusal_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_words.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_formats.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_batch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_documents.cpp

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "draw/picture.h"
-#include "draw/raster.h"
+#include "picture/picture.h"
+#include "raster/raster.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 
 struct BitmapDeleter {
     void operator()(BITMAP *bmp) const { destroy_bitmap(bmp); }

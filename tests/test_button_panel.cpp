@@ -1,10 +1,10 @@
 // Tests of the button panel: hit-testing, the pressed state, the table limits, the label field,
 // label centring, and which buttons the state changes repaint.
-#include "draw/button_panel.h"
+#include "app/button_panel.h"
 
 #include <string>
 
-#include "draw/bevel_box.h"
+#include "app/bevel_box.h"
 #include "tests/draw_fixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "model/parser.h"
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 #include "tests/document_readers.h"
 #include "tests/test_cli_process.h"
 

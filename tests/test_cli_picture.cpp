@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "cli/headless.h"
-#include "draw/picture.h"
-#include "draw/raster.h"
-#include "files/bmp_writer.h"
+#include "picture/picture.h"
+#include "raster/raster.h"
+#include "raster/bmp_writer.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 #include "resources/archive.h"
 #include "resources/resource_loader.h"
 #include "tests/test_cli_process.h"

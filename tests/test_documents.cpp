@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "files/cairo_writer.h"
-#include "files/dot_writer.h"
+#include "writers/cairo_writer.h"
+#include "writers/dot_writer.h"
 #include "files/picture_file.h"
-#include "files/svg_writer.h"
+#include "writers/svg_writer.h"
 #include "tests/document_readers.h"
 #include "tests/test_cli_process.h"
 

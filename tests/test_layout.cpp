@@ -7,7 +7,7 @@
 
 #include "model/layout.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 
 namespace {
 

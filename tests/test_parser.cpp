@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/parser.h"
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 #include "tests/fuzz/tree_invariants.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Tests of the tree picture's geometry: the size rule, which tokens become symbol-font glyphs and
 // where they sit, the header's fully parenthesised formula, the boxes, lines and labels at their
 // coordinates, and the links a hand-made store may hold that must not be followed.
-#include "draw/picture.h"
+#include "picture/picture.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // library's save_bmp writes for the whole picture drawn into one bitmap, at both depths and for
 // every row padding and band split; and a band that cannot be made or a write that fails is
 // reported with nothing left behind.
-#include "files/bmp_writer.h"
+#include "raster/bmp_writer.h"
 #include "files/picture_file.h"
 
 #include <dirent.h>

@@ -1,7 +1,7 @@
 // Tests of the tree picture's pixels: the whole picture against the one drawn by hand from the
 // picture's rules, and every window and band of it, at random places and of random sizes,
 // against the same part of the whole picture, at both colour depths.
-#include "draw/raster.h"
+#include "raster/raster.h"
 
 #include <random>
 #include <string>

@@ -11,7 +11,7 @@
 
 #include "model/ascii_case.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 #include "tests/fuzz/tree_invariants.h"
 
 namespace {

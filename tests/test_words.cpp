@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "cli/refusal.h"
-#include "editor/refusal_text.h"
+#include "words/words.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "draw/raster.h"
-#include "editor/refusal_text.h"
+#include "raster/raster.h"
+#include "words/words.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 
 int lay_out_example_tree(const char *proposition, const PictureFonts &fonts,
                          TreePicture &picture)

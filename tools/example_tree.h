@@ -4,7 +4,7 @@
 
 #include <allegro.h>
 
-#include "draw/picture.h"
+#include "picture/picture.h"
 
 // Validates proposition into the syntax tree store and lays out its tree picture in the two
 // fonts. 0, or -1 with a message on stderr when it is refused or the record cannot be made.

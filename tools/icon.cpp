@@ -21,7 +21,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "draw/raster.h"
+#include "raster/raster.h"
 
 enum {
     SUPERSAMPLE = 8,

@@ -1,5 +1,5 @@
 // The words of a validation refusal, one line per kind, under the title "Validator".
-#include "editor/refusal_text.h"
+#include "words/words.h"
 
 #include <cstdio>
 

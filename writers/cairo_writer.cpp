@@ -4,7 +4,7 @@
 // glyph cells have theirs, each token where the raster puts it and as wide. The PDF is built in
 // memory (it is small); the PNG is drawn into 8-bit alpha tiles a band of rows at a time and
 // handed to libpng row by row, so that memory stays small whatever the picture's size and scale.
-#include "files/cairo_writer.h"
+#include "writers/cairo_writer.h"
 
 #include <cairo-ft.h>
 #include <cairo-pdf.h>

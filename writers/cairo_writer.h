@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "draw/picture.h"
+#include "picture/picture.h"
 
 enum {
     PDF_PAGE_LIMIT = 14400, // the longest page side, in points, that PDF readers take

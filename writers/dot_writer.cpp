@@ -1,7 +1,7 @@
 // DOT of the tree: a directed graph whose nodes are named n<index> after the store's nodes, so
 // that two atoms of one name stay two nodes, each a box labelled as the picture labels it;
 // its edges run from each node to its children, left before right, which ordering=out keeps.
-#include "files/dot_writer.h"
+#include "writers/dot_writer.h"
 
 #include <new>
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "draw/picture.h"
+#include "picture/picture.h"
 
 // The graph of picture's nodes into dot. 0, or -1 when there is not memory enough for it.
 int picture_dot(const TreePicture &picture, std::string &dot);

@@ -1,6 +1,6 @@
 // The one table of picture formats. PDF and PNG are drawn with cairo, which the build finds on
 // Linux and which the Windows build goes without.
-#include "files/picture_formats.h"
+#include "writers/picture_formats.h"
 
 #include <cstring>
 

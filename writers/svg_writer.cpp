@@ -4,7 +4,7 @@
 // crisp and lands on the raster's pixels. Text is set in DejaVu Sans with its baseline where
 // the glyph cells have theirs, each token where the raster puts it and as wide; the header is
 // one <text>, with a <tspan> for each token.
-#include "files/svg_writer.h"
+#include "writers/svg_writer.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "draw/picture.h"
+#include "picture/picture.h"
 
 // The SVG of picture, with title (the proposition) as its <title>, into svg. 0, or -1 when
 // there is not memory enough for it.

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "draw/picture.h"
+#include "picture/picture.h"
 
 // nullptr when svg is well-formed XML whose root is <svg> and holds an element for the paper,
 // each box, the rule, each line, the header and each label; otherwise what is wrong.

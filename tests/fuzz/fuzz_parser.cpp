@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "model/parser.h"
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 #include "tests/fuzz/tree_invariants.h"
 
 static void violated(const char *what, const char *text)

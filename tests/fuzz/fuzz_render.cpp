@@ -12,12 +12,12 @@
 #include <cstring>
 #include <string>
 
-#include "draw/picture.h"
-#include "draw/raster.h"
-#include "files/dot_writer.h"
-#include "files/svg_writer.h"
+#include "picture/picture.h"
+#include "raster/raster.h"
+#include "writers/dot_writer.h"
+#include "writers/svg_writer.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 #include "tests/fuzz/document_checks.h"
 #include "tests/fuzz/tree_invariants.h"
 

@@ -9,7 +9,7 @@
 
 #include "model/ascii_case.h"
 #include "model/layout.h"
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 
 static bool is_name_char(char ch)
 {

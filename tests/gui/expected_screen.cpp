@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "draw/bevel_box.h"
-#include "draw/button_panel.h"
+#include "app/bevel_box.h"
+#include "app/button_panel.h"
 #include "resources/archive.h"
 
 DATAFILE *expected_archive()
@@ -143,10 +143,10 @@ bool find_text(const Screenshot &shot, const char *text, int *found_x, int *foun
 
 #include <cstring>
 
-#include "draw/picture.h"
-#include "draw/raster.h"
+#include "picture/picture.h"
+#include "raster/raster.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 
 static TreePicture expected_picture;
 

@@ -8,7 +8,7 @@
 
 #include "app/main_loop.h"
 #include "app/screen.h"
-#include "draw/raster.h"
+#include "raster/raster.h"
 
 static bool refuse_window;
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "app/ids.h"
-#include "draw/picture.h"
+#include "picture/picture.h"
 #include "resources/archive.h"
 #include "tests/gui/expected_screen.h"
 #include "tests/gui/gui_harness.h"
