@@ -1,5 +1,5 @@
-// The side panel's push buttons: one global table of labelled bevelled boxes with ids, their
-// pressed state, hit-testing and drawing.
+// The side panel's push buttons: a table of labelled bevelled boxes with ids, their pressed state,
+// hit-testing and drawing.
 #pragma once
 
 #include <allegro.h>
@@ -20,17 +20,18 @@ struct Button {
 struct ButtonPanel {
     Button buttons[MAX_BUTTONS];
     int32_t count;
+    FONT *label_font; // the labels' font
 };
 
-extern struct ButtonPanel ButtonPanel;
-
-void clear_buttons();
+void clear_buttons(ButtonPanel &panel);
 // Labels longer than 63 characters are cut to 63.
-void add_button(int16_t x, int16_t y, int16_t w, int16_t h, const char *label, int32_t id);
-// The id of the first button whose face holds the point, -1 if that button is pressed or none does.
-int32_t button_at(int32_t px, int32_t py);
-void press_button(BITMAP *bmp, int32_t id);
-void release_buttons(BITMAP *bmp);
-void draw_buttons(BITMAP *bmp);
-void draw_button(BITMAP *bmp, int16_t x, int16_t y, int16_t w, int16_t h, const char *label,
-                 uint8_t pressed);
+void add_button(ButtonPanel &panel, int16_t x, int16_t y, int16_t w, int16_t h, const char *label,
+                int32_t id);
+// The id of the first button whose face holds the point, -1 if that button is pressed or none
+// does.
+int32_t button_at(const ButtonPanel &panel, int32_t px, int32_t py);
+void press_button(ButtonPanel &panel, BITMAP *bmp, int32_t id);
+void release_buttons(ButtonPanel &panel, BITMAP *bmp);
+void draw_buttons(const ButtonPanel &panel, BITMAP *bmp);
+void draw_button(BITMAP *bmp, FONT *label_font, int16_t x, int16_t y, int16_t w, int16_t h,
+                 const char *label, uint8_t pressed);

@@ -20,7 +20,6 @@
 #include "cli/headless.h"
 #include "cli/render_picture.h"
 #include "model/parser.h"
-#include "model/syntax_tree.h"
 
 namespace {
 
@@ -29,9 +28,9 @@ std::string largest()
     return bench::conjunction_chain();
 }
 
-// The store holding text's tree and the library started; false (with the benchmark skipped)
-// when either fails.
-bool prepare(benchmark::State &state, const std::string &text)
+// tree holding text's tree and the library started; false (with the benchmark skipped) when
+// either fails.
+bool prepare(benchmark::State &state, const std::string &text, SyntaxTree &tree)
 {
     static bool started = false;
     char error[200];
@@ -40,9 +39,7 @@ bool prepare(benchmark::State &state, const std::string &text)
         return false;
     }
     started = true;
-    std::string copy = text;
-    release_tree();
-    if (validate_proposition(&copy[0]) != 0) {
+    if (validate_proposition(text.c_str(), tree) != 0) {
         state.SkipWithError("the proposition was refused");
         return false;
     }
@@ -52,7 +49,8 @@ bool prepare(benchmark::State &state, const std::string &text)
 // Lays out text's picture and writes it as format at scale 1, round after round.
 bool write_document(benchmark::State &state, const std::string &text, PictureFormat format)
 {
-    if (!prepare(state, text))
+    static SyntaxTree tree;
+    if (!prepare(state, text, tree))
         return false;
     const std::string path =
         bench::scratch_file(
@@ -60,7 +58,7 @@ bool write_document(benchmark::State &state, const std::string &text, PictureFor
     const PictureRequest request{format, 16, 1, text.c_str()};
     char error[1400];
     for (auto _ : state) {
-        if (write_tree_picture(path.c_str(), request, error, sizeof error) != 0) {
+        if (write_tree_picture(path.c_str(), tree, request, error, sizeof error) != 0) {
             state.SkipWithError(error);
             return false;
         }

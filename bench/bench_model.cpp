@@ -2,7 +2,6 @@
 // most operands, a balanced tree, a full atom table) and of a typical one.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <string>
 
 #include "bench/propositions.h"
@@ -68,22 +67,19 @@ std::string full_atom_table()
 void validate(benchmark::State &state, std::string (*make_text)())
 {
     const std::string source = make_text();
-    char text[PROPOSITION_SIZE];
-    release_tree();
+    SyntaxTree tree{};
     for (auto _ : state) {
-        // Validation blanks the parentheses of operands, so every pass gets a fresh copy.
-        memcpy(text, source.c_str(), source.size() + 1);
-        if (validate_proposition(text) != 0) {
+        if (validate_proposition(source.c_str(), tree) != 0) {
             state.SkipWithError("the text was refused");
             break;
         }
-        benchmark::DoNotOptimize(SyntaxTree.max_x);
+        benchmark::DoNotOptimize(tree.max_x);
     }
     state.counters["chars"] = static_cast<double>(source.size());
-    state.counters["nodes"] = SyntaxTree.node_count;
+    state.counters["nodes"] = tree.node_count;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(source.size()));
-    release_tree();
+    release_tree(tree);
 }
 
 } // namespace

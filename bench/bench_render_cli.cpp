@@ -23,7 +23,6 @@
 #include "writers/dot_writer.h"
 #include "files/picture_file.h"
 #include "model/parser.h"
-#include "model/syntax_tree.h"
 #include "resources/archive.h"
 #include "resources/resource_loader.h"
 
@@ -74,9 +73,11 @@ bool prepare_export(const std::string &text, TreePicture &picture, PictureFonts 
     }
     fonts = {static_cast<FONT *>(resource_archive[RES_FONT].dat),
              static_cast<FONT *>(resource_archive[RES_SYMBOL_FONT].dat)};
-    std::string copy = text;
-    return validate_proposition(&copy[0]) == 0 &&
-           make_tree_picture(SyntaxTree, fonts, picture) == 0;
+    SyntaxTree tree{};
+    const bool made = validate_proposition(text.c_str(), tree) == 0 &&
+                      make_tree_picture(tree, bitmap_text_measure(fonts), picture) == 0;
+    release_tree(tree);
+    return made;
 }
 
 // The largest picture written three ways into new files of the same folder, round after

@@ -17,7 +17,6 @@
 #include "bench/propositions.h"
 #include "files/picture_file.h"
 #include "model/parser.h"
-#include "model/syntax_tree.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ std::string largest_chain()
     return bench::conjunction_chain();
 }
 
-// The program started and the text validated into the store, as the editor leaves it.
+// The program started and the text validated into the view's tree, as the editor leaves it.
 bool start_with(benchmark::State &state, const std::string &text)
 {
     if (const char *problem = bench::missing_display_precondition()) {
@@ -45,8 +44,7 @@ bool start_with(benchmark::State &state, const std::string &text)
         run_pass(view);
         started = true;
     }
-    std::string copy = text;
-    if (validate_proposition(&copy[0]) != 0) {
+    if (validate_proposition(text.c_str(), view.tree) != 0) {
         state.SkipWithError("the proposition was refused");
         return false;
     }

@@ -1,7 +1,4 @@
-// Reading a proposition file, and writing the tree picture in its format through the safe
-// replacement of the target that every write of Vorn goes through: BMP as the program's Export
-// writes it, PNG streamed a band at a time, and SVG, PDF and DOT made whole in memory first
-// (they are small), which also lets SVG and DOT go to standard output.
+// Reading a proposition file, and writing the tree picture through the safe replacement.
 #include "cli/render_picture.h"
 
 #include <cerrno>
@@ -12,24 +9,24 @@
 #include "cli/headless.h"
 #include "cli/options.h"
 #include "cli/printable.h"
-#include "picture/picture.h"
-#include "writers/dot_writer.h"
 #include "files/picture_file.h"
 #include "files/proposition_file.h"
-#include "writers/svg_writer.h"
-#include "model/syntax_tree.h"
+#include "picture/picture.h"
 #include "platform/system.h"
+#include "words/words.h"
+#include "writers/dot_writer.h"
+#include "writers/svg_writer.h"
 #ifdef VORN_CAIRO
 #include "writers/cairo_writer.h"
 #endif
 
-int load_proposition_file(const char *path, char *error, int error_size)
+int load_proposition_file(const char *path, char *text, char *error, int error_size)
 {
-    PropositionText[0] = '\0'; // an empty file reads nothing: the empty proposition
+    text[0] = '\0'; // an empty file reads nothing: the empty proposition
     errno = 0;
-    if (read_proposition_file(path, PropositionText) != FILE_OK) {
+    if (read_proposition_file(path, text) != FILE_OK) {
         const int reason = errno;
-        format_quoted(error, error_size, "cannot read '%s'", path);
+        format_quoted(error, error_size, CANNOT_READ_FORMAT, path);
         append_reason(error, error_size, reason);
         return -1;
     }
@@ -52,7 +49,8 @@ static const CairoWriters *cairo_writers(char *error, int error_size)
 struct CairoWriters;
 #endif
 
-// The bytes of a picture that is made whole before it is written. A PICTURE_ result.
+// The bytes of a picture that is made whole before it is written (SVG, PDF and DOT are small),
+// which also lets SVG and DOT go to standard output. A PICTURE_ result.
 static int document_bytes(const TreePicture &picture, const PictureRequest &request,
                           [[maybe_unused]] const CairoWriters *cairo, std::string &bytes)
 {
@@ -111,8 +109,8 @@ static int write_picture(const char *path, const TreePicture &picture,
                                                    : write_picture_bytes(path, bytes);
 }
 
-int write_tree_picture(const char *path, const PictureRequest &request, char *error,
-                       int error_size)
+int write_tree_picture(const char *path, const SyntaxTree &tree, const PictureRequest &request,
+                       char *error, int error_size)
 {
     const CairoWriters *cairo = nullptr;
 #ifdef VORN_CAIRO
@@ -124,8 +122,9 @@ int write_tree_picture(const char *path, const PictureRequest &request, char *er
 #endif
     const PictureFonts fonts = embedded_picture_fonts();
     TreePicture picture;
-    int result = make_tree_picture(SyntaxTree, fonts, picture) == 0 ? PICTURE_OK
-                                                                    : PICTURE_NO_MEMORY;
+    int result = make_tree_picture(tree, bitmap_text_measure(fonts), picture) == 0
+                     ? PICTURE_OK
+                     : PICTURE_NO_MEMORY;
     errno = 0;
     if (result == PICTURE_OK)
         result = write_picture(path, picture, fonts, request, cairo);
@@ -134,20 +133,20 @@ int write_tree_picture(const char *path, const PictureRequest &request, char *er
     case PICTURE_OK:
         return 0;
     case PICTURE_NO_MEMORY:
-        snprintf(error, error_size, "cannot make the picture: not enough memory");
+        snprintf(error, error_size, "%s", CANNOT_MAKE_PICTURE);
         break;
 #ifdef VORN_CAIRO
     case PICTURE_NO_FONT:
-        format_quoted(error, error_size, "cannot read the font '%s'", cairo->document_font_file());
+        format_quoted(error, error_size, CANNOT_READ_FONT_FORMAT, cairo->document_font_file());
         break;
 #endif
     default:
         if (strcmp(path, STANDARD_OUTPUT_NAME) == 0) {
-            snprintf(error, error_size, "cannot write standard output");
+            snprintf(error, error_size, "%s", CANNOT_WRITE_STANDARD_OUTPUT);
             break;
         }
         // Most often the folder is missing or closed to us; the system's reason says which.
-        format_quoted(error, error_size, "cannot write '%s'", path);
+        format_quoted(error, error_size, CANNOT_WRITE_FORMAT, path);
         if (result == PICTURE_CANNOT_CREATE)
             append_reason(error, error_size, reason);
     }

@@ -1,5 +1,4 @@
-// The one proposition text and the one syntax tree store: emptying it (which frees its node
-// table) and sizing the table for a parse, and the atom table with its case-insensitive lookup.
+// The syntax tree record: emptying it, sizing its node table, its atoms and the connectives' table.
 #include "model/syntax_tree.h"
 
 #include <cstdlib>
@@ -7,83 +6,88 @@
 
 #include "model/ascii_case.h"
 
-char PropositionText[PROPOSITION_SIZE];
-struct SyntaxTree SyntaxTree;
+struct Connective {
+    char character;
+    int code;
+    char text[2];
+    // A range's main connective is the loosest outside all parentheses: this column alone sets
+    // the grouping, whatever the codes' order.
+    int binding;
+};
 
-static NodeAllocator node_allocator = calloc;
+static const Connective CONNECTIVES[] = {
+    {'&', OP_AND, "&", 1},
+    {'|', OP_OR, "|", 2},
+    {'!', OP_NOT, "!", 3},
+};
 
-void set_node_allocator(NodeAllocator allocator)
+void release_tree(SyntaxTree &tree)
 {
-    node_allocator = allocator != nullptr ? allocator : calloc;
+    if (tree.node_capacity > 0)
+        free(tree.nodes);
+    tree.nodes = nullptr;
+    tree.node_capacity = 0;
+    tree.node_count = 0;
+    tree.leaf_count = 0;
+    tree.error_position = 0;
+    tree.atom_count = 0;
+    tree.max_x = 0;
+    tree.max_y = 0;
 }
 
-void release_tree()
+int begin_tree(SyntaxTree &tree, int length)
 {
-    if (SyntaxTree.node_capacity > 0)
-        free(SyntaxTree.nodes);
-    SyntaxTree.nodes = nullptr;
-    SyntaxTree.node_capacity = 0;
-    SyntaxTree.node_count = 0;
-    SyntaxTree.leaf_count = 0;
-    SyntaxTree.error_position = 0;
-    SyntaxTree.atom_count = 0;
-    SyntaxTree.max_x = 0;
-    SyntaxTree.max_y = 0;
-}
-
-int begin_tree(int length)
-{
-    release_tree();
+    release_tree(tree);
     if (length < 1)
         return -1;
     // Zeroed, so that every slot the parse does not reach stays "no node".
-    void *block = node_allocator(static_cast<size_t>(length), sizeof(TreeNode));
+    const NodeAllocator allocate = tree.allocate != nullptr ? tree.allocate : calloc;
+    void *block = allocate(static_cast<size_t>(length), sizeof(TreeNode));
     if (block == nullptr)
         return -1;
-    SyntaxTree.nodes = static_cast<TreeNode *>(block);
-    SyntaxTree.node_capacity = length;
+    tree.nodes = static_cast<TreeNode *>(block);
+    tree.node_capacity = length;
     return 0;
 }
 
-int intern_atom(const char *name)
+int intern_atom(SyntaxTree &tree, const char *name)
 {
-    for (int i = 0; i < SyntaxTree.atom_count; ++i) {
-        if (ascii_casecmp(SyntaxTree.atoms[i], name) == 0)
+    for (int i = 0; i < tree.atom_count; ++i) {
+        if (ascii_casecmp(tree.atoms[i], name) == 0)
             return i + 1;
     }
     size_t length = strlen(name);
     // A longer name is never shortened: two names that differ only past the 15th character
     // would silently become one atom.
-    if (SyntaxTree.atom_count >= MAX_ATOMS || length >= ATOM_NAME_SIZE)
+    if (tree.atom_count >= MAX_ATOMS || length >= ATOM_NAME_SIZE)
         return -1;
-    memcpy(SyntaxTree.atoms[SyntaxTree.atom_count], name, length + 1);
-    return ++SyntaxTree.atom_count;
+    memcpy(tree.atoms[tree.atom_count], name, length + 1);
+    return ++tree.atom_count;
 }
 
 int connective_code(int ch)
 {
-    switch (ch) {
-    case '&':
-        return OP_AND;
-    case '|':
-        return OP_OR;
-    case '!':
-        return OP_NOT;
-    default:
-        return 0;
+    for (const Connective &c : CONNECTIVES) {
+        if (c.character == ch)
+            return c.code;
     }
+    return 0;
 }
 
 const char *connective_text(int code)
 {
-    switch (code) {
-    case OP_AND:
-        return "&";
-    case OP_OR:
-        return "|";
-    case OP_NOT:
-        return "!";
-    default:
-        return "";
+    for (const Connective &c : CONNECTIVES) {
+        if (c.code == code)
+            return c.text;
     }
+    return "";
+}
+
+int connective_binding(int code)
+{
+    for (const Connective &c : CONNECTIVES) {
+        if (c.code == code)
+            return c.binding;
+    }
+    return 0;
 }

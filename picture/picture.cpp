@@ -1,10 +1,13 @@
-// The tree picture's geometry: the size rule, the token substitutions of the symbol font, the
-// header's fully parenthesised formula, and each node's box, child lines and centred label.
+// The tree picture's geometry: its size, the symbol font's tokens, the header, every node's box,
+// lines and label.
 #include "picture/picture.h"
 
 #include <new>
 
 #include "model/ascii_case.h"
+#include "model/formula.h"
+#include "model/limits.h"
+#include "words/words.h"
 
 enum {
     BOX_LEFT = 20, // box outline and label, relative to the node's position
@@ -16,29 +19,22 @@ enum {
 };
 
 struct Substitution {
-    const char *token;
+    char token[6];
     unsigned char glyph; // its code in the symbol font, which follows the Symbol encoding
-    const char *unicode; // the character it shows, in UTF-8
+    char unicode[4];     // the character it shows, in UTF-8
 };
 
 static const Substitution SUBSTITUTIONS[] = {
-    {"alfa", 0x61, "\xCE\xB1"},     // α
-    {"alpha", 0x61, "\xCE\xB1"},    // α
-    {"beta", 0x62, "\xCE\xB2"},     // β
-    {"gamma", 0x67, "\xCE\xB3"},    // γ
-    {"gama", 0x67, "\xCE\xB3"},     // γ
-    {"delta", 0x64, "\xCE\xB4"},    // δ
-    {"&", 0xD9, "\xE2\x88\xA7"},    // ∧
-    {"|", 0xDA, "\xE2\x88\xA8"},    // ∨
-    {"!", 0xD8, "\xC2\xAC"},        // ¬
+    {"alfa", 0x61, "\xCE\xB1"},  // α
+    {"alpha", 0x61, "\xCE\xB1"}, // α
+    {"beta", 0x62, "\xCE\xB2"},  // β
+    {"gamma", 0x67, "\xCE\xB3"}, // γ
+    {"gama", 0x67, "\xCE\xB3"},  // γ
+    {"delta", 0x64, "\xCE\xB4"}, // δ
+    {"&", 0xD9, "\xE2\x88\xA7"}, // ∧
+    {"|", 0xDA, "\xE2\x88\xA8"}, // ∨
+    {"!", 0xD8, "\xC2\xAC"},     // ¬
 };
-
-static const char HEADER_TEXT[] = "Vyrok: ";
-
-FONT *picture_font(const PictureFonts &fonts, PictureFont which)
-{
-    return which == FONT_SYMBOL ? fonts.symbols : fonts.text;
-}
 
 // Copies at most TOKEN_TEXT_SIZE - 1 bytes; every token the picture holds fits.
 static void copy_text(char *field, const char *text)
@@ -54,7 +50,7 @@ static void copy_text(char *field, const char *text)
 // The token as it is drawn from the running x: a substituted one as its glyph, 2 pixels to the
 // right, those 2 pixels counted in its advance; any other in the text font. *advance receives
 // the width the token takes.
-static PictureText place_token(const PictureFonts &fonts, int x, int y, const char *text,
+static PictureText place_token(const TextMeasure &measure, int x, int y, const char *text,
                                int *advance)
 {
     PictureText token{};
@@ -66,8 +62,8 @@ static PictureText place_token(const PictureFonts &fonts, int x, int y, const ch
         token.text[0] = static_cast<char>(s.glyph);
         copy_text(token.unicode, s.unicode);
         token.x = x + GLYPH_OFFSET;
-        token.w = text_length(fonts.symbols, token.text);
-        token.h = text_height(fonts.symbols);
+        token.w = measure.width(measure.fonts, FONT_SYMBOL, token.text);
+        token.h = measure.height(measure.fonts, FONT_SYMBOL);
         *advance = token.w + GLYPH_OFFSET;
         return token;
     }
@@ -75,54 +71,29 @@ static PictureText place_token(const PictureFonts &fonts, int x, int y, const ch
     copy_text(token.text, text);
     copy_text(token.unicode, text);
     token.x = x;
-    token.w = text_length(fonts.text, token.text);
-    token.h = text_height(fonts.text);
+    token.w = measure.width(measure.fonts, FONT_TEXT, token.text);
+    token.h = measure.height(measure.fonts, FONT_TEXT);
     *advance = token.w;
     return token;
 }
 
 struct Layout {
-    const struct SyntaxTree &tree;
-    const PictureFonts &fonts;
+    const SyntaxTree &tree;
+    const TextMeasure &measure;
     TreePicture &picture;
+    int header_x; // where the header's next token starts
 };
 
-static int add_header_token(Layout &l, int x, const char *text)
+static void add_header_token(void *context, const char *text)
 {
+    Layout &l = *static_cast<Layout *>(context);
     int advance;
-    l.picture.header.push_back(place_token(l.fonts, x, HEADER_Y, text, &advance));
-    return x + advance;
-}
-
-static const char *atom_name(const struct SyntaxTree &tree, int code)
-{
-    return tree.atoms[code - 1];
-}
-
-// The formula of node index, reached from node parent (-1 for the root), from x on; returns
-// the x after it. A child must lie after the node it hangs from: this ends the walk at an
-// absent child (index 0) and refuses any link that points backwards.
-static int add_formula(Layout &l, int index, int parent, int x)
-{
-    if (index <= parent || index < 0 || index >= l.tree.node_count)
-        return x;
-    const TreeNode &node = l.tree.nodes[index];
-    if (node.code == 0)
-        return x;
-    if (node.code <= MAX_ATOMS) {
-        if (node.code > l.tree.atom_count)
-            return x;
-        return add_header_token(l, x, atom_name(l.tree, node.code));
-    }
-    x = add_header_token(l, x, "(");
-    x = add_formula(l, node.left, index, x);
-    x = add_header_token(l, x, connective_text(node.code));
-    x = add_formula(l, node.right, index, x);
-    return add_header_token(l, x, ")");
+    l.picture.header.push_back(place_token(l.measure, l.header_x, HEADER_Y, text, &advance));
+    l.header_x += advance;
 }
 
 // The label's text, or nullptr when the node shows none.
-static const char *label_text(const struct SyntaxTree &tree, const TreeNode &node)
+static const char *label_text(const SyntaxTree &tree, const TreeNode &node)
 {
     if (node.code == 0)
         return nullptr;
@@ -130,12 +101,12 @@ static const char *label_text(const struct SyntaxTree &tree, const TreeNode &nod
         return connective_text(node.code);
     if (node.code > tree.atom_count)
         return nullptr;
-    return atom_name(tree, node.code);
+    return tree.atoms[node.code - 1];
 }
 
 // Only links that point forward are drawn; 0 means no child. A link past the last node would
 // leave the tree, so it is not followed either.
-static int child_of(const struct SyntaxTree &tree, int i, int link)
+static int child_of(const SyntaxTree &tree, int i, int link)
 {
     return link > i && link < tree.node_count ? link : -1;
 }
@@ -163,7 +134,7 @@ static void add_node(Layout &l, int i)
         // Placed from x = 0, then moved to centre its width on the box's middle; w / 2 drops
         // the half.
         int w;
-        PictureText label = place_token(l.fonts, 0, node.y + LABEL_TOP, text, &w);
+        PictureText label = place_token(l.measure, 0, node.y + LABEL_TOP, text, &w);
         label.x += node.x + NODE_CENTRE_X - w / 2;
         entry.label = static_cast<int>(l.picture.labels.size());
         l.picture.labels.push_back(label);
@@ -177,16 +148,16 @@ static int extent(int largest, int minimum)
     return e < minimum ? minimum : e;
 }
 
-int make_tree_picture(const struct SyntaxTree &tree, const PictureFonts &fonts,
-                      TreePicture &picture)
+int make_tree_picture(const SyntaxTree &tree, const TextMeasure &measure, TreePicture &picture)
 {
     picture = TreePicture{};
     picture.width = extent(tree.max_x, PAGE_AREA_WIDTH);
     picture.height = extent(tree.max_y, PAGE_AREA_HEIGHT);
-    Layout l{tree, fonts, picture};
+    picture.rule = {0, RULE_Y, picture.width - 1, RULE_Y};
+    Layout l{tree, measure, picture, HEADER_X};
     try {
-        const int x = add_header_token(l, HEADER_X, HEADER_TEXT);
-        add_formula(l, 0, -1, x);
+        add_header_token(&l, HEADER_LABEL);
+        walk_formula(tree, add_header_token, &l);
         for (int i = 0; i < tree.node_count; ++i)
             add_node(l, i);
     } catch (const std::bad_alloc &) {

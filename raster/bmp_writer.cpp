@@ -1,10 +1,4 @@
-// The 24-bit BMP of the tree picture, byte for byte as save_bmp writes the whole picture drawn
-// into one bitmap: the 54-byte header with save_bmp's field values, then the rows from the
-// bottom up, each pixel as blue, green, red through the library's own colour unpacking, each row
-// padded with zeros. The picture is drawn a band of rows at a time into one band bitmap; as
-// nearly all of it is white paper, only the columns that ink may reach are converted (the row
-// buffer holds paper elsewhere), and the band is made white again by drawing the same ink in
-// white.
+// The 24-bit BMP of the tree picture, byte for byte as save_bmp writes the whole picture.
 #include "raster/bmp_writer.h"
 
 #include <allegro.h>
@@ -40,6 +34,7 @@ static void put32(unsigned char *at, uint32_t value)
     put16(at + 2, value >> 16);
 }
 
+// The 54-byte header with save_bmp's field values.
 static void fill_header(unsigned char *header, int w, int h, int row_size)
 {
     const uint32_t image_size = static_cast<uint32_t>(row_size) * static_cast<uint32_t>(h);
@@ -60,7 +55,8 @@ static void fill_header(unsigned char *header, int w, int h, int row_size)
     put32(header + 50, 0);     // colours important
 }
 
-// The pixel at x of row as blue, green, red into out.
+// The pixel at x of row as blue, green, red into out, through the library's own colour
+// unpacking, as save_bmp converts it.
 static void convert_pixel(const unsigned char *row, int x, bool hicolour, unsigned char *out)
 {
     unsigned char *pixel = out + 3 * x;
@@ -152,6 +148,9 @@ void free_bmp_bands(BmpBands &bands)
     bands.last = {};
 }
 
+// As nearly all of the picture is white paper, only the columns that ink may reach are
+// converted (the row buffer holds paper elsewhere), and the band is made white again by drawing
+// the same ink in white.
 int write_bmp_bands(FILE *file, BmpBands &bands, const TreePicture &picture,
                     const PictureFonts &fonts)
 {

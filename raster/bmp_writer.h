@@ -1,6 +1,4 @@
-// The tree picture as a BMP file: the bytes that the library's save_bmp writes for the whole
-// picture drawn into one bitmap, made a band of rows at a time, so that memory stays small
-// whatever the picture's size.
+// The tree picture as save_bmp's bytes for it drawn whole, made a band of rows at a time.
 #pragma once
 
 #include <allegro.h>
@@ -8,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "picture/picture.h"
+#include "raster/raster.h"
 
 enum {
     BMP_OK = 0,

@@ -1,11 +1,18 @@
-// The tree picture as pixels: any rectangle of the picture drawn into any bitmap of 16 or 24
-// bits, giving exactly the pixels the whole picture has there, and the seam through which the
-// bitmaps it is drawn into are made.
+// The tree picture drawn into the library's bitmaps: any window of it at 16 or 24 bits.
 #pragma once
 
 #include <allegro.h>
 
 #include "picture/picture.h"
+
+// The two bitmap fonts the picture's text is set in.
+struct PictureFonts {
+    FONT *text;    // plain tokens: names, parentheses, "Vyrok: "
+    FONT *symbols; // the connectives and the Greek letters, addressed by their Symbol codes
+};
+
+// The measures of the fonts' glyphs, for make_tree_picture; fonts must outlive the result.
+TextMeasure bitmap_text_measure(const PictureFonts &fonts);
 
 // Draws the part of picture whose top-left is (left, top) into target, at target's own colour
 // depth: white paper, everything else in colour 0. Pixels of target beyond the picture's edge
@@ -23,7 +30,7 @@ void picture_ink_columns(const TreePicture &picture, int left, int top, int widt
 // The paper colour at the bitmap's depth.
 int picture_paper(BITMAP *target);
 
-// Makes the memory bitmaps the picture is drawn into (the screen's window, an export's bands).
+// Makes the memory bitmaps the picture is drawn into whole (an export's bands).
 typedef BITMAP *(*BitmapMaker)(int depth, int width, int height);
 BITMAP *make_picture_bitmap(int depth, int width, int height);
 // Tests install a maker that fails; nullptr restores create_bitmap_ex.

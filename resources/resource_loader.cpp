@@ -283,5 +283,7 @@ DATAFILE *load_resource_archive(const char *password)
     DATAFILE *archive = load_checked_archive("#");
     if (archive == nullptr)
         archive = load_checked_archive("Vorn.dat");
+    // The password is the library's state for every packfile; no later file is to be encrypted.
+    packfile_password(nullptr);
     return archive;
 }

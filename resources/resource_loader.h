@@ -22,5 +22,6 @@ DATAFILE *load_archive_bytes(const unsigned char *bytes, size_t size);
 // loads it; nullptr when it cannot be read, is not well formed or not usable. The password must
 // have been set with packfile_password.
 DATAFILE *load_checked_archive(const char *name);
-// Sets the password and tries the appended archive, then "Vorn.dat"; nullptr if neither serves.
+// Sets the password and tries the appended archive, then "Vorn.dat", and clears the password
+// again; nullptr if neither serves.
 DATAFILE *load_resource_archive(const char *password);

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "model/parser.h"
-#include "model/syntax_tree.h"
 #include "tests/document_readers.h"
 #include "tests/test_cli_process.h"
 
@@ -25,7 +24,7 @@ enum { DARK = 96, INK = 160, LIGHT = 200, RULE_ROW = 30 };
 
 const char TYPICAL[] = "alfa & (b | !gama)";
 
-// The store's boxes as the picture puts them: 60 x 30, inclusive corners, from each node's
+// The tree's boxes as the picture puts them: 60 x 30, inclusive corners, from each node's
 // position.
 struct Box {
     int left, top, right, bottom;
@@ -33,14 +32,14 @@ struct Box {
 
 std::vector<Box> boxes_of(const std::string &text)
 {
-    std::vector<char> copy(text.begin(), text.end());
-    copy.push_back('\0');
-    EXPECT_EQ(validate_proposition(copy.data()), 0) << text;
+    SyntaxTree tree{};
+    EXPECT_EQ(validate_proposition(text.c_str(), tree), 0) << text;
     std::vector<Box> boxes;
-    for (int i = 0; i < SyntaxTree.node_count; ++i) {
-        const TreeNode &n = SyntaxTree.nodes[i];
+    for (int i = 0; i < tree.node_count; ++i) {
+        const TreeNode &n = tree.nodes[i];
         boxes.push_back({n.x + 20, n.y + 50, n.x + 79, n.y + 79});
     }
+    release_tree(tree);
     return boxes;
 }
 

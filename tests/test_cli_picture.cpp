@@ -16,7 +16,6 @@
 #include "raster/raster.h"
 #include "raster/bmp_writer.h"
 #include "model/parser.h"
-#include "model/syntax_tree.h"
 #include "resources/archive.h"
 #include "resources/resource_loader.h"
 #include "tests/test_cli_process.h"
@@ -96,10 +95,13 @@ protected:
     // The program's whole picture of text at depth, drawn here in the archive's fonts.
     void render_here(const char *text, int depth)
     {
-        std::vector<char> copy(text, text + strlen(text) + 1);
-        ASSERT_EQ(validate_proposition(copy.data()), 0);
+        SyntaxTree tree{};
+        ASSERT_EQ(validate_proposition(text, tree), 0);
+        const PictureFonts fonts = archive_fonts();
         TreePicture picture;
-        ASSERT_EQ(make_tree_picture(SyntaxTree, archive_fonts(), picture), 0);
+        const int made = make_tree_picture(tree, bitmap_text_measure(fonts), picture);
+        release_tree(tree);
+        ASSERT_EQ(made, 0);
         whole_.reset(create_bitmap_ex(depth, picture.width, picture.height));
         draw_picture_window(whole_.get(), picture, archive_fonts(), 0, 0);
     }
@@ -142,11 +144,16 @@ INSTANTIATE_TEST_SUITE_P(
 // The CRC and the byte count of what write_picture_bmp writes, as the system's cksum gives them.
 std::string digest_of_picture(const char *text, int depth)
 {
-    std::vector<char> copy(text, text + strlen(text) + 1);
-    if (validate_proposition(copy.data()) != 0)
-        return "refused";
+    SyntaxTree tree{};
+    const int refused = validate_proposition(text, tree);
     TreePicture picture;
-    if (make_tree_picture(SyntaxTree, embedded_picture_fonts(), picture) != 0)
+    const int made = refused != 0 ? -1
+                     : make_tree_picture(tree, bitmap_text_measure(embedded_picture_fonts()),
+                                         picture);
+    release_tree(tree);
+    if (refused != 0)
+        return "refused";
+    if (made != 0)
         return "no picture";
     const std::string dir = make_folder();
     const std::string sum = dir + "/sum";

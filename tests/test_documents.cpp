@@ -9,7 +9,7 @@
 
 #include "writers/cairo_writer.h"
 #include "writers/dot_writer.h"
-#include "files/picture_file.h"
+#include "writers/picture_formats.h"
 #include "writers/svg_writer.h"
 #include "tests/document_readers.h"
 #include "tests/test_cli_process.h"
@@ -34,6 +34,7 @@ TreePicture awkward_picture()
     TreePicture p;
     p.width = 700;
     p.height = 600;
+    p.rule = {0, 30, 699, 30};
     for (const char *token : {"Vyrok: ", "<a&b>", "\"q\"", "'s'", "c\\d", "\x01"})
         p.header.push_back(text_at(10 + 40 * static_cast<int>(p.header.size()), 5, token));
     p.boxes = {{20, 50, 79, 79}, {20, 130, 79, 159}};
@@ -77,12 +78,13 @@ TEST_F(Documents, DotEscapesQuotesAndBackslashesAndTheReaderGetsThemBack)
     EXPECT_EQ(graph.edges, (std::vector<std::pair<std::string, std::string>>{{"n0", "n1"}}));
 }
 
-// The picture of the empty store: the paper, the rule and "Vyrok: ", no node.
+// The picture of the empty tree: the paper, the rule and "Vyrok: ", no node.
 TEST_F(Documents, AnEmptyPictureIsStillADocument)
 {
     TreePicture p;
     p.width = 675;
     p.height = 600;
+    p.rule = {0, 30, 674, 30};
     p.header = {text_at(10, 5, "Vyrok: ")};
     std::string svg, dot, pdf;
     ASSERT_EQ(picture_svg(p, "", svg), 0);

@@ -1,8 +1,8 @@
-// Tests of the tree picture's geometry: the size rule, which tokens become symbol-font glyphs and
-// where they sit, the header's fully parenthesised formula, the boxes, lines and labels at their
-// coordinates, and the links a hand-made store may hold that must not be followed.
+// Tests of the tree picture's geometry: the size rule, the symbol-font tokens, the header's
+// formula, the items at their coordinates, links not followed, and the walk over the items.
 #include "picture/picture.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -40,7 +40,7 @@ TEST_P(PictureTest, TokensAreSubstitutedWholeAndIgnoringCase)
     for (const TokenCase &c : cases) {
         SCOPED_TRACE(std::string("proposition '") + c.proposition + "'");
         ASSERT_TRUE(validate(c.proposition));
-        const TreePicture picture = picture_of_store();
+        const TreePicture picture = picture_of_tree();
         ASSERT_FALSE(picture.labels.empty());
         const PictureText &label = picture.labels[0];
         EXPECT_STREQ(label.unicode, c.unicode);
@@ -64,7 +64,7 @@ TEST_P(PictureTest, TokensAreSubstitutedWholeAndIgnoringCase)
 TEST_P(PictureTest, HeaderIsTheFullyParenthesisedFormulaWithGlyphsTwoPixelsIn)
 {
     ASSERT_TRUE(validate("!a | beta"));
-    const TreePicture picture = picture_of_store();
+    const TreePicture picture = picture_of_tree();
     EXPECT_EQ(header_text(picture), "Vyrok: ((\xC2\xAC" "a)\xE2\x88\xA8\xCE\xB2)");
     // Each token starts where the one before it ends; a glyph 2 pixels further, inside its
     // advance.
@@ -101,10 +101,10 @@ TEST_P(PictureTest, HeaderFormulaFollowsTheTree)
     for (const FormulaCase &c : cases) {
         SCOPED_TRACE(std::string("proposition '") + c.proposition + "'");
         ASSERT_TRUE(validate(c.proposition));
-        EXPECT_EQ(header_text(picture_of_store()), c.header);
+        EXPECT_EQ(header_text(picture_of_tree()), c.header);
     }
-    release_tree();
-    EXPECT_EQ(header_text(picture_of_store()), "Vyrok: ") << "nothing validated yet";
+    release_tree(tree);
+    EXPECT_EQ(header_text(picture_of_tree()), "Vyrok: ") << "nothing validated yet";
 }
 
 // 0 AND (1, 2); 2 OR whose left link points back to node 1 and whose right is node 3; node 4
@@ -118,8 +118,8 @@ TEST_P(PictureTest, OnlyLinksThatPointForwardAreFollowed)
                {3, 0, 0, 0, 0, 0},
                {0, 0, 0, 0, 0, 0}},
               {"a", "b"}, 100, 160);
-    std::strcpy(SyntaxTree.atoms[2], "stale"); // a name left over from an earlier tree
-    const TreePicture picture = picture_of_store();
+    std::strcpy(tree.atoms[2], "stale"); // a name left over from an earlier tree
+    const TreePicture picture = picture_of_tree();
     EXPECT_EQ(header_text(picture), "Vyrok: (a\xE2\x88\xA7(\xE2\x88\xA8" "b))");
     // Every node has its box; only the three forward links are lines; nodes 4 and 5 show no
     // label.
@@ -136,7 +136,7 @@ TEST_P(PictureTest, OnlyLinksThatPointForwardAreFollowed)
 TEST_P(PictureTest, TypicalTreeHasItsBoxesLinesAndNodesAtTheirPlaces)
 {
     ASSERT_TRUE(validate("a & (b | !c)"));
-    const TreePicture picture = picture_of_store();
+    const TreePicture picture = picture_of_tree();
     EXPECT_EQ(picture.width, 675);
     EXPECT_EQ(picture.height, 600);
     const int corners[][2] = {{95, 50}, {20, 130}, {170, 130}, {120, 210}, {220, 210}, {220, 290}};
@@ -185,12 +185,196 @@ TEST_P(PictureTest, SizeIsTheExtentsPlusAHundredButNeverBelowTheWindow)
     for (const SizeCase &c : cases) {
         SCOPED_TRACE("max_x " + std::to_string(c.max_x) + ", max_y " + std::to_string(c.max_y));
         load_tree({}, {}, c.max_x, c.max_y);
-        const TreePicture picture = picture_of_store();
+        const TreePicture picture = picture_of_tree();
         EXPECT_EQ(picture.width, c.width);
         EXPECT_EQ(picture.height, c.height);
     }
 }
 
+TEST_P(PictureTest, TheRuleIsALineUnderTheHeaderAcrossThePicture)
+{
+    load_tree({}, {}, 900, 0);
+    const TreePicture picture = picture_of_tree();
+    EXPECT_EQ(picture.rule.x1, 0);
+    EXPECT_EQ(picture.rule.y1, 30);
+    EXPECT_EQ(picture.rule.x2, 999);
+    EXPECT_EQ(picture.rule.y2, 30);
+}
+
 INSTANTIATE_AT_BOTH_DEPTHS(PictureTest);
+
+// ---- The walk ---------------------------------------------------------------------------------
+
+enum ItemKind { RULE, BOX, LINE, HEADER_TOKEN, LABEL };
+
+struct Visit {
+    ItemKind kind;
+    int index;
+    bool operator==(const Visit &o) const { return kind == o.kind && index == o.index; }
+};
+
+std::ostream &operator<<(std::ostream &os, const Visit &v)
+{
+    static const char *const names[] = {"rule", "box", "line", "header token", "label"};
+    return os << names[v.kind] << " " << v.index;
+}
+
+// What the walk hands over, in its order.
+struct Recorder {
+    const TreePicture &picture;
+    std::vector<Visit> visits;
+    void line(const PictureLine &l, const PictureRect &)
+    {
+        if (&l == &picture.rule)
+            visits.push_back({RULE, 0});
+        else
+            visits.push_back({LINE, static_cast<int>(&l - picture.lines.data())});
+    }
+    void box(const PictureRect &b, const PictureNode &node)
+    {
+        EXPECT_EQ(&b, &picture.boxes[static_cast<size_t>(node.box)]) << "a box with its node";
+        visits.push_back({BOX, node.index});
+    }
+    void text(const PictureText &t, PictureTextPlace place, const PictureRect &)
+    {
+        if (place == IN_HEADER)
+            visits.push_back({HEADER_TOKEN, static_cast<int>(&t - picture.header.data())});
+        else
+            visits.push_back({LABEL, static_cast<int>(&t - picture.labels.data())});
+    }
+};
+
+// The oracle: every item and the rectangle filled on a bitmap of their own by the library's
+// rectfill, from corner to corner (a text over its w x h, none when either is 0), and an item
+// meets the rectangle when both bitmaps have some pixel set. Coordinates run from -ORIGIN.
+enum { SIDE = 72, ORIGIN = 12 };
+
+struct Oracle {
+    BITMAP *rect_bmp = create_bitmap_ex(8, SIDE, SIDE);
+    BITMAP *item_bmp = create_bitmap_ex(8, SIDE, SIDE);
+    ~Oracle()
+    {
+        destroy_bitmap(rect_bmp);
+        destroy_bitmap(item_bmp);
+    }
+
+    static void fill(BITMAP *bmp, int x1, int y1, int x2, int y2)
+    {
+        clear_to_color(bmp, 0);
+        rectfill(bmp, x1 + ORIGIN, y1 + ORIGIN, x2 + ORIGIN, y2 + ORIGIN, 1);
+    }
+    void set_rect(const PictureRect &r, bool empty)
+    {
+        clear_to_color(rect_bmp, 0);
+        if (!empty)
+            fill(rect_bmp, r.left, r.top, r.right, r.bottom);
+    }
+    bool meets(int x1, int y1, int x2, int y2)
+    {
+        fill(item_bmp, x1, y1, x2, y2);
+        for (int y = 0; y < SIDE; ++y)
+            for (int x = 0; x < SIDE; ++x)
+                if (rect_bmp->line[y][x] != 0 && item_bmp->line[y][x] != 0)
+                    return true;
+        return false;
+    }
+    bool text_meets(const PictureText &t)
+    {
+        return t.w > 0 && t.h > 0 && meets(t.x, t.y, t.x + t.w - 1, t.y + t.h - 1);
+    }
+    // The visits the walk must make, in its order.
+    std::vector<Visit> expected(const TreePicture &p)
+    {
+        std::vector<Visit> visits;
+        if (meets(p.rule.x1, p.rule.y1, p.rule.x2, p.rule.y2))
+            visits.push_back({RULE, 0});
+        for (const PictureNode &n : p.nodes) {
+            const PictureRect &b = p.boxes[static_cast<size_t>(n.box)];
+            if (meets(b.left, b.top, b.right, b.bottom))
+                visits.push_back({BOX, n.index});
+        }
+        for (size_t i = 0; i < p.lines.size(); ++i) {
+            const PictureLine &l = p.lines[i];
+            if (meets(l.x1, l.y1, l.x2, l.y2))
+                visits.push_back({LINE, static_cast<int>(i)});
+        }
+        for (size_t i = 0; i < p.header.size(); ++i)
+            if (text_meets(p.header[i]))
+                visits.push_back({HEADER_TOKEN, static_cast<int>(i)});
+        for (size_t i = 0; i < p.labels.size(); ++i)
+            if (text_meets(p.labels[i]))
+                visits.push_back({LABEL, static_cast<int>(i)});
+        return visits;
+    }
+};
+
+// Items of every kind at random places within the oracle's bitmap, corners in either order,
+// texts now and then without width or height; the nodes list their boxes in another order.
+TreePicture random_items(std::mt19937 &random)
+{
+    auto coordinate = [&] { return static_cast<int>(random() % 60) - 6; };
+    auto size = [&] { return static_cast<int>(random() % 9); };
+    TreePicture p;
+    p.width = p.height = 48;
+    p.rule = {coordinate(), coordinate(), coordinate(), coordinate()};
+    const int boxes = static_cast<int>(random() % 6);
+    for (int i = 0; i < boxes; ++i) {
+        p.boxes.push_back({coordinate(), coordinate(), coordinate(), coordinate()});
+        p.nodes.push_back({i, boxes - 1 - i, -1, -1, -1});
+    }
+    for (int i = static_cast<int>(random() % 6); i > 0; --i)
+        p.lines.push_back({coordinate(), coordinate(), coordinate(), coordinate()});
+    for (auto *texts : {&p.header, &p.labels}) {
+        for (int i = static_cast<int>(random() % 6); i > 0; --i) {
+            PictureText t{};
+            t.x = coordinate();
+            t.y = coordinate();
+            t.w = size();
+            t.h = size();
+            texts->push_back(t);
+        }
+    }
+    return p;
+}
+
+TEST(PictureWalk, VisitsExactlyTheItemsThatMeetTheRectangleInTheirOrder)
+{
+    start_headless_library();
+    std::mt19937 random(20261219u);
+    Oracle oracle;
+    for (int round = 0; round < 40; ++round) {
+        const TreePicture picture = random_items(random);
+        for (int k = 0; k < 60; ++k) {
+            // Rectangles of 0 (empty) to 29 pixels each way, reaching past the items too.
+            const int w = static_cast<int>(random() % 30), h = static_cast<int>(random() % 30);
+            const int left = static_cast<int>(random() % 64) - 10;
+            const int top = static_cast<int>(random() % 64) - 10;
+            const PictureRect r = {left, top, left + w - 1, top + h - 1};
+            SCOPED_TRACE("round " + std::to_string(round) + ", rectangle (" +
+                         std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" +
+                         std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")");
+            oracle.set_rect(r, w == 0 || h == 0);
+            Recorder recorder{picture, {}};
+            visit_picture(picture, r, recorder);
+            ASSERT_EQ(recorder.visits, oracle.expected(picture));
+        }
+    }
+}
+
+TEST(PictureWalk, EverywhereVisitsEveryItemThatHasAPixel)
+{
+    std::mt19937 random(7u);
+    for (int round = 0; round < 20; ++round) {
+        const TreePicture picture = random_items(random);
+        Recorder recorder{picture, {}};
+        visit_picture(picture, EVERYWHERE, recorder);
+        size_t texts = 0;
+        for (const auto *list : {&picture.header, &picture.labels})
+            for (const PictureText &t : *list)
+                texts += t.w > 0 && t.h > 0;
+        EXPECT_EQ(recorder.visits.size(),
+                  1 + picture.boxes.size() + picture.lines.size() + texts);
+    }
+}
 
 } // namespace

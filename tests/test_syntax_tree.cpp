@@ -1,6 +1,5 @@
-// The tree store: its empty start, its release (the one way of emptying it), the atom table with
-// case folding and its 128 entries, the emptying before a parse, the connective codes, the
-// comparison ignoring ASCII case, and the invariant checker that the fuzz target relies on.
+// The syntax tree record: its empty start, its release, its atoms, its sizing for a parse, the
+// connectives, the comparison ignoring ASCII case, and the invariant checker of the fuzz target.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,106 +17,103 @@ namespace {
 
 class TreeStore : public testing::Test {
 protected:
-    void SetUp() override { release_tree(); }
-    void TearDown() override
-    {
-        set_node_allocator(nullptr);
-        release_tree();
-    }
+    void TearDown() override { release_tree(tree); }
+
+    SyntaxTree tree{};
 };
 
 TEST_F(TreeStore, StartsEmpty)
 {
-    EXPECT_EQ(SyntaxTree.nodes, nullptr);
-    EXPECT_EQ(SyntaxTree.node_capacity, 0);
-    EXPECT_EQ(SyntaxTree.node_count, 0);
-    EXPECT_EQ(SyntaxTree.atom_count, 0);
+    EXPECT_EQ(tree.nodes, nullptr);
+    EXPECT_EQ(tree.node_capacity, 0);
+    EXPECT_EQ(tree.node_count, 0);
+    EXPECT_EQ(tree.atom_count, 0);
 
-    release_tree();
-    EXPECT_EQ(SyntaxTree.nodes, nullptr);
-    EXPECT_EQ(SyntaxTree.node_capacity, 0);
+    release_tree(tree);
+    EXPECT_EQ(tree.nodes, nullptr);
+    EXPECT_EQ(tree.node_capacity, 0);
 }
 
-void expect_empty_store()
+void expect_empty_store(const SyntaxTree &tree)
 {
-    EXPECT_EQ(SyntaxTree.nodes, nullptr);
-    EXPECT_EQ(SyntaxTree.node_capacity, 0);
-    EXPECT_EQ(SyntaxTree.node_count, 0);
-    EXPECT_EQ(SyntaxTree.leaf_count, 0);
-    EXPECT_EQ(SyntaxTree.error_position, 0);
-    EXPECT_EQ(SyntaxTree.atom_count, 0);
-    EXPECT_EQ(SyntaxTree.max_x, 0);
-    EXPECT_EQ(SyntaxTree.max_y, 0);
+    EXPECT_EQ(tree.nodes, nullptr);
+    EXPECT_EQ(tree.node_capacity, 0);
+    EXPECT_EQ(tree.node_count, 0);
+    EXPECT_EQ(tree.leaf_count, 0);
+    EXPECT_EQ(tree.error_position, 0);
+    EXPECT_EQ(tree.atom_count, 0);
+    EXPECT_EQ(tree.max_x, 0);
+    EXPECT_EQ(tree.max_y, 0);
 }
 
 // The table is freed: the leak checker of the sanitizer build reports it otherwise, since the
-// store no longer points at it.
+// tree no longer points at it.
 TEST_F(TreeStore, ReleaseFreesTheTableAndZeroesEveryCounter)
 {
     char text[] = "a & (b | !c)";
-    ASSERT_EQ(validate_proposition(text), 0);
-    SyntaxTree.error_position = 3;
+    ASSERT_EQ(validate_proposition(text, tree), 0);
+    tree.error_position = 3;
 
-    release_tree();
+    release_tree(tree);
 
-    expect_empty_store();
-    EXPECT_EQ(intern_atom("c"), 1);
+    expect_empty_store(tree);
+    EXPECT_EQ(intern_atom(tree, "c"), 1);
 }
 
-// A table the store was handed, with node_capacity 0, is the caller's: it is forgotten, not
+// A table the tree was handed, with node_capacity 0, is the caller's: it is forgotten, not
 // freed (freeing it would abort the test, as it is no heap block).
 TEST_F(TreeStore, ReleaseForgetsATableThatIsNotTheStoresOwn)
 {
     TreeNode hand_made[2] = {{OP_NOT, -1, 0, 1, 0, 0}, {1, 0, 0, 0, 0, 80}};
-    SyntaxTree.nodes = hand_made;
-    SyntaxTree.node_count = 2;
-    SyntaxTree.leaf_count = 1;
-    SyntaxTree.atom_count = 1;
-    SyntaxTree.max_y = 80;
+    tree.nodes = hand_made;
+    tree.node_count = 2;
+    tree.leaf_count = 1;
+    tree.atom_count = 1;
+    tree.max_y = 80;
 
-    release_tree();
+    release_tree(tree);
 
-    expect_empty_store();
+    expect_empty_store(tree);
     EXPECT_EQ(hand_made[1].y, 80);
 }
 
 TEST_F(TreeStore, InternFoldsCaseAndKeepsTheFirstSpelling)
 {
-    EXPECT_EQ(intern_atom("a"), 1);
-    EXPECT_EQ(intern_atom("A"), 1);
-    EXPECT_EQ(intern_atom("Beta"), 2);
-    EXPECT_EQ(intern_atom("bETA"), 2);
-    EXPECT_EQ(SyntaxTree.atom_count, 2);
-    EXPECT_STREQ(SyntaxTree.atoms[0], "a");
-    EXPECT_STREQ(SyntaxTree.atoms[1], "Beta");
+    EXPECT_EQ(intern_atom(tree, "a"), 1);
+    EXPECT_EQ(intern_atom(tree, "A"), 1);
+    EXPECT_EQ(intern_atom(tree, "Beta"), 2);
+    EXPECT_EQ(intern_atom(tree, "bETA"), 2);
+    EXPECT_EQ(tree.atom_count, 2);
+    EXPECT_STREQ(tree.atoms[0], "a");
+    EXPECT_STREQ(tree.atoms[1], "Beta");
 }
 
 TEST_F(TreeStore, FullTableRefusesOnlyNewNames)
 {
     for (int n = 1; n <= MAX_ATOMS; ++n)
-        ASSERT_EQ(intern_atom(("atom" + std::to_string(n)).c_str()), n);
+        ASSERT_EQ(intern_atom(tree, ("atom" + std::to_string(n)).c_str()), n);
     AtomTable before;
-    memcpy(before, SyntaxTree.atoms, sizeof before);
+    memcpy(before, tree.atoms, sizeof before);
 
-    EXPECT_EQ(intern_atom("atom129"), -1);
-    EXPECT_EQ(SyntaxTree.atom_count, MAX_ATOMS);
-    EXPECT_EQ(memcmp(before, SyntaxTree.atoms, sizeof before), 0);
-    EXPECT_EQ(intern_atom("atom1"), 1);
-    EXPECT_EQ(intern_atom("ATOM128"), 128);
+    EXPECT_EQ(intern_atom(tree, "atom129"), -1);
+    EXPECT_EQ(tree.atom_count, MAX_ATOMS);
+    EXPECT_EQ(memcmp(before, tree.atoms, sizeof before), 0);
+    EXPECT_EQ(intern_atom(tree, "atom1"), 1);
+    EXPECT_EQ(intern_atom(tree, "ATOM128"), 128);
 }
 
 TEST_F(TreeStore, NameOfFifteenCharactersFitsAndLongerIsRefused)
 {
-    EXPECT_EQ(intern_atom("abcdefghijklmno"), 1);
-    EXPECT_STREQ(SyntaxTree.atoms[0], "abcdefghijklmno");
+    EXPECT_EQ(intern_atom(tree, "abcdefghijklmno"), 1);
+    EXPECT_STREQ(tree.atoms[0], "abcdefghijklmno");
 
     AtomTable before;
-    memcpy(before, SyntaxTree.atoms, sizeof before);
+    memcpy(before, tree.atoms, sizeof before);
 
     // Shortening would make this the same atom as the first.
-    EXPECT_EQ(intern_atom("abcdefghijklmnop"), -1);
-    EXPECT_EQ(SyntaxTree.atom_count, 1);
-    EXPECT_EQ(memcmp(before, SyntaxTree.atoms, sizeof before), 0);
+    EXPECT_EQ(intern_atom(tree, "abcdefghijklmnop"), -1);
+    EXPECT_EQ(tree.atom_count, 1);
+    EXPECT_EQ(memcmp(before, tree.atoms, sizeof before), 0);
 }
 
 TEST_F(TreeStore, ConnectiveCodes)
@@ -142,15 +138,15 @@ TEST_F(TreeStore, ConnectiveTextIsTheCharacterOfTheCode)
 TEST_F(TreeStore, BeginTreeReplacesALargerTreeWithZeroedSlots)
 {
     char text[] = "a&b&c&d&e";
-    ASSERT_EQ(validate_proposition(text), 0);
-    ASSERT_EQ(SyntaxTree.node_count, 9);
-    SyntaxTree.error_position = 7;
+    ASSERT_EQ(validate_proposition(text, tree), 0);
+    ASSERT_EQ(tree.node_count, 9);
+    tree.error_position = 7;
 
-    ASSERT_EQ(begin_tree(5), 0);
+    ASSERT_EQ(begin_tree(tree, 5), 0);
 
-    EXPECT_EQ(SyntaxTree.node_capacity, 5);
+    EXPECT_EQ(tree.node_capacity, 5);
     for (int i = 0; i < 5; ++i) {
-        const TreeNode &node = SyntaxTree.nodes[i];
+        const TreeNode &node = tree.nodes[i];
         EXPECT_EQ(node.code, 0);
         EXPECT_EQ(node.parent, 0);
         EXPECT_EQ(node.left, 0);
@@ -158,13 +154,13 @@ TEST_F(TreeStore, BeginTreeReplacesALargerTreeWithZeroedSlots)
         EXPECT_EQ(node.x, 0);
         EXPECT_EQ(node.y, 0);
     }
-    EXPECT_EQ(SyntaxTree.node_count, 0);
-    EXPECT_EQ(SyntaxTree.leaf_count, 0);
-    EXPECT_EQ(SyntaxTree.atom_count, 0);
-    EXPECT_EQ(SyntaxTree.max_x, 0);
-    EXPECT_EQ(SyntaxTree.max_y, 0);
-    EXPECT_EQ(SyntaxTree.error_position, 0);
-    EXPECT_EQ(intern_atom("e"), 1);
+    EXPECT_EQ(tree.node_count, 0);
+    EXPECT_EQ(tree.leaf_count, 0);
+    EXPECT_EQ(tree.atom_count, 0);
+    EXPECT_EQ(tree.max_x, 0);
+    EXPECT_EQ(tree.max_y, 0);
+    EXPECT_EQ(tree.error_position, 0);
+    EXPECT_EQ(intern_atom(tree, "e"), 1);
 }
 
 void *no_memory(size_t, size_t)
@@ -174,17 +170,18 @@ void *no_memory(size_t, size_t)
 
 TEST_F(TreeStore, BeginTreeWithoutMemoryLeavesTheStoreEmpty)
 {
-    ASSERT_EQ(begin_tree(9), 0);
-    SyntaxTree.node_count = 3;
-    SyntaxTree.atom_count = 2;
+    ASSERT_EQ(begin_tree(tree, 9), 0);
+    tree.node_count = 3;
+    tree.atom_count = 2;
 
-    set_node_allocator(no_memory);
-    EXPECT_EQ(begin_tree(5), -1);
+    tree.allocate = no_memory;
+    EXPECT_EQ(begin_tree(tree, 5), -1);
+    EXPECT_EQ(tree.allocate, no_memory) << "the tree keeps its allocator";
 
-    EXPECT_EQ(SyntaxTree.nodes, nullptr);
-    EXPECT_EQ(SyntaxTree.node_capacity, 0);
-    EXPECT_EQ(SyntaxTree.node_count, 0);
-    EXPECT_EQ(SyntaxTree.atom_count, 0);
+    EXPECT_EQ(tree.nodes, nullptr);
+    EXPECT_EQ(tree.node_capacity, 0);
+    EXPECT_EQ(tree.node_count, 0);
+    EXPECT_EQ(tree.atom_count, 0);
 }
 
 struct CaseCompare {
@@ -222,26 +219,26 @@ TEST_F(TreeStore, InvariantCheckerCatchesEachBrokenRule)
         {"backward child", [&] { n[2].left = 1; }},
         {"child of two", [&] { n[2].right = 5; }},
         {"negation with left child", [&] { n[4].left = 5; }},
-        {"stray slot", [&] { SyntaxTree.node_count = 5; }},
-        {"unused atom", [&] { SyntaxTree.atom_count = 4; }},
-        {"duplicate name", [&] { SyntaxTree.atoms[2][0] = 'A'; }},
+        {"stray slot", [&] { tree.node_count = 5; }},
+        {"unused atom", [&] { tree.atom_count = 4; }},
+        {"duplicate name", [&] { tree.atoms[2][0] = 'A'; }},
         {"wrong row", [&] { n[5].y = 160; }},
         {"wrong mean", [&] { n[0].x = 76; }},
-        {"extent", [&] { SyntaxTree.max_y = 320; }},
+        {"extent", [&] { tree.max_y = 320; }},
         {"root parent", [&] { n[0].parent = 0; }},
     };
     for (const Breakage &b : breakages) {
         std::vector<char> text(source, source + strlen(source) + 1);
-        ASSERT_EQ(validate_proposition(text.data()), 0);
-        n = SyntaxTree.nodes;
-        ASSERT_EQ(tree_invariant_violation(source), nullptr);
+        ASSERT_EQ(validate_proposition(text.data(), tree), 0);
+        n = tree.nodes;
+        ASSERT_EQ(tree_invariant_violation(tree, source), nullptr);
         b.apply();
-        EXPECT_NE(tree_invariant_violation(source), nullptr) << b.what;
+        EXPECT_NE(tree_invariant_violation(tree, source), nullptr) << b.what;
     }
     std::vector<char> text(source, source + strlen(source) + 1);
-    ASSERT_EQ(validate_proposition(text.data()), 0);
-    EXPECT_NE(tree_invariant_violation("a & (b | !d)"), nullptr) << "operand not in the tree";
-    EXPECT_NE(tree_invariant_violation("a & (b | !c"), nullptr) << "length";
+    ASSERT_EQ(validate_proposition(text.data(), tree), 0);
+    EXPECT_NE(tree_invariant_violation(tree, "a & (b | !d)"), nullptr) << "operand not in the tree";
+    EXPECT_NE(tree_invariant_violation(tree, "a & (b | !c"), nullptr) << "length";
 }
 
 } // namespace

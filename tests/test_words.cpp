@@ -11,9 +11,8 @@
 #include <vector>
 
 #include "cli/refusal.h"
-#include "words/words.h"
 #include "model/parser.h"
-#include "model/syntax_tree.h"
+#include "words/words.h"
 
 namespace {
 
@@ -73,13 +72,13 @@ TEST(RefusalReport, CaretStandsUnderTheRefusedCharacter)
         // A missing last operand is refused just after the text.
         {"a&", "Validator: Chyba je pri 3. znaku vyroku.\na&\n  ^\n"},
     };
+    SyntaxTree tree{};
     for (const ReportCase &c : cases) {
-        std::vector<char> copy(c.proposition, c.proposition + strlen(c.proposition) + 1);
         Refusal refusal = {REFUSAL_NONE, 0};
-        ASSERT_NE(validate_proposition(copy.data(), &refusal), 0) << c.proposition;
+        ASSERT_NE(validate_proposition(c.proposition, tree, &refusal), 0) << c.proposition;
         EXPECT_EQ(report(refusal, c.proposition), c.expected);
     }
-    release_tree();
+    release_tree(tree);
 }
 
 TEST(RefusalReport, RefusalAtNoPositionIsOneLineWithoutTheProposition)

@@ -1,5 +1,7 @@
-; The intro page of Vorn. Syntax: see the top of tools/intro_picture.cpp.
-# Vorn
+// The intro page's text, in the layout language that words.h describes.
+#include "words/words.h"
+
+const char INTRO_PAGE[] = R"(# Vorn
 ## Syntakticky strom vyrokovej formuly
 @rule
 ## Ako na to
@@ -38,3 +40,4 @@ pri chybe Vorn ukaze, pri ktorom je znaku.
 ## Posun stromu
 Vacsi strom posuniete tahanim mysou
 so stlacenym pravym tlacidlom.
+)";

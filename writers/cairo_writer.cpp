@@ -1,9 +1,4 @@
-// PDF and PNG of the tree picture through cairo. Both draw the picture's geometry with one walk:
-// strokes one unit wide through pixel centres (+0.5), where the raster's one-pixel lines lie,
-// and the text in DejaVu Sans from the system's font file (cairo-ft), its baseline where the
-// glyph cells have theirs, each token where the raster puts it and as wide. The PDF is built in
-// memory (it is small); the PNG is drawn into 8-bit alpha tiles a band of rows at a time and
-// handed to libpng row by row, so that memory stays small whatever the picture's size and scale.
+// PDF and PNG of the tree picture through cairo, the text in DejaVu Sans from its font file.
 #include "writers/cairo_writer.h"
 
 #include <cairo-ft.h>
@@ -21,12 +16,12 @@
 #include <new>
 #include <vector>
 
-#include "files/picture_file.h"
+#include "writers/picture_formats.h"
 
 enum {
     BAND_PIXELS = 4 << 20,  // about this many pixels of a PNG are drawn at a time
     TILE_WIDTH = 16384,     // the widest surface drawn into; cairo's own limit is 32767
-    TEXT_MARGIN = TEXT_EM_PIXELS, // an outline glyph may reach past its raster cell
+    TEXT_MARGIN = TEXT_EM_PIXELS,
     TITLE_SIZE = 600,       // room for the longest proposition
     PAPER_GREY = 255, // white, from which the ink's alpha is taken
 };
@@ -77,15 +72,6 @@ static void plain_title(char *out, const char *title)
     out[n] = '\0';
 }
 
-// The part of the picture being drawn, in picture pixels.
-struct Area {
-    double left, top, right, bottom;
-    bool meets(double l, double t, double r, double b) const
-    {
-        return l < right && r > left && t < bottom && b > top;
-    }
-};
-
 static void centred_segment(cairo_t *cr, int x1, int y1, int x2, int y2)
 {
     cairo_move_to(cr, x1 + 0.5, y1 + 0.5);
@@ -119,39 +105,44 @@ static void show_token(cairo_t *cr, const PictureText &t)
     cairo_text_cluster_free(clusters);
 }
 
-static void draw_texts(cairo_t *cr, const std::vector<PictureText> &texts, const Area &area)
-{
-    for (const PictureText &t : texts) {
-        if (area.meets(t.x - TEXT_MARGIN, t.y - TEXT_MARGIN, t.x + t.w + TEXT_MARGIN,
-                       t.y + t.h + TEXT_MARGIN))
-            show_token(cr, t);
+// Strokes one unit wide through pixel centres (+0.5), where the raster's one-pixel lines lie.
+struct Strokes {
+    cairo_t *cr;
+    void line(const PictureLine &l, const PictureRect &)
+    {
+        centred_segment(cr, l.x1, l.y1, l.x2, l.y2);
     }
-}
+    void box(const PictureRect &b, const PictureNode &)
+    {
+        cairo_rectangle(cr, b.left + 0.5, b.top + 0.5, b.right - b.left, b.bottom - b.top);
+    }
+    void text(const PictureText &, PictureTextPlace, const PictureRect &) {}
+};
 
-// Draws the ink of every item that may reach area, in black, in picture coordinates.
+struct Texts {
+    cairo_t *cr;
+    void line(const PictureLine &, const PictureRect &) {}
+    void box(const PictureRect &, const PictureNode &) {}
+    void text(const PictureText &t, PictureTextPlace, const PictureRect &) { show_token(cr, t); }
+};
+
+// Draws the ink of every item that may reach area (in picture pixels), in black.
 static void draw_ink(cairo_t *cr, const TreePicture &picture, cairo_font_face_t *face,
-                     const Area &area)
+                     const PictureRect &area)
 {
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_set_line_width(cr, 1);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-    // The rule under the header spans the picture.
-    if (area.meets(0, RULE_Y, picture.width, RULE_Y + 1))
-        centred_segment(cr, 0, RULE_Y, picture.width - 1, RULE_Y);
-    for (const PictureBox &b : picture.boxes) {
-        if (area.meets(b.left, b.top, b.right + 1, b.bottom + 1))
-            cairo_rectangle(cr, b.left + 0.5, b.top + 0.5, b.right - b.left, b.bottom - b.top);
-    }
-    for (const PictureLine &l : picture.lines) {
-        if (area.meets(std::min(l.x1, l.x2), std::min(l.y1, l.y2), std::max(l.x1, l.x2) + 1,
-                       std::max(l.y1, l.y2) + 1))
-            centred_segment(cr, l.x1, l.y1, l.x2, l.y2);
-    }
+    Strokes strokes{cr};
+    visit_picture(picture, area, strokes);
     cairo_stroke(cr);
     cairo_set_font_face(cr, face);
     cairo_set_font_size(cr, TEXT_EM_PIXELS);
-    draw_texts(cr, picture.header, area);
-    draw_texts(cr, picture.labels, area);
+    // An outline glyph may reach past its raster cell, by up to this margin.
+    const PictureRect text_area = {area.left - TEXT_MARGIN, area.top - TEXT_MARGIN,
+                                   area.right + TEXT_MARGIN, area.bottom + TEXT_MARGIN};
+    Texts texts{cr};
+    visit_picture(picture, text_area, texts);
 }
 
 // ---- PDF -------------------------------------------------------------------------------------
@@ -166,6 +157,7 @@ static cairo_status_t append_bytes(void *closure, const unsigned char *data, uns
     return CAIRO_STATUS_SUCCESS;
 }
 
+// The PDF is small: it is built in memory.
 int picture_pdf(const TreePicture &picture, const char *title, std::string &pdf)
 {
     pdf.clear();
@@ -184,7 +176,7 @@ int picture_pdf(const TreePicture &picture, const char *title, std::string &pdf)
     cairo_scale(cr, scale, scale);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    draw_ink(cr, picture, face, Area{0, 0, 1.0 * picture.width, 1.0 * picture.height});
+    draw_ink(cr, picture, face, PictureRect{0, 0, picture.width - 1, picture.height - 1});
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     const cairo_status_t status = cairo_surface_status(surface);
@@ -198,7 +190,8 @@ int picture_pdf(const TreePicture &picture, const char *title, std::string &pdf)
 
 // ---- PNG -------------------------------------------------------------------------------------
 
-// One band of rows of the scaled picture, as tiles side by side, and the row handed to libpng.
+// One band of rows of the scaled picture, as 8-bit alpha tiles side by side, and the row handed
+// to libpng: a PNG is drawn a band at a time, so that memory stays small whatever its size.
 struct PngBand {
     int scale;
     int width;  // of the PNG, in its pixels
@@ -258,8 +251,11 @@ static void draw_band(PngBand &band, const TreePicture &picture, cairo_font_face
         cairo_identity_matrix(cr);
         cairo_translate(cr, -left, -top);
         cairo_scale(cr, s, s);
-        const Area area{left / s, top / s, (left + cairo_image_surface_get_width(tile)) / s,
-                        (top + band.rows) / s};
+        // The picture pixels the tile's pixels fall in, a part of one included.
+        const int end_x = left + cairo_image_surface_get_width(tile);
+        const PictureRect area{left / band.scale, top / band.scale,
+                               (end_x + band.scale - 1) / band.scale - 1,
+                               (top + band.rows + band.scale - 1) / band.scale - 1};
         draw_ink(cr, picture, face, area);
         cairo_surface_flush(tile);
     }

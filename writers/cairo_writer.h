@@ -1,5 +1,4 @@
-// The tree picture drawn with cairo: as a one-page PDF and as an anti-aliased PNG, with the text
-// set in DejaVu Sans from the system's font file.
+// The tree picture drawn with cairo: a one-page PDF, and an anti-aliased PNG written in bands.
 #pragma once
 
 #include <cstdio>
@@ -13,7 +12,7 @@ enum {
 
 // The PDF of picture, title (the proposition) in its information, into pdf: one page, a point a
 // pixel, scaled down to fit PDF_PAGE_LIMIT when larger. PICTURE_OK, PICTURE_NO_MEMORY or
-// PICTURE_NO_FONT (files/picture_file.h).
+// PICTURE_NO_FONT (picture_formats.h).
 int picture_pdf(const TreePicture &picture, const char *title, std::string &pdf);
 // Writes picture to file as an 8-bit grey PNG, scale x scale pixels a picture pixel, printed at
 // 72 dpi a picture pixel, title in a text chunk; drawn and written a band of rows at a time.

@@ -1,6 +1,4 @@
-// DOT of the tree: a directed graph whose nodes are named n<index> after the store's nodes, so
-// that two atoms of one name stay two nodes, each a box labelled as the picture labels it;
-// its edges run from each node to its children, left before right, which ordering=out keeps.
+// DOT of the tree: a directed graph whose nodes, n<index> after the tree's, are labelled boxes.
 #include "writers/dot_writer.h"
 
 #include <new>
@@ -24,28 +22,42 @@ static void add_quoted(std::string &dot, const char *text)
     dot += '"';
 }
 
+// Every node is declared before any edge. Nodes keep the tree's indices as names, so that two
+// atoms of one name stay two nodes; the edges run to the children left before right, which
+// ordering=out keeps.
+struct DotItems {
+    const TreePicture &picture;
+    std::string &nodes;
+    std::string &edges;
+    void line(const PictureLine &, const PictureRect &) {}
+    void box(const PictureRect &, const PictureNode &n)
+    {
+        nodes += "  ";
+        add_id(nodes, n.index);
+        nodes += " [label=";
+        add_quoted(nodes, n.label >= 0 ? picture.labels[static_cast<size_t>(n.label)].unicode : "");
+        nodes += "];\n";
+        for (int child : {n.left, n.right}) {
+            if (child < 0)
+                continue;
+            edges += "  ";
+            add_id(edges, n.index);
+            edges += " -> ";
+            add_id(edges, child);
+            edges += ";\n";
+        }
+    }
+    void text(const PictureText &, PictureTextPlace, const PictureRect &) {}
+};
+
 int picture_dot(const TreePicture &picture, std::string &dot)
 {
     try {
         dot = "digraph tree {\n  ordering=out;\n  node [shape=box];\n";
-        for (const PictureNode &n : picture.nodes) {
-            dot += "  ";
-            add_id(dot, n.index);
-            dot += " [label=";
-            add_quoted(dot, n.label >= 0 ? picture.labels[n.label].unicode : "");
-            dot += "];\n";
-        }
-        for (const PictureNode &n : picture.nodes) {
-            for (int child : {n.left, n.right}) {
-                if (child < 0)
-                    continue;
-                dot += "  ";
-                add_id(dot, n.index);
-                dot += " -> ";
-                add_id(dot, child);
-                dot += ";\n";
-            }
-        }
+        std::string edges;
+        DotItems items{picture, dot, edges};
+        visit_picture(picture, EVERYWHERE, items);
+        dot += edges;
         dot += "}\n";
     } catch (const std::bad_alloc &) {
         dot.clear();

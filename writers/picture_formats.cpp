@@ -1,5 +1,4 @@
-// The one table of picture formats. PDF and PNG are drawn with cairo, which the build finds on
-// Linux and which the Windows build goes without.
+// The one table of picture formats; PDF and PNG only where the build has cairo.
 #include "writers/picture_formats.h"
 
 #include <cstring>
@@ -49,44 +48,37 @@ const PictureFormatInfo &picture_format_info(PictureFormat format)
     return FORMATS[format];
 }
 
-enum { LIST_SIZE = 64 }; // room for every format's name or extension, joined
-
 // The names (or the extensions) of the formats, of only those this build writes when
 // written_only, joined as a sentence: "a, b or c", or "a, b and c" for the written ones.
-static void join_formats(char *list, bool extensions, bool written_only)
+static std::string join_formats(bool extensions, bool written_only)
 {
-    list[0] = '\0';
     int count = 0;
     for (const PictureFormatInfo &f : FORMATS)
         count += !written_only || f.written;
+    std::string list;
     int listed = 0;
     for (const PictureFormatInfo &f : FORMATS) {
         if (written_only && !f.written)
             continue;
         if (listed > 0)
-            strcat(list, listed == count - 1 ? (written_only ? " and " : " or ") : ", ");
-        strcat(list, extensions ? f.extension : f.name);
+            list += listed == count - 1 ? (written_only ? " and " : " or ") : ", ";
+        list += extensions ? f.extension : f.name;
         ++listed;
     }
-}
-
-const char *picture_format_names()
-{
-    static char list[LIST_SIZE];
-    join_formats(list, false, false);
     return list;
 }
 
-const char *written_format_names()
+std::string picture_format_names()
 {
-    static char list[LIST_SIZE];
-    join_formats(list, false, true);
-    return list;
+    return join_formats(false, false);
 }
 
-const char *picture_format_extensions()
+std::string written_format_names()
 {
-    static char list[LIST_SIZE];
-    join_formats(list, true, false);
-    return list;
+    return join_formats(false, true);
+}
+
+std::string picture_format_extensions()
+{
+    return join_formats(true, false);
 }

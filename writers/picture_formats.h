@@ -1,6 +1,8 @@
-// The formats in which the tree picture can be written: their names, their file extensions,
-// which of them this build writes and which can go to standard output.
+// The formats the tree picture is written in (names, extensions, which this build writes) and
+// the results of writing one.
 #pragma once
+
+#include <string>
 
 enum {
     PNG_SCALE_LIMIT = 8, // a PNG is 1 to this many pixels a picture pixel, each way
@@ -16,10 +18,10 @@ enum PictureFormat {
 };
 
 struct PictureFormatInfo {
-    const char *name;      // as --format takes it
-    const char *extension; // with its dot, as the pictures of a batch are named
-    bool written;          // this build writes it (PDF and PNG need the cairo build)
-    bool streamed;         // it is text and may go to standard output
+    char name[4];      // as --format takes it
+    char extension[5]; // with its dot, as the pictures of a batch are named
+    bool written;      // this build writes it (PDF and PNG need the cairo build)
+    bool streamed;     // it is text and may go to standard output
 };
 
 // The format of name, in any case, or FORMAT_NONE.
@@ -29,7 +31,17 @@ PictureFormat picture_format_of_path(const char *path);
 const PictureFormatInfo &picture_format_info(PictureFormat format);
 // "bmp, svg, pdf, png or dot": the names of every format; "bmp, svg, pdf, png and dot": of
 // those this build writes.
-const char *picture_format_names();
-const char *written_format_names();
+std::string picture_format_names();
+std::string written_format_names();
 // ".bmp, .svg, .pdf, .png or .dot".
-const char *picture_format_extensions();
+std::string picture_format_extensions();
+
+// What writing a picture gives.
+enum {
+    PICTURE_OK = 0,
+    PICTURE_CANNOT_CREATE = -1, // no file can be made there (errno tells why)
+    PICTURE_CANNOT_WRITE = -2,  // no room, or a write failed; nothing was left behind (see
+                                // files/replace_file.h for the one file written in place)
+    PICTURE_NO_MEMORY = -3,     // the band bitmap cannot be made; no file was touched
+    PICTURE_NO_FONT = -4,       // the font file of a document format cannot be read
+};

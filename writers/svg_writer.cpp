@@ -1,9 +1,4 @@
-// SVG of the tree picture: one pixel is one SVG px and the viewBox the picture's size, which
-// also cuts off a header wider than the picture as the raster cuts it. The raster's one-pixel
-// lines cover whole pixels, so every stroke runs through pixel centres (+0.5), where it is
-// crisp and lands on the raster's pixels. Text is set in DejaVu Sans with its baseline where
-// the glyph cells have theirs, each token where the raster puts it and as wide; the header is
-// one <text>, with a <tspan> for each token.
+// SVG of the tree picture: one SVG px a pixel, the viewBox the picture's size, text as text.
 #include "writers/svg_writer.h"
 
 #include <cstdarg>
@@ -47,6 +42,8 @@ struct Svg {
     }
 };
 
+// The raster's one-pixel lines cover whole pixels, so every stroke runs through pixel centres,
+// where it is crisp and lands on the raster's pixels.
 double centre(int pixel)
 {
     return pixel + 0.5;
@@ -66,6 +63,46 @@ void put_token(Svg &svg, const char *tag, const PictureText &t)
     svg.put("</%s>", tag);
 }
 
+// The document's parts in the order the walk reaches them: the strokes, the header, the labels.
+enum Part { STROKES, HEADER, LABELS, END };
+
+struct SvgItems {
+    Svg &svg;
+    Part part;
+
+    // Closes the parts before next and opens those up to it.
+    void enter(Part next)
+    {
+        for (; part < next; part = static_cast<Part>(part + 1)) {
+            if (part == STROKES)
+                svg.put("</g>\n<g font-family=\"'DejaVu Sans', sans-serif\" font-size=\"%dpx\" "
+                        "fill=\"black\">\n<text xml:space=\"preserve\">",
+                        TEXT_EM_PIXELS);
+            else if (part == HEADER)
+                svg.put("</text>\n");
+        }
+    }
+    void line(const PictureLine &l, const PictureRect &)
+    {
+        svg.put("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/>\n", centre(l.x1),
+                centre(l.y1), centre(l.x2), centre(l.y2));
+    }
+    void box(const PictureRect &b, const PictureNode &)
+    {
+        svg.put("<rect x=\"%.1f\" y=\"%.1f\" width=\"%d\" height=\"%d\"/>\n", centre(b.left),
+                centre(b.top), b.right - b.left, b.bottom - b.top);
+    }
+    // The header is one <text> to select and search, with no white space between its tokens
+    // but the header's own, which is kept.
+    void text(const PictureText &t, PictureTextPlace place, const PictureRect &)
+    {
+        enter(place == IN_HEADER ? HEADER : LABELS);
+        put_token(svg, place == IN_HEADER ? "tspan" : "text", t);
+        if (place == IN_LABEL)
+            svg.put("\n");
+    }
+};
+
 } // namespace
 
 int picture_svg(const TreePicture &picture, const char *title, std::string &out)
@@ -74,6 +111,7 @@ int picture_svg(const TreePicture &picture, const char *title, std::string &out)
         out.clear();
         Svg svg{out};
         const int w = picture.width, h = picture.height;
+        // The viewBox also cuts off a header wider than the picture, as the raster cuts it.
         svg.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
                 "viewBox=\"0 0 %d %d\">\n<title>",
@@ -82,28 +120,9 @@ int picture_svg(const TreePicture &picture, const char *title, std::string &out)
         svg.put("</title>\n<rect width=\"%d\" height=\"%d\" fill=\"white\"/>\n", w, h);
         svg.put("<g fill=\"none\" stroke=\"black\" stroke-width=\"1\" "
                 "stroke-linecap=\"square\">\n");
-        // The rule under the header spans the picture.
-        svg.put("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/>\n", centre(0),
-                centre(RULE_Y), centre(w - 1), centre(RULE_Y));
-        for (const PictureBox &b : picture.boxes)
-            svg.put("<rect x=\"%.1f\" y=\"%.1f\" width=\"%d\" height=\"%d\"/>\n", centre(b.left),
-                    centre(b.top), b.right - b.left, b.bottom - b.top);
-        for (const PictureLine &l : picture.lines)
-            svg.put("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/>\n", centre(l.x1),
-                    centre(l.y1), centre(l.x2), centre(l.y2));
-        svg.put("</g>\n<g font-family=\"'DejaVu Sans', sans-serif\" font-size=\"%dpx\" "
-                "fill=\"black\">\n",
-                TEXT_EM_PIXELS);
-        // One string to select and search: no white space between the tokens but the
-        // header's own, which is kept.
-        svg.put("<text xml:space=\"preserve\">");
-        for (const PictureText &t : picture.header)
-            put_token(svg, "tspan", t);
-        svg.put("</text>\n");
-        for (const PictureText &t : picture.labels) {
-            put_token(svg, "text", t);
-            svg.put("\n");
-        }
+        SvgItems items{svg, STROKES};
+        visit_picture(picture, EVERYWHERE, items);
+        items.enter(END);
         svg.put("</g>\n</svg>\n");
     } catch (const std::bad_alloc &) {
         out.clear();

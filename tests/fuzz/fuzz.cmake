@@ -16,6 +16,7 @@ add_executable(fuzz_parser
   ${CMAKE_SOURCE_DIR}/model/syntax_tree.cpp
   ${CMAKE_SOURCE_DIR}/model/parser.cpp
   ${CMAKE_SOURCE_DIR}/model/layout.cpp
+  ${CMAKE_SOURCE_DIR}/model/formula.cpp
 )
 target_compile_options(fuzz_parser PRIVATE ${VORN_FUZZ_FLAGS})
 target_link_options(fuzz_parser PRIVATE ${VORN_FUZZ_FLAGS})
