@@ -1,5 +1,4 @@
-// The three-dimensional box: a black outline around a face shaded two pixels deep, raised or
-// sunken, optionally filled with grey.
+// The three-dimensional box: a black outline around a face shaded two pixels deep.
 #pragma once
 
 #include <allegro.h>
@@ -12,5 +11,6 @@ enum {
     BOX_FILLED_RAISED = 6, // grey fill, raised edges
 };
 
-// The face covers x..x+w and y..y+h inclusive; the outline lies one pixel outside it.
+// Raised or sunken, optionally filled with grey. The face covers x..x+w and y..y+h inclusive;
+// the outline lies one pixel outside it.
 void draw_bevel_box(BITMAP *bmp, int16_t x, int16_t y, int16_t w, int16_t h, int8_t style);

@@ -1,5 +1,4 @@
-// The side panel's push buttons: a table of labelled bevelled boxes with ids, their pressed state,
-// hit-testing and drawing.
+// The side panel's push buttons: labelled bevelled boxes with ids, pressed state and hit-testing.
 #pragma once
 
 #include <allegro.h>

@@ -1,4 +1,4 @@
-// Start-up and shutdown: the library, the graphics mode, the loading box, the frame and the archive.
+// Start-up and shutdown: the library, the graphics mode, the frame and the archive.
 #include <allegro.h>
 #include <cstdlib>
 

@@ -1,9 +1,4 @@
-// The document formats of vorn-render in this process, each against its goal: the SVG, DOT and
-// PDF of the largest picture (255 atoms joined by &, 25,500 x 20,420 pixels), the PNG of a
-// typical proposition (and, for comparison, a whole vorn-render process writing it), and the
-// PNG of the largest picture, whose peak memory the benchmark table shows (each benchmark runs
-// in a process of its own). Every round lays the picture out and writes its file; nothing here
-// fails on a time.
+// The document formats written in this process, each against its goal, with peak memory.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

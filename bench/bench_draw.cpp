@@ -1,6 +1,4 @@
-// The tree picture for a typical proposition and for the largest pictures that a 509-character
-// proposition allows: laying out its geometry, and drawing the 675 x 600 window the tree page
-// shows (at its far corner), at 16 and 24 bits, with the process's peak memory.
+// The tree picture's layout and its far-corner window for a typical and the largest propositions.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>

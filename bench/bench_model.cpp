@@ -1,5 +1,4 @@
-// Validation of the worst shapes a 509-character proposition allows (the deepest chain, the
-// most operands, a balanced tree, a full atom table) and of a typical one.
+// Validation of the worst shapes a 509-character proposition allows, and of a typical one.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -1,7 +1,4 @@
-// vorn-render and the program's Export against yardsticks, measured side by side in one run with
-// the rounds interleaved: the largest picture (1.5 GB of BMP) against dd writing as many bytes
-// into the same folder, and whole runs against Graphviz's dot drawing the same tree as PNG.
-// Each benchmark reports the ratio as a counter; nothing here fails on a time.
+// vorn-render and the Export beside their yardsticks, dd and Graphviz's dot, rounds interleaved.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>

@@ -1,9 +1,4 @@
-// The tree page on a real display (an Xvfb of 16 or 24 bits), in the program's own code: the
-// time from a click on "Strom" to the page drawn on the screen (the picture laid out, its
-// window drawn and the frame copied), one pass of a pan, and an Export of the whole picture,
-// for a typical proposition and the largest pictures. Each runs in a process of its own, so the
-// table's peak memory is the program's with that page shown (and after that Export). It reads
-// Vorn.dat from the working folder, so it runs in the build folder.
+// The tree page on a display: Strom to the page drawn, a pan pass and an Export, with peak memory.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

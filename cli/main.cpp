@@ -1,4 +1,4 @@
-// vorn-render: validates a proposition as the editor does, prints its formula and writes its picture.
+// vorn-render: validates a proposition as the editor does, prints its formula, writes its picture.
 #include <allegro.h>
 
 #include <cstdio>

@@ -1,5 +1,4 @@
-// The command line of vorn-render: the options, the source of the proposition (an argument,
-// one proposition file, or several rendered one after another), and the usage text.
+// vorn-render's command line: the options, where the proposition comes from, the usage.
 #pragma once
 
 #include <cstdio>

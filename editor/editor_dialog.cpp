@@ -1,4 +1,4 @@
-// The proposition editor: a shadowed box with a title, the field and the buttons "Validate" and "OK".
+// The proposition editor: a shadowed box with a title, the field, "Validate" and "OK".
 #include "editor/editor_dialog.h"
 
 #include <allegro.h>

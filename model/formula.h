@@ -1,4 +1,4 @@
-// The fully parenthesised formula of a syntax tree, token by token, for every front end that shows it.
+// The fully parenthesised formula of a syntax tree, token by token, for every front end.
 #pragma once
 
 #include "model/syntax_tree.h"

@@ -81,7 +81,8 @@ static int find_main_connective(Parse &p, int start, int end, int *depth)
             ++level;
         else if (p.text[i] == ')')
             --level;
-        const int binding = connective_binding(connective_code(static_cast<unsigned char>(p.text[i])));
+        const int code = connective_code(static_cast<unsigned char>(p.text[i]));
+        const int binding = connective_binding(code);
         if (binding == 0)
             continue;
         // Lowest depth first, then loosest binding; a later equal one never wins, so both

@@ -1,4 +1,4 @@
-// The syntax tree record a caller owns: its nodes and atoms, emptying it, sizing it, interning atoms.
+// The syntax tree record a caller owns: its nodes and atoms, and the operations on it.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,4 @@
-// The tree picture's geometry: its size, the symbol font's tokens, the header, every node's box,
-// lines and label.
+// The tree picture's geometry: its size, the symbol tokens, the header, each node's items.
 #include "picture/picture.h"
 
 #include <new>

@@ -1,5 +1,4 @@
-// Loading the resource archive: one read of the file through the packfile layer, the check of
-// those bytes, and the objects made from the same bytes by the library's own object readers.
+// Loading the resource archive: one read, the check, and the objects made from those bytes.
 #include "resources/resource_loader.h"
 
 #include <allegro/internal/aintern.h>

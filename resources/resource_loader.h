@@ -1,6 +1,4 @@
-// Loading the resource archive: read once into memory, checked, and its objects made from those
-// same bytes by the library's object readers; accepted only with the five objects of the right
-// kinds. The appended archive comes first, then a file.
+// Loading the resource archive: read once, checked, and its objects made from the checked bytes.
 #pragma once
 
 #include <allegro.h>

@@ -1,5 +1,4 @@
-// The independent readers of the document tests: libpng's simplified and chunk APIs, a plain
-// BMP reader, and the command-line tools of libxml2, librsvg, poppler and Graphviz.
+// The document tests' readers: libpng, a plain BMP reader, and the tools run as subprocesses.
 #include "tests/document_readers.h"
 
 #include <png.h>

@@ -1,5 +1,4 @@
-// Reading the picture documents back with readers of their own, as a user's tools would: libpng
-// for PNG files, and the system's XML, SVG, PDF and Graphviz tools run as subprocesses.
+// Reading the picture documents back with readers of their own, as a user's tools would.
 #pragma once
 
 #include <string>

@@ -1,5 +1,4 @@
-// Shared set-up of the drawing tests: the headless library, both depths, grid fonts, hand-filled
-// trees, pixel comparisons, and the tree picture drawn whole by hand to hold the renderers against.
+// The drawing tests' set-up: headless library, both depths, grid fonts, trees, the picture by hand.
 #pragma once
 
 #include <allegro.h>

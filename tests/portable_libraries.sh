@@ -8,6 +8,9 @@ set -u
 objdump=$1
 nm=$2
 shift 2
+FILE_CALLS='fopen|fopen64|freopen|fclose|fread|fwrite|fputs|fputc|fprintf|printf|puts|putchar'
+FILE_CALLS="$FILE_CALLS|fflush|open|open64|openat|close|read|write|stat|stat64|lstat|fstat|unlink"
+FILE_CALLS="$FILE_CALLS|remove|rename|mkdir|rmdir|opendir|readdir|getenv|system|popen|dlopen"
 status=0
 for library in "$@"; do
     writable=$("$objdump" -t "$library" |
@@ -20,8 +23,7 @@ for library in "$@"; do
         echo "$writable" | sed 's/^/  /'
         status=1
     fi
-    calls=$("$nm" -u "$library" | awk '{print $NF}' |
-        grep -E '^(fopen|fopen64|freopen|fclose|fread|fwrite|fputs|fputc|fprintf|printf|puts|putchar|fflush|open|open64|openat|close|read|write|stat|stat64|lstat|fstat|unlink|remove|rename|mkdir|rmdir|opendir|readdir|getenv|system|popen|dlopen)(@.*)?$' |
+    calls=$("$nm" -u "$library" | awk '{print $NF}' | sed 's/@.*//' | grep -x -E "$FILE_CALLS" |
         sort -u)
     if [ -n "$calls" ]; then
         echo "$library calls the system's files:"

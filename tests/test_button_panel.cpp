@@ -1,5 +1,4 @@
-// Tests of the button panel: hit-testing, the pressed state, the table limits, the label field,
-// label centring, and which buttons the state changes repaint.
+// The button panel: hits, pressed state, limits, labels, centring, and what its changes repaint.
 #include "app/button_panel.h"
 
 #include <string>

@@ -1,5 +1,4 @@
-// vorn-render's command line and files: --help, --version, usage errors, the proposition file, the picture
-// file and every way writing it can fail, and a copy that needs no archive.
+// vorn-render's command line and files: help, version, usage errors, and every failed write.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

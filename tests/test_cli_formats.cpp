@@ -1,7 +1,4 @@
-// vorn-render's document formats read back by readers of their own: SVG by xmllint and
-// rsvg-convert, PDF by poppler's pdfinfo, pdffonts, pdftotext and pdftocairo, PNG by libpng, DOT
-// by Graphviz. The boxes, lines and text land where the BMP has them, the header's text comes
-// back as text with its symbols, and the format follows the extension or --format.
+// vorn-render's document formats read back by readers of their own, where the BMP has everything.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

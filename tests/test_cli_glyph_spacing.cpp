@@ -1,6 +1,4 @@
-// The text of vorn-render's pictures read back from the BMP it writes: the blank columns between
-// neighbouring characters of the header, and the boxes and lines, which the glyphs leave whole
-// and where the picture's geometry puts them.
+// vorn-render's BMP read back: the header's glyph spacing, and boxes and lines left whole.
 #include <allegro.h>
 #include <gtest/gtest.h>
 

@@ -1,7 +1,4 @@
-// The pictures of vorn-render, drawn with the fonts it carries, compared with those that the
-// program's own drawing code makes in this process with the fonts of the program's archive:
-// read back pixel for pixel, and byte for byte against the file that the library's save_bmp
-// writes for the whole picture. The largest pictures are held against digests kept here.
+// vorn-render's BMPs against the program's own pictures: pixels, save_bmp's bytes, digests.
 #include <allegro.h>
 #include <gtest/gtest.h>
 

@@ -1,6 +1,4 @@
-// The document writers on pictures made by hand, in this process: texts that no proposition can
-// hold are escaped so that the readers get them back exactly, an empty picture is still a
-// document, and a PNG that cannot be written is reported.
+// The document writers on hand-made pictures: escapes, an empty picture, a PNG not written.
 #include <gtest/gtest.h>
 
 #include <cstdio>

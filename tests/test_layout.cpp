@@ -1,5 +1,4 @@
-// The tree layout: each node's row and column for the shapes that matter, the deepest chain a
-// proposition allows, and a pass that gives the same from whatever the tree held before.
+// The tree layout: each node's place, the deepest chain, and a pass independent of what was there.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,5 +1,4 @@
-// Validation of proposition texts: the tree each valid text becomes, the kind and position of
-// each refusal, the text left as it was, and what a refusal does to the tree.
+// Validation of proposition texts: the trees, the refusals, the text left as it was.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,5 +1,4 @@
-// Tests of the tree picture's geometry: the size rule, the symbol-font tokens, the header's
-// formula, the items at their coordinates, links not followed, and the walk over the items.
+// The tree picture's geometry: size, tokens, header, items, links not followed, and the walk.
 #include "picture/picture.h"
 
 #include <random>

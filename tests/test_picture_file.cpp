@@ -1,7 +1,4 @@
-// Tests of the tree picture's BMP file: written a band of rows at a time, it holds the bytes the
-// library's save_bmp writes for the whole picture drawn into one bitmap, at both depths and for
-// every row padding and band split; and a band that cannot be made or a write that fails is
-// reported with nothing left behind.
+// The BMP file written in bands: save_bmp's bytes at both depths; a failure leaves nothing.
 #include "raster/bmp_writer.h"
 #include "files/picture_file.h"
 

@@ -1,6 +1,4 @@
-// Tests of the tree picture's pixels: the whole picture against the one drawn by hand from the
-// picture's rules, and every window and band of it, at random places and of random sizes,
-// against the same part of the whole picture, at both colour depths.
+// The tree picture's pixels: whole, and every window and band of it, against the picture by hand.
 #include "raster/raster.h"
 
 #include <random>

@@ -1,6 +1,4 @@
-// The archive loader: the check of an archive's bytes against the datafile format, the objects
-// made from the checked bytes, and the refusal of every damaged archive the build writes, all in
-// this process, so that a crash in any of them ends the test run.
+// The archive loader in this process: the check, the objects made, each damaged archive refused.
 #include "resources/resource_loader.h"
 
 #include <allegro.h>

@@ -1,5 +1,4 @@
-// The syntax tree record: its empty start, its release, its atoms, its sizing for a parse, the
-// connectives, the comparison ignoring ASCII case, and the invariant checker of the fuzz target.
+// The syntax tree record: release, atoms, sizing, connectives, case, and the invariant checker.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

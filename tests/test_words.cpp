@@ -1,6 +1,4 @@
-// The words of a refusal (the message box lines of each kind, a position named from 1) and
-// vorn-render's report of it on standard error: the lines joined by ": ", then for a refusal at
-// a position the proposition and a caret under the character at that position.
+// The words of a refusal, and vorn-render's report of it with the proposition and a caret.
 #include <gtest/gtest.h>
 
 #include <climits>

@@ -1,4 +1,4 @@
-// Every text a user reads, each once: the program's and the picture's Slovak, vorn-render's English.
+// Every text a user reads, each once: the program's and the picture's Slovak, vorn-render's.
 #pragma once
 
 #include "model/parser.h"

@@ -1,5 +1,4 @@
-// The module of the cairo writers: the table of them that vorn-render looks up once it has
-// loaded the module.
+// The module of the cairo writers: the one table vorn-render looks up once it has loaded it.
 #include "writers/cairo_writer.h"
 
 extern "C" {

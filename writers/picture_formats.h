@@ -1,5 +1,4 @@
-// The formats the tree picture is written in (names, extensions, which this build writes) and
-// the results of writing one.
+// The formats the tree picture is written in, and the results of writing one.
 #pragma once
 
 #include <string>

@@ -1,3 +1,2 @@
-// Put before the system's headers for the libraries that every front end builds, the web page's
-// too: the graphics library must not be reached from them.
+// Found first by the libraries every front end builds: they must not reach the graphics library.
 #error "this library is built without the graphics library: <allegro.h> is not to be included"

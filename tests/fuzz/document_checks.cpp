@@ -1,6 +1,4 @@
-// The document checks of the picture path's fuzz target. The DOT reader follows the language's
-// grammar for what a tree graph uses: statements of attributes, nodes and edges, each ended by
-// ';', with IDs plain, numeric or quoted.
+// The document checks of the picture path's fuzz target: libxml2 for SVG, a DOT reader of ours.
 #include "tests/fuzz/document_checks.h"
 
 #include <libxml/parser.h>
@@ -46,7 +44,9 @@ const char *svg_fault(const std::string &svg, const TreePicture &picture)
 
 namespace {
 
-// The tokens of DOT: IDs (their text unquoted), the edge operator and single punctuation.
+// The tokens of DOT: IDs (their text unquoted), the edge operator and single punctuation. The
+// reader follows the language's grammar for what a tree graph uses: statements of attributes,
+// nodes and edges, each ended by ';', with IDs plain, numeric or quoted.
 struct DotReader {
     const std::string &dot;
     size_t at = 0;

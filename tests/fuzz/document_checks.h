@@ -1,5 +1,4 @@
-// Checks of the fuzz target of the picture path on the documents written from a picture: the
-// SVG parsed by libxml2, the DOT by a reader of the language's own, here.
+// The picture path's fuzz target's checks of the SVG and DOT written from a picture.
 #pragma once
 
 #include <string>
