@@ -1,5 +1,5 @@
-# Unit tests of the proposition model: tree store, parser and validation, layout. The checker
-# of the store's invariants is shared with the fuzz target.
+# Unit tests of the proposition model: the syntax tree, the parser and validation, the layout.
+# The checker of a tree's invariants is shared with the fuzz target.
 add_executable(model_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_syntax_tree.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_parser.cpp

@@ -65,7 +65,7 @@ protected:
         DrawTest::TearDown();
     }
 
-    // The bytes write_picture_bmp gives for the store's picture.
+    // The bytes write_picture_bmp gives for the tree's picture.
     std::string banded()
     {
         FILE *file = tmpfile();

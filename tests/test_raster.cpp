@@ -13,7 +13,7 @@ class RasterTest : public DrawTest {
 protected:
     int white() const { return makecol(255, 255, 255); }
 
-    // The store's picture drawn whole by the renderer, which must equal the one drawn by hand.
+    // The tree's picture drawn whole by the renderer, which must equal the one drawn by hand.
     Bitmap whole_checked()
     {
         Bitmap drawn = rendered_whole(picture_of_tree());

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "model/limits.h"
 #include "model/parser.h"
 #include "picture/picture.h"
 #include "raster/raster.h"
