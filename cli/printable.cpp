@@ -23,16 +23,20 @@ std::string printable_text(const char *text)
 
 std::string formatted(const char *format, ...)
 {
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int length = vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    std::string text(static_cast<size_t>(length > 0 ? length : 0), '\0');
-    vsnprintf(&text[0], text.size() + 1, format, again);
-    va_end(again);
-    return text;
+    // Grown until the text fits: a C library of Windows may answer -1 for too small a buffer
+    // instead of the length it needs.
+    std::string text(256, '\0');
+    for (;;) {
+        va_list args;
+        va_start(args, format);
+        const int length = vsnprintf(&text[0], text.size(), format, args);
+        va_end(args);
+        if (length >= 0 && static_cast<size_t>(length) < text.size()) {
+            text.resize(static_cast<size_t>(length));
+            return text;
+        }
+        text.resize(length > 0 ? static_cast<size_t>(length) + 1 : 2 * text.size());
+    }
 }
 
 void format_quoted(char *dest, size_t size, const char *format, const char *text)

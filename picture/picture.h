@@ -119,9 +119,9 @@ inline bool rects_meet(const PictureRect &a, const PictureRect &b)
            a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
-// Hands visitor every item of picture that meets rect, each with its extent, in the order every
-// renderer draws them: the rule, the boxes (with their nodes), the lines, the header's tokens,
-// the labels. A renderer only says how each looks; visitor has
+// Hands visitor every item of picture that meets rect, in the order every renderer draws them:
+// the rule, the boxes (each with its node), the lines, the header's tokens, the labels; lines
+// and texts come with their extents. A renderer only says how each looks; visitor has
 //   void line(const PictureLine &line, const PictureRect &extent);
 //   void box(const PictureRect &box, const PictureNode &node);
 //   void text(const PictureText &text, PictureTextPlace place, const PictureRect &extent);
