@@ -12,7 +12,7 @@ FUZZ_SECONDS ?= 30
 # To build and run the program; cairo (with its FreeType fonts) and libpng for vorn-render's
 # PDF and PNG pictures (libpng for the icon too).
 BUILD_PACKAGES := build-essential cmake pkg-config liballegro4-dev libfreetype-dev \
-                  fonts-dejavu-core x11-utils libcairo2-dev libpng-dev
+                  fonts-dejavu-core x11-utils libcairo2-dev libharfbuzz-dev libpng-dev
 # To build the Debian package: dpkg-shlibdeps, and file, with which CPack finds the executables.
 PACKAGE_PACKAGES := dpkg-dev file
 # To run the tests and benchmarks: an X server of their own, input events, the X headers for

@@ -42,7 +42,8 @@ static int render_proposition(const CliOptions &options, SyntaxTree &tree)
     // Standard output is written only once the picture is, so that it stays empty on failure;
     // a picture written to standard output is all that it holds.
     if (options.output != nullptr) {
-        const PictureRequest request{options.format, options.depth, options.scale, text};
+        const PictureRequest request{options.format, options.depth, options.scale, text,
+                                     options.background};
         if (start_headless_drawing(error, sizeof error) != 0 ||
             write_tree_picture(options.output, tree, request, error, sizeof error) != 0)
             return trouble(error);

@@ -15,7 +15,9 @@
 #include "platform/system.h"
 #include "words/words.h"
 #include "writers/dot_writer.h"
+#include "writers/json_writer.h"
 #include "writers/svg_writer.h"
+#include "writers/tikz_writer.h"
 #ifdef VORN_CAIRO
 #include "writers/cairo_writer.h"
 #endif
@@ -49,19 +51,27 @@ static const CairoWriters *cairo_writers(char *error, int error_size)
 struct CairoWriters;
 #endif
 
-// The bytes of a picture that is made whole before it is written (SVG, PDF and DOT are small),
-// which also lets SVG and DOT go to standard output. A PICTURE_ result.
+// The bytes of a picture that is made whole before it is written (all but BMP and PNG are
+// small), which also lets the text formats go to standard output. A PICTURE_ result.
 static int document_bytes(const TreePicture &picture, const PictureRequest &request,
                           [[maybe_unused]] const CairoWriters *cairo, std::string &bytes)
 {
     switch (request.format) {
     case FORMAT_SVG:
-        return picture_svg(picture, request.title, bytes) == 0 ? PICTURE_OK : PICTURE_NO_MEMORY;
+        return picture_svg(picture, request.title, request.background, bytes) == 0
+                   ? PICTURE_OK
+                   : PICTURE_NO_MEMORY;
     case FORMAT_DOT:
         return picture_dot(picture, bytes) == 0 ? PICTURE_OK : PICTURE_NO_MEMORY;
+    case FORMAT_TEX:
+        return picture_tikz(picture, request.title, request.background, bytes) == 0
+                   ? PICTURE_OK
+                   : PICTURE_NO_MEMORY;
+    case FORMAT_JSON:
+        return picture_json(picture, request.title, bytes) == 0 ? PICTURE_OK : PICTURE_NO_MEMORY;
 #ifdef VORN_CAIRO
     case FORMAT_PDF:
-        return cairo->picture_pdf(picture, request.title, bytes);
+        return cairo->picture_pdf(picture, request.title, request.background, bytes);
 #endif
     default:
         return PICTURE_NO_MEMORY; // the options let no other format come here
@@ -78,7 +88,8 @@ struct PngJob {
 static int write_png(FILE *file, const void *context)
 {
     const PngJob &job = *static_cast<const PngJob *>(context);
-    return job.cairo->write_picture_png(file, job.picture, job.request.scale, job.request.title);
+    return job.cairo->write_picture_png(file, job.picture, job.request.scale, job.request.title,
+                                        job.request.background);
 }
 #endif
 
@@ -120,11 +131,13 @@ int write_tree_picture(const char *path, const SyntaxTree &tree, const PictureRe
             return -1;
     }
 #endif
+    // Only the BMP is drawn in the bitmap fonts; the documents set their text as text.
     const PictureFonts fonts = embedded_picture_fonts();
     TreePicture picture;
-    int result = make_tree_picture(tree, bitmap_text_measure(fonts), picture) == 0
-                     ? PICTURE_OK
-                     : PICTURE_NO_MEMORY;
+    const int made = request.format == FORMAT_BMP
+                         ? make_tree_picture(tree, bitmap_text_measure(fonts), picture)
+                         : make_document_picture(tree, picture);
+    int result = made == 0 ? PICTURE_OK : PICTURE_NO_MEMORY;
     errno = 0;
     if (result == PICTURE_OK)
         result = write_picture(path, picture, fonts, request, cairo);

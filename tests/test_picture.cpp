@@ -319,7 +319,11 @@ TreePicture random_items(std::mt19937 &random)
     const int boxes = static_cast<int>(random() % 6);
     for (int i = 0; i < boxes; ++i) {
         p.boxes.push_back({coordinate(), coordinate(), coordinate(), coordinate()});
-        p.nodes.push_back({i, boxes - 1 - i, -1, -1, -1});
+        PictureNode node{};
+        node.index = i;
+        node.box = boxes - 1 - i;
+        node.label = node.left = node.right = -1;
+        p.nodes.push_back(node);
     }
     for (int i = static_cast<int>(random() % 6); i > 0; --i)
         p.lines.push_back({coordinate(), coordinate(), coordinate(), coordinate()});

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "picture/picture.h"
+#include "writers/picture_formats.h"
 
-// The SVG of picture, with title (the proposition) as its <title>, into svg. 0, or -1 when
-// there is not memory enough for it.
-int picture_svg(const TreePicture &picture, const char *title, std::string &svg);
+// The SVG of picture, with title (the proposition) as its <title>, on background, into svg. 0,
+// or -1 when there is not memory enough for it.
+int picture_svg(const TreePicture &picture, const char *title, PictureBackground background,
+                std::string &svg);
