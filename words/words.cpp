@@ -127,7 +127,7 @@ const char FORMAT_REFUSED_FORMAT[] = "--format must be %s, not '%s'";
 const char EXTENSION_REFUSED_FORMAT[] =
     "no picture format for '%s': its extension must be %s (in any case), or give --format";
 const char FORMAT_NOT_WRITTEN_FORMAT[] = "this build does not write %s pictures; it writes %s";
-const char STREAM_NEEDS_FORMAT[] = "-o - needs --format svg or --format dot";
+const char STREAM_NEEDS_FORMAT[] = "-o - needs --format svg, dot, tex or json";
 const char STREAM_REFUSED_FORMAT[] =
     "-o - writes svg, dot, tex or json to standard output, not %s";
 const char STREAM_WITH_NODES[] =

@@ -6,7 +6,8 @@
 
 namespace {
 
-const char *const KIND_NAMES[] = {"none", "atom", "and", "or", "not"}; // in NodeKind's order
+// In NodeKind's order; arrays of characters, not pointers, which would need writable relocations.
+const char KIND_NAMES[][5] = {"none", "atom", "and", "or", "not"};
 
 // A JSON string: quotes, backslashes and control characters escaped; bytes from 0x80 up passed
 // on as the UTF-8 they are part of, unless ascii_only, when they become '?'.

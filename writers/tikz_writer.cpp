@@ -15,8 +15,8 @@ const double POINTS_PER_PIXEL = 0.75;
 
 // What a character of the shown text is in TeX: the symbols in math, TeX's specials escaped.
 struct TexSymbol {
-    const char *utf8;
-    const char *tex;
+    char utf8[4];
+    char tex[20];
 };
 
 const TexSymbol TEX_SYMBOLS[] = {
