@@ -169,6 +169,91 @@ TEST_P(PictureTest, TypicalTreeHasItsBoxesLinesAndNodesAtTheirPlaces)
     }
 }
 
+// The documents' picture: no bitmap tokens, the same strokes and nodes, and the texts as text:
+// the formula twice, each node's kind, name and shown label centred on its box's middle.
+TEST_P(PictureTest, DocumentPictureHoldsItsTextsAsTextAndNoBitmapTokens)
+{
+    ASSERT_TRUE(validate("Alfa & (b_1 | !gama)"));
+    const TreePicture bitmap = picture_of_tree();
+    TreePicture picture;
+    ASSERT_EQ(make_document_picture(tree, picture), 0);
+    EXPECT_TRUE(picture.header.empty());
+    EXPECT_TRUE(picture.labels.empty());
+    EXPECT_EQ(picture.width, bitmap.width);
+    EXPECT_EQ(picture.height, bitmap.height);
+    ASSERT_EQ(picture.boxes.size(), bitmap.boxes.size());
+    ASSERT_EQ(picture.lines.size(), bitmap.lines.size());
+    EXPECT_EQ(picture.plain_formula, "(Alfa&(b_1|(!gama)))");
+    EXPECT_EQ(picture.shown_formula, "(\xCE\xB1\xE2\x88\xA7(b_1\xE2\x88\xA8(\xC2\xAC\xCE\xB3)))");
+    EXPECT_EQ(picture.header_run, "Vyrok: " + picture.shown_formula);
+    EXPECT_EQ(bitmap.header_run, picture.header_run);
+    const struct {
+        NodeKind kind;
+        const char *name;
+        const char *caption;
+    } nodes[] = {{NODE_AND, "", "\xE2\x88\xA7"}, {NODE_ATOM, "Alfa", "\xCE\xB1"},
+                 {NODE_OR, "", "\xE2\x88\xA8"},  {NODE_ATOM, "b_1", "b_1"},
+                 {NODE_NOT, "", "\xC2\xAC"},      {NODE_ATOM, "gama", "\xCE\xB3"}};
+    ASSERT_EQ(picture.nodes.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE("node " + std::to_string(i));
+        const PictureNode &n = picture.nodes[i];
+        const PictureRect &b = picture.boxes[static_cast<size_t>(n.box)];
+        const PictureRect &in_bitmap = bitmap.boxes[static_cast<size_t>(n.box)];
+        EXPECT_EQ(n.label, -1);
+        EXPECT_EQ(n.kind, nodes[i].kind);
+        EXPECT_STREQ(n.name, nodes[i].name);
+        EXPECT_STREQ(n.caption, nodes[i].caption);
+        EXPECT_EQ(b.left, in_bitmap.left);
+        EXPECT_EQ(b.top, in_bitmap.top);
+        // The outline runs through the centres of pixels left .. right: its middle is between
+        // pixels 29 and 30 of the box's 60, and 14 and 15 of its 30 rows.
+        EXPECT_EQ(n.centre_x, b.left + 30);
+        EXPECT_EQ(n.centre_y, b.top + 15);
+        EXPECT_EQ(n.left, bitmap.nodes[i].left);
+        EXPECT_EQ(n.right, bitmap.nodes[i].right);
+    }
+}
+
+// The documents' texts in their walk: the header, then the labels in the nodes' order, each
+// only where the rectangle meets its extent.
+TEST_P(PictureTest, DocumentTextsAreWalkedWhereTheyMeetTheRectangle)
+{
+    ASSERT_TRUE(validate("a & (b | !c)"));
+    TreePicture picture;
+    ASSERT_EQ(make_document_picture(tree, picture), 0);
+    struct Recorder {
+        std::vector<std::string> texts;
+        void text(const DocumentText &t, const PictureRect &)
+        {
+            texts.push_back((t.place == IN_HEADER ? "header " : "label ") + std::string(t.text) +
+                            " " + std::to_string(t.x) + " " + std::to_string(t.y));
+        }
+    };
+    const PictureRect &root = picture.boxes[0];
+    const struct {
+        PictureRect rect;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {EVERYWHERE,
+         {"header Vyrok: (a\xE2\x88\xA7(b\xE2\x88\xA8(\xC2\xAC" "c))) 10 15",
+          "label \xE2\x88\xA7 125 65", "label a 50 145", "label \xE2\x88\xA8 200 145",
+          "label b 150 225", "label \xC2\xAC 250 225", "label c 250 305"}},
+        {{0, 0, 5, 29}, {}}, // left of the header's start
+        {{10, 29, 10, 29}, {"header Vyrok: (a\xE2\x88\xA7(b\xE2\x88\xA8(\xC2\xAC" "c))) 10 15"}},
+        // A label's text may reach LABEL_REACH either side of its box's middle, in its rows.
+        {{125 + LABEL_REACH, root.top, 125 + LABEL_REACH, root.top}, {"label \xE2\x88\xA7 125 65"}},
+        {{126 + LABEL_REACH, root.top, 200, root.bottom}, {}},
+        {{0, root.bottom + 1, 675, root.bottom + 50}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE("rect " + std::to_string(c.rect.left) + ", " + std::to_string(c.rect.top));
+        Recorder recorder;
+        visit_document_texts(picture, c.rect, recorder);
+        EXPECT_EQ(recorder.texts, c.texts);
+    }
+}
+
 struct SizeCase {
     int max_x, max_y, width, height;
 };
