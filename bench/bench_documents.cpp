@@ -74,6 +74,18 @@ void dot_of_the_largest_picture(benchmark::State &state)
         state.SetLabel("goal: <= 20 ms");
 }
 
+void tex_of_the_largest_picture(benchmark::State &state)
+{
+    if (write_document(state, largest(), FORMAT_TEX))
+        state.SetLabel("goal: <= 20 ms");
+}
+
+void json_of_the_largest_picture(benchmark::State &state)
+{
+    if (write_document(state, largest(), FORMAT_JSON))
+        state.SetLabel("goal: <= 20 ms");
+}
+
 void pdf_of_the_largest_picture(benchmark::State &state)
 {
     if (write_document(state, largest(), FORMAT_PDF))
@@ -111,6 +123,8 @@ void png_of_the_largest_picture(benchmark::State &state)
 
 BENCHMARK(svg_of_the_largest_picture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(dot_of_the_largest_picture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(tex_of_the_largest_picture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(json_of_the_largest_picture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(pdf_of_the_largest_picture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(png_of_a_typical_proposition)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(png_of_the_largest_picture)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
