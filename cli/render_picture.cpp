@@ -132,11 +132,11 @@ int write_tree_picture(const char *path, const SyntaxTree &tree, const PictureRe
     }
 #endif
     // Only the BMP is drawn in the bitmap fonts; the documents set their text as text.
-    const PictureFonts fonts = embedded_picture_fonts();
+    const bool bitmap = request.format == FORMAT_BMP;
+    const PictureFonts fonts = bitmap ? embedded_picture_fonts() : PictureFonts{nullptr, nullptr};
     TreePicture picture;
-    const int made = request.format == FORMAT_BMP
-                         ? make_tree_picture(tree, bitmap_text_measure(fonts), picture)
-                         : make_document_picture(tree, picture);
+    const int made = bitmap ? make_tree_picture(tree, bitmap_text_measure(fonts), picture)
+                            : make_document_picture(tree, picture);
     int result = made == 0 ? PICTURE_OK : PICTURE_NO_MEMORY;
     errno = 0;
     if (result == PICTURE_OK)
