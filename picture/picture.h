@@ -184,11 +184,14 @@ void visit_picture(const TreePicture &picture, const PictureRect &rect, Visitor 
 // ---- The documents' text ----------------------------------------------------------------------
 
 // A text as the document formats set it, by the outline font's own advances and kerning: the
-// header from (x, y) on its baseline, a label centred on (x, y), its box's middle.
+// header from (x, y) on its baseline, a label centred across on x, the middle of its box, whose
+// middle row is y. baseline is where DejaVu Sans puts the text's baseline: y for the header,
+// LABEL_BASELINE_DROP below the box's middle for a label.
 struct DocumentText {
     PictureTextPlace place;
     int x;
     int y;
+    double baseline;
     const char *text; // UTF-8
 };
 
@@ -201,7 +204,8 @@ void visit_document_texts(const TreePicture &picture, const PictureRect &rect, V
 {
     const PictureRect header = {HEADER_X, 0, picture.width - 1, RULE_Y - 1};
     if (rects_meet(header, rect))
-        visitor.text(DocumentText{IN_HEADER, HEADER_X, HEADER_BASELINE, picture.header_run.c_str()},
+        visitor.text(DocumentText{IN_HEADER, HEADER_X, HEADER_BASELINE, HEADER_BASELINE,
+                                  picture.header_run.c_str()},
                      header);
     for (const PictureNode &node : picture.nodes) {
         if (node.caption[0] == '\0')
@@ -210,7 +214,8 @@ void visit_document_texts(const TreePicture &picture, const PictureRect &rect, V
         const PictureRect extent = {node.centre_x - LABEL_REACH, box.top,
                                     node.centre_x + LABEL_REACH, box.bottom};
         if (rects_meet(extent, rect))
-            visitor.text(DocumentText{IN_LABEL, node.centre_x, node.centre_y, node.caption},
+            visitor.text(DocumentText{IN_LABEL, node.centre_x, node.centre_y,
+                                      node.centre_y + LABEL_BASELINE_DROP, node.caption},
                          extent);
     }
 }

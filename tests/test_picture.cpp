@@ -1,6 +1,7 @@
 // The tree picture's geometry: size, tokens, header, items, links not followed, and the walk.
 #include "picture/picture.h"
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -216,7 +217,8 @@ TEST_P(PictureTest, DocumentPictureHoldsItsTextsAsTextAndNoBitmapTokens)
 }
 
 // The documents' texts in their walk: the header, then the labels in the nodes' order, each
-// only where the rectangle meets its extent.
+// only where the rectangle meets its extent; a label's baseline half of DejaVu Sans's cap height
+// (0.729 of 12 pixels) below its box's middle.
 TEST_P(PictureTest, DocumentTextsAreWalkedWhereTheyMeetTheRectangle)
 {
     ASSERT_TRUE(validate("a & (b | !c)"));
@@ -226,8 +228,11 @@ TEST_P(PictureTest, DocumentTextsAreWalkedWhereTheyMeetTheRectangle)
         std::vector<std::string> texts;
         void text(const DocumentText &t, const PictureRect &)
         {
+            char baseline[16];
+            snprintf(baseline, sizeof baseline, "%.3f", t.baseline);
             texts.push_back((t.place == IN_HEADER ? "header " : "label ") + std::string(t.text) +
-                            " " + std::to_string(t.x) + " " + std::to_string(t.y));
+                            " " + std::to_string(t.x) + " " + std::to_string(t.y) + " " +
+                            baseline);
         }
     };
     const PictureRect &root = picture.boxes[0];
@@ -236,13 +241,13 @@ TEST_P(PictureTest, DocumentTextsAreWalkedWhereTheyMeetTheRectangle)
         std::vector<std::string> texts;
     } cases[] = {
         {EVERYWHERE,
-         {"header Vyrok: (a\xE2\x88\xA7(b\xE2\x88\xA8(\xC2\xAC" "c))) 10 15",
-          "label \xE2\x88\xA7 125 65", "label a 50 145", "label \xE2\x88\xA8 200 145",
-          "label b 150 225", "label \xC2\xAC 250 225", "label c 250 305"}},
+         {"header Vyrok: (a\xE2\x88\xA7(b\xE2\x88\xA8(\xC2\xAC" "c))) 10 15 15.000",
+          "label \xE2\x88\xA7 125 65 69.374", "label a 50 145 149.374", "label \xE2\x88\xA8 200 145 149.374",
+          "label b 150 225 229.374", "label \xC2\xAC 250 225 229.374", "label c 250 305 309.374"}},
         {{0, 0, 5, 29}, {}}, // left of the header's start
-        {{10, 29, 10, 29}, {"header Vyrok: (a\xE2\x88\xA7(b\xE2\x88\xA8(\xC2\xAC" "c))) 10 15"}},
+        {{10, 29, 10, 29}, {"header Vyrok: (a\xE2\x88\xA7(b\xE2\x88\xA8(\xC2\xAC" "c))) 10 15 15.000"}},
         // A label's text may reach LABEL_REACH either side of its box's middle, in its rows.
-        {{125 + LABEL_REACH, root.top, 125 + LABEL_REACH, root.top}, {"label \xE2\x88\xA7 125 65"}},
+        {{125 + LABEL_REACH, root.top, 125 + LABEL_REACH, root.top}, {"label \xE2\x88\xA7 125 65 69.374"}},
         {{126 + LABEL_REACH, root.top, 200, root.bottom}, {}},
         {{0, root.bottom + 1, 675, root.bottom + 50}, {}},
     };

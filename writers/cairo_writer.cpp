@@ -142,17 +142,16 @@ static void shape(const DocumentFont &font, const char *text, ShapedText &shaped
     shaped.advance = static_cast<double>(pen) / SHAPE_UNITS;
 }
 
-// The header from its start, a label centred on its box's middle by its advance, its baseline
-// LABEL_BASELINE_DROP below that middle.
+// The header from its start, a label centred on its box's middle by its advance, each on its
+// baseline.
 static void show_text(cairo_t *cr, const DocumentFont &font, const DocumentText &t,
                       ShapedText &shaped)
 {
     shape(font, t.text, shaped);
     const double x = t.place == IN_HEADER ? t.x : t.x - shaped.advance / 2;
-    const double y = t.place == IN_HEADER ? t.y : t.y + LABEL_BASELINE_DROP;
     for (cairo_glyph_t &g : shaped.glyphs) {
         g.x += x;
-        g.y += y;
+        g.y += t.baseline;
     }
     cairo_show_text_glyphs(cr, t.text, -1, shaped.glyphs.data(),
                            static_cast<int>(shaped.glyphs.size()), shaped.clusters.data(),

@@ -50,7 +50,7 @@ double centre(int pixel)
 
 // The strokes first, then the texts: the header as one <text> from its start, which its reader
 // lays out by the font's own advances and kerning, and each label centred on its box's middle
-// by its advance, its baseline LABEL_BASELINE_DROP below it.
+// by its advance, on its baseline.
 struct SvgStrokes {
     Svg &svg;
     void line(const PictureLine &l, const PictureRect &)
@@ -73,8 +73,7 @@ struct SvgTexts {
         if (t.place == IN_HEADER)
             svg.put("<text x=\"%d\" y=\"%d\" xml:space=\"preserve\">", t.x, t.y);
         else
-            svg.put("<text x=\"%d\" y=\"%.3f\" text-anchor=\"middle\">", t.x,
-                    t.y + LABEL_BASELINE_DROP);
+            svg.put("<text x=\"%d\" y=\"%.3f\" text-anchor=\"middle\">", t.x, t.baseline);
         svg.text(t.text, false);
         svg.put("</text>\n");
     }
