@@ -194,35 +194,34 @@ TEST_F(Typeset, PdfGivesTheHeaderBackAsOneLine)
 }
 
 // With --background none, nothing lies under the ink: every pixel that the white picture has
-// white is transparent, and the ink's alpha is its darkness on white.
+// white is transparent, and the ink's alpha is its darkness on white. The PNG is read as it
+// is; the SVG drawn by rsvg-convert, the PDF and the TikZ document's PDF by pdftocairo on a
+// transparent page (the TikZ one at 96 dpi, a pixel a picture pixel).
 TEST_F(Typeset, WithoutBackgroundOnlyTheInkIsOpaque)
 {
     const char text[] = "alfa & (b | !gama)";
-    const struct {
-        const char *format;
-        const char *reader; // how the transparent picture is drawn
-    } cases[] = {{"png", ""}, {"svg", "rsvg-convert"}, {"pdf", "pdftocairo"}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.format);
-        const std::string file = std::string("tree.") + c.format;
+    for (const std::string format : {"png", "svg", "pdf", "tex"}) {
+        SCOPED_TRACE(format);
+        const std::string file = "tree." + format;
         GreyPicture on_white, alpha;
-        for (const char *background : {"white", "none"}) {
+        for (const std::string background : {"white", "none"}) {
             render(file, text, {"--background", background});
-            std::string drawn = file;
+            const std::string drawn = format == "png" ? file : background + ".png";
             CliRun r{0, "", ""};
-            if (c.format == std::string("svg")) {
-                drawn = std::string(background) + ".png";
+            if (format == "svg")
                 r = run_tool(TOOL_RSVG_CONVERT, {"-o", drawn, file}, dir_);
-            } else if (c.format == std::string("pdf")) {
+            if (format == "tex")
+                r = compile_tex(file, dir_);
+            if (r.status == 0 && (format == "pdf" || format == "tex"))
                 r = run_tool(TOOL_PDFTOCAIRO,
-                             {"-r", "72", "-png", "-transp", "-singlefile", file, background},
+                             {"-r", format == "tex" ? "96" : "72", "-png", "-transp",
+                              "-singlefile", "tree.pdf", background},
                              dir_);
-                drawn = std::string(background) + ".png";
-            }
-            ASSERT_EQ(r.status, 0) << r.err;
-            (background == std::string("white") ? on_white : alpha) =
-                background == std::string("white") ? read_png_grey(path(drawn))
-                                                   : read_png_alpha(path(drawn));
+            ASSERT_EQ(r.status, 0) << r.err << r.out;
+            if (background == "white")
+                on_white = read_png_grey(path(drawn));
+            else
+                alpha = read_png_alpha(path(drawn));
         }
         ASSERT_GT(on_white.width, 0);
         ASSERT_EQ(alpha.width, on_white.width);
