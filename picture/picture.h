@@ -1,4 +1,5 @@
-// The tree picture as geometry (every rule, box, line and text with its place) and its one walker.
+// The tree picture as geometry (every rule, box, line and text with its place), its one walk over
+// the items and the walk over the texts that the documents set.
 #pragma once
 
 #include <algorithm>
