@@ -10,10 +10,10 @@ JOBS         := $(shell nproc 2>/dev/null || echo 2)
 SUDO         := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 FUZZ_SECONDS ?= 30
 
-# To build and run the program; cairo (with its FreeType fonts) and libpng for vorn-render's
-# PDF and PNG pictures (libpng for the icon too).
+# To build and run the program; cairo (with its FreeType fonts), HarfBuzz, which shapes their
+# text, and libpng for vorn-render's PDF and PNG pictures (libpng for the icon too).
 BUILD_PACKAGES := build-essential cmake pkg-config liballegro4-dev libfreetype-dev \
-                  fonts-dejavu-core x11-utils libcairo2-dev libpng-dev
+                  fonts-dejavu-core x11-utils libcairo2-dev libharfbuzz-dev libpng-dev
 # To build the Debian package: dpkg-shlibdeps, and file, with which CPack finds the executables.
 PACKAGE_PACKAGES := dpkg-dev file
 # To run the tests and benchmarks: an X server of their own, input events, the X headers for
@@ -21,10 +21,13 @@ PACKAGE_PACKAGES := dpkg-dev file
 # the fuzz targets, valgrind for the memory check of a whole session, the readers of the
 # document formats (xmllint and libxml2, the fuzz target's SVG parser, rsvg-convert, poppler's
 # PDF tools, Graphviz, which is also the benchmarks' yardstick, and ImageMagick), and the
-# package's checks (lintian, desktop-file-validate, man).
+# package's checks (lintian, desktop-file-validate, man); pdflatex with the standalone class,
+# TikZ and Latin Modern for the TikZ documents, and Debian's Python with jsonschema for the
+# JSON (installed without their recommends, as every package here).
 TEST_PACKAGES  := googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool \
                   clang libclang-rt-14-dev valgrind libxml2-utils libxml2-dev librsvg2-bin \
                   poppler-utils graphviz imagemagick lintian desktop-file-utils man-db \
+                  texlive-latex-extra texlive-pictures lmodern python3-jsonschema \
                   $(WEB_TEST_PACKAGES)
 # To build the page: Debian's emscripten (em++ and its prebuilt system libraries).
 WEB_PACKAGES := emscripten

@@ -7,6 +7,7 @@
 #include "app/message_box.h"
 #include "app/screen.h"
 #include "editor/editor_dialog.h"
+#include "words/words.h"
 
 // The last frame on the screen carries the mouse pointer; the dialogs take over a clean copy.
 void restore_screen()
@@ -17,13 +18,13 @@ void restore_screen()
 void command_info(ViewState &)
 {
     restore_screen();
-    show_alert("Informacie o programe", "Na tejto sekcii sa stale pracuje.");
+    show_alert(INFO_TITLE, INFO_LINE);
 }
 
 void command_edit(ViewState &view)
 {
     restore_screen();
-    edit_proposition();
+    edit_proposition(view.tree);
     view.page = PAGE_INTRO;
     view.dirty = 1;
 }

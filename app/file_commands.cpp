@@ -1,28 +1,27 @@
-// The commands that work with files: export of the tree picture as BMP, and saving and loading
-// the proposition file. Each starts from document_path, the current proposition file's name.
+// The commands that work with files: the BMP export, and saving and loading the proposition.
 #include <allegro.h>
 
 #include "app/commands.h"
 #include "app/ids.h"
 #include "app/message_box.h"
 #include "app/screen.h"
-#include "files/proposition_file.h"
-#include "files/picture_file.h"
 #include "editor/editor_dialog.h"
-#include "model/tree_store.h"
+#include "files/picture_file.h"
+#include "files/proposition_file.h"
+#include "words/words.h"
 
 static void report_write_failure()
 {
-    show_alert("Chyba", "Nemozem zapisovat do suboru!");
+    show_alert(ERROR_TITLE, CANNOT_WRITE_LINE);
 }
 
 void report_tree_failure()
 {
-    show_alert("Generator stromu", "Nepodarilo sa vygenerovat strom.",
-               "Jedna sa o chybu v programe!");
+    show_alert(TREE_FAILURE_TITLE, TREE_FAILURE_LINE, TREE_FAILURE_NOTE);
 }
 
-// Offers document_path with extension in the file selector; 0 when cancelled.
+// Offers document_path, the current proposition file's name, with extension in the file
+// selector; 0 when cancelled.
 static int select_file(ViewState &view, const char *message, const char *extension)
 {
     replace_extension(view.select_path, view.document_path, extension, PATH_LIMIT);
@@ -33,13 +32,12 @@ void command_export(ViewState &view)
 {
     restore_screen();
     if (view.page != PAGE_TREE) {
-        show_alert("Upozornenie", "Najprv vyberte obrazok, ktory chcete exportovat.");
+        show_alert(NOTICE_TITLE, NOTHING_TO_EXPORT_LINE);
         return;
     }
-    if (!select_file(view, "Vyberte BMP subor pre export", "bmp"))
+    if (!select_file(view, SELECT_EXPORT_TITLE, "bmp"))
         return;
     replace_extension(view.export_path, view.select_path, "bmp", PATH_LIMIT);
-    packfile_password("");
     // At the screen's depth, as the page shows it; written a band of rows at a time.
     const int result = write_picture_file(view.export_path, view.picture, view.fonts,
                                           bitmap_color_depth(back_buffer));
@@ -52,10 +50,9 @@ void command_export(ViewState &view)
 void command_save(ViewState &view)
 {
     restore_screen();
-    if (!select_file(view, "Vyberte subor pre ulozenie", "vrn"))
+    if (!select_file(view, SELECT_SAVE_TITLE, "vrn"))
         return;
     replace_extension(view.document_path, view.select_path, "vrn", PATH_LIMIT);
-    packfile_password("");
     if (write_proposition_file(view.document_path, PropositionText) != FILE_OK)
         report_write_failure();
 }
@@ -63,15 +60,14 @@ void command_save(ViewState &view)
 void command_load(ViewState &view)
 {
     restore_screen();
-    if (!select_file(view, "Vyberte subor pre nacitanie", "vrn"))
+    if (!select_file(view, SELECT_LOAD_TITLE, "vrn"))
         return;
     replace_extension(view.document_path, view.select_path, "vrn", PATH_LIMIT);
-    packfile_password("");
     if (read_proposition_file(view.document_path, PropositionText) != FILE_OK) {
-        show_alert("Chyba", "Nemozem otvorit subor!");
+        show_alert(ERROR_TITLE, CANNOT_OPEN_LINE);
         return;
     }
-    edit_proposition();
+    edit_proposition(view.tree);
     view.page = PAGE_INTRO;
     view.dirty = 1;
 }

@@ -1,20 +1,18 @@
-// The main screen loop: composes the side panel and the current page, copies the frame to the
-// screen when it changed, dispatches left clicks to commands and page switches, pans the tree
-// picture with the right button, naps while nothing happens, and ends on "Koniec" or Escape.
+// The main screen loop: composes the frame, dispatches clicks, pans, rests, and ends on request.
 #include "app/main_loop.h"
 
 #include <allegro.h>
 #include <cstring>
 
+#include "app/bevel_box.h"
+#include "app/button_panel.h"
 #include "app/commands.h"
 #include "app/ids.h"
 #include "app/screen.h"
-#include "draw/bevel_box.h"
-#include "draw/button_panel.h"
-#include "draw/raster.h"
-#include "model/tree_store.h"
 #include "platform/system.h"
+#include "raster/raster.h"
 #include "resources/archive.h"
+#include "words/words.h"
 
 enum {
     PANEL_X = PAGE_AREA_WIDTH, // the panel stands right of the page area
@@ -40,10 +38,10 @@ struct PanelEntry {
 
 // The side panel's buttons in the order they are added; each group is stacked in this order.
 static const PanelEntry PANEL[] = {
-    {"Koniec", CMD_QUIT, BOTTOM_GROUP},   {"Info", CMD_INFO, BOTTOM_GROUP},
-    {"Export", CMD_EXPORT, BOTTOM_GROUP}, {"Ulozit", CMD_SAVE, BOTTOM_GROUP},
-    {"Nahrat", CMD_LOAD, BOTTOM_GROUP},   {"Vyrok", CMD_EDIT, BOTTOM_GROUP},
-    {"Uvod", PAGE_INTRO, TOP_GROUP},      {"Strom", PAGE_TREE, TOP_GROUP},
+    {BUTTON_QUIT, CMD_QUIT, BOTTOM_GROUP},     {BUTTON_INFO, CMD_INFO, BOTTOM_GROUP},
+    {BUTTON_EXPORT, CMD_EXPORT, BOTTOM_GROUP}, {BUTTON_SAVE, CMD_SAVE, BOTTOM_GROUP},
+    {BUTTON_LOAD, CMD_LOAD, BOTTOM_GROUP},     {BUTTON_EDIT, CMD_EDIT, BOTTOM_GROUP},
+    {BUTTON_INTRO, PAGE_INTRO, TOP_GROUP},     {BUTTON_TREE, PAGE_TREE, TOP_GROUP},
 };
 
 static BITMAP *archive_bitmap(int index)
@@ -51,7 +49,7 @@ static BITMAP *archive_bitmap(int index)
     return static_cast<BITMAP *>(resource_archive[index].dat);
 }
 
-void init_view_state(ViewState &view)
+static void init_view_state(ViewState &view)
 {
     view = ViewState{};
     strcpy(view.document_path, "Vorn");
@@ -60,9 +58,9 @@ void init_view_state(ViewState &view)
     view.panning = 0;
 }
 
-void build_panel()
+static void build_panel(ButtonPanel &panel)
 {
-    clear_buttons();
+    clear_buttons(panel);
     int bottom_y = BOTTOM_GROUP_Y;
     int top_y = TOP_GROUP_Y;
     for (const PanelEntry &entry : PANEL) {
@@ -74,10 +72,10 @@ void build_panel()
             y = top_y;
             top_y += BUTTON_STEP;
         }
-        add_button(BUTTON_X, y, BUTTON_WIDTH, BUTTON_HEIGHT, entry.label, entry.id);
+        add_button(panel, BUTTON_X, y, BUTTON_WIDTH, BUTTON_HEIGHT, entry.label, entry.id);
     }
-    draw_buttons(back_buffer);
-    press_button(back_buffer, PAGE_INTRO);
+    draw_buttons(panel, back_buffer);
+    press_button(panel, back_buffer, PAGE_INTRO);
 }
 
 // The library calls these from its input thread on every mouse and key event: they end the
@@ -99,24 +97,25 @@ void start_main_loop(ViewState &view)
     keyboard_lowlevel_callback = wake_on_key;
     view.fonts = {static_cast<FONT *>(resource_archive[RES_FONT].dat),
                   static_cast<FONT *>(resource_archive[RES_SYMBOL_FONT].dat)};
-    blit(archive_bitmap(RES_INTRO_PICTURE), page_canvas, 0, 0, 0, 0, PAGE_AREA_WIDTH,
-         PAGE_AREA_HEIGHT);
+    view.panel.label_font = view.fonts.text;
+    // The pages are drawn straight into the frame; the first pass composes the intro page.
+    view.page_area = create_sub_bitmap(back_buffer, 0, 0, PAGE_AREA_WIDTH, PAGE_AREA_HEIGHT);
+    if (view.page_area == nullptr)
+        shut_down(NO_SCREEN_MEMORY);
     draw_bevel_box(back_buffer, PANEL_X, 0, PANEL_WIDTH, SCREEN_HEIGHT, BOX_FILLED_RAISED);
-    build_panel();
+    build_panel(view.panel);
 }
 
+// The page covers the panel frame's left outline, which lies in the page area.
 static void compose(ViewState &view)
 {
-    release_buttons(back_buffer);
-    press_button(back_buffer, view.page);
+    release_buttons(view.panel, back_buffer);
+    press_button(view.panel, back_buffer, view.page);
     if (view.page == PAGE_INTRO)
-        blit(archive_bitmap(RES_INTRO_PICTURE), page_canvas, 0, 0, 0, 0, PAGE_AREA_WIDTH,
+        blit(archive_bitmap(RES_INTRO_PICTURE), view.page_area, 0, 0, 0, 0, PAGE_AREA_WIDTH,
              PAGE_AREA_HEIGHT);
-    if (view.page == PAGE_TREE) {
-        draw_picture_window(view.tree_window, view.picture, view.fonts, view.pan_x, view.pan_y);
-        blit(view.tree_window, page_canvas, 0, 0, 0, 0, PAGE_AREA_WIDTH, PAGE_AREA_HEIGHT);
-    }
-    blit(page_canvas, back_buffer, 0, 0, 0, 0, PAGE_AREA_WIDTH, PAGE_AREA_HEIGHT);
+    if (view.page == PAGE_TREE)
+        draw_picture_window(view.page_area, view.picture, view.fonts, view.pan_x, view.pan_y);
     view.dirty = 0;
 }
 
@@ -166,26 +165,11 @@ static int clamp(int value, int high)
     return value;
 }
 
-// The picture of the current tree and the bitmap of the window onto it, both made anew; 0, or
-// -1 when either cannot be made.
-static int make_tree_page(ViewState &view)
-{
-    if (view.tree_window != nullptr) {
-        destroy_bitmap(view.tree_window);
-        view.tree_window = nullptr;
-    }
-    if (make_tree_picture(SyntaxTree, view.fonts, view.picture) != 0)
-        return -1;
-    view.tree_window =
-        make_picture_bitmap(bitmap_color_depth(page_canvas), PAGE_AREA_WIDTH, PAGE_AREA_HEIGHT);
-    return view.tree_window != nullptr ? 0 : -1;
-}
-
 void select_page(ViewState &view, int id)
 {
     view.page = id;
     if (id == PAGE_TREE) {
-        if (make_tree_page(view) != 0) {
+        if (make_tree_picture(view.tree, bitmap_text_measure(view.fonts), view.picture) != 0) {
             report_tree_failure();
             latch_escape(view);
             view.page = PAGE_INTRO;
@@ -262,7 +246,7 @@ int run_pass(ViewState &view)
         show_frame(view);
 
     if (mouse_b & 1) {
-        int id = button_at(mouse_x, mouse_y);
+        int id = button_at(view.panel, mouse_x, mouse_y);
         if (id == CMD_QUIT)
             return 0;
         run_command(view, id);
@@ -289,7 +273,7 @@ void run_main_loop()
     start_main_loop(view);
     while (run_pass(view)) {
     }
-    // The picture's record goes with the view; its window bitmap is the one thing to free.
-    if (view.tree_window != nullptr)
-        destroy_bitmap(view.tree_window);
+    // The picture's record goes with the view.
+    release_tree(view.tree);
+    destroy_bitmap(view.page_area);
 }

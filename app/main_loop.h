@@ -1,5 +1,4 @@
-// The main screen loop: the side panel, the two pages, left clicks, right-button panning and
-// the way out (the quit button or Escape).
+// The main screen loop: the side panel, the two pages, clicks, panning and the way out.
 #pragma once
 
 #include "app/view_state.h"
@@ -9,10 +8,9 @@ enum {
     PAN_CENTRE_Y = 300,
 };
 
-void init_view_state(ViewState &view);
-// Draws the panel frame and the buttons into back_buffer and shows the intro picture.
+// Sets view up afresh and draws the panel frame and the buttons into back_buffer; the first
+// pass then shows the intro page.
 void start_main_loop(ViewState &view);
-void build_panel();
 // Shows the page id (PAGE_INTRO or PAGE_TREE); the tree page with a new picture of the current
 // tree, its window at the top-left, or the intro page again after a message when the picture
 // cannot be made.

@@ -1,15 +1,16 @@
-// The process-wide screen bitmaps and the single way out of the program.
+// The screen's bitmap and sizes, start-up, and the single way out of the program.
 #pragma once
 
 #include <allegro.h>
 
 enum { SCREEN_WIDTH = 800, SCREEN_HEIGHT = 600 };
 
-extern BITMAP *back_buffer; // the frame composed every pass and copied to the screen
-extern BITMAP *page_canvas; // its left 675x600 holds the current page
+// The frame composed every pass and copied to the screen. Global, as the library's own
+// screen is: the commands' dialogs put it back on the screen before they draw.
+extern BITMAP *back_buffer;
 
-// Brings up the library, the screen mode, the bitmaps and the archive, or ends the program with
+// Brings up the library, the screen mode, the bitmap and the archive, or ends the program with
 // its message.
 void start_up();
-// Frees the tree store, returns to text mode, shows message unless it is empty, exits with 0.
+// Returns to text mode, shows message unless it is empty, exits with 0.
 [[noreturn]] void shut_down(const char *message);

@@ -1,21 +1,18 @@
-// Start-up and shutdown: the library and its devices, the graphics mode, the loading box, the
-// two screen bitmaps, the resource archive, and the one way out.
+// Start-up and shutdown: the library, the graphics mode, the frame and the archive.
 #include <allegro.h>
 #include <cstdlib>
 
-#include "resources/resource_loader.h"
+#include "app/bevel_box.h"
 #include "app/screen.h"
-#include "draw/bevel_box.h"
-#include "resources/archive.h"
-#include "model/tree_store.h"
 #include "platform/system.h"
+#include "resources/archive.h"
+#include "resources/resource_loader.h"
+#include "words/words.h"
 
 BITMAP *back_buffer = nullptr;
-BITMAP *page_canvas = nullptr;
 
 void shut_down(const char *message)
 {
-    release_tree();
     set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
     if (message[0] != '\0')
         allegro_message("%s", message);
@@ -37,7 +34,7 @@ static int set_screen_mode()
 static void show_loading_box()
 {
     draw_bevel_box(screen, 300, 290, 200, 20, BOX_FILLED_RAISED);
-    textout_centre_ex(screen, font, "Nahravam data", 400, 296, 0, -1);
+    textout_centre_ex(screen, font, LOADING_TEXT, 400, 296, 0, -1);
 }
 
 void start_up()
@@ -49,10 +46,8 @@ void start_up()
     install_mouse();
     end_lenient_library_timers();
 
-    release_tree();
-
     if (set_screen_mode() != 0)
-        shut_down("Can't set graphics mode!");
+        shut_down(NO_GRAPHICS_MODE);
     set_uformat(U_ASCII);
     // Paths are single-byte too: a name with bytes of 128 and more is used as it is typed.
     set_filename_encoding(U_ASCII);
@@ -60,15 +55,15 @@ void start_up()
     show_loading_box();
 
     back_buffer = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
-    page_canvas = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (back_buffer == nullptr || page_canvas == nullptr)
-        shut_down("Nedostatok pamate pre obrazovku!");
+    if (back_buffer == nullptr)
+        shut_down(NO_SCREEN_MEMORY);
 
     resource_archive = load_resource_archive(VORN_ARCHIVE_PASSWORD);
     if (resource_archive == nullptr)
-        shut_down("Nemozem najst datovy subor!");
+        shut_down(NO_ARCHIVE);
 
     set_mouse_sprite(static_cast<BITMAP *>(resource_archive[RES_ARROW_CURSOR].dat));
     set_mouse_sprite_focus(2, 2);
+    // The library's dialogs and message boxes write in its global font.
     font = static_cast<FONT *>(resource_archive[RES_FONT].dat);
 }

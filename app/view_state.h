@@ -1,11 +1,13 @@
-// The main screen loop's state, handed by reference to the command handlers.
+// The program's state on the main screen, handed by reference to the loop's passes and commands.
 #pragma once
 
 #include <allegro.h>
 #include <cstdint>
 
-#include "draw/picture.h"
+#include "app/button_panel.h"
 #include "model/limits.h"
+#include "model/syntax_tree.h"
+#include "raster/raster.h"
 
 struct ViewState {
     int32_t page;     // PAGE_INTRO or PAGE_TREE
@@ -26,7 +28,9 @@ struct ViewState {
     char document_path[PATH_BUFFER_SIZE];
     char select_path[PATH_BUFFER_SIZE];
     char export_path[PATH_BUFFER_SIZE];
-    PictureFonts fonts;   // the archive's GUI and symbol fonts
-    TreePicture picture;  // the tree page's picture, made anew on every entry to the page
-    BITMAP *tree_window;  // the 675x600 part of it that the page shows, redrawn on every pan
+    ButtonPanel panel;   // the side panel's buttons
+    PictureFonts fonts;  // the archive's GUI and symbol fonts
+    SyntaxTree tree;     // the current proposition's tree: the one the editor last accepted
+    TreePicture picture; // the tree page's picture, made anew on every entry to the page
+    BITMAP *page_area;   // the page area of back_buffer, a sub-bitmap the pages are drawn into
 };

@@ -1,7 +1,4 @@
-// The archive step of start-up (one read of Vorn.dat, its check and the objects made from the
-// checked bytes) beside one plain load_datafile of the same archive, with the password, at the
-// two screen depths (the argument). archive_step_over_load_datafile alternates the two in one
-// process and reports the step's time as a multiple of the plain load's (the counter "ratio").
+// The archive step of start-up beside one plain load_datafile, as a ratio, at both depths.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
@@ -82,7 +79,8 @@ double seconds_taken(int (*load)(), int &loaded)
 }
 
 // One iteration is one plain load and one archive step, in turns so that both meet the same
-// state of the machine; the iteration's time is the step's.
+// state of the machine; the iteration's time is the step's, and the counter "ratio" its
+// multiple of the plain load's.
 void archive_step_over_load_datafile(benchmark::State &state)
 {
     if (!prepared(state))

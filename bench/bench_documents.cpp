@@ -1,9 +1,4 @@
-// The document formats of vorn-render in this process, each against its goal: the SVG, DOT and
-// PDF of the largest picture (255 atoms joined by &, 25,500 x 20,420 pixels), the PNG of a
-// typical proposition (and, for comparison, a whole vorn-render process writing it), and the
-// PNG of the largest picture, whose peak memory the benchmark table shows (each benchmark runs
-// in a process of its own). Every round lays the picture out and writes its file; nothing here
-// fails on a time.
+// The document formats written in this process, each against its goal, with peak memory.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -20,7 +15,6 @@
 #include "cli/headless.h"
 #include "cli/render_picture.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
 
 namespace {
 
@@ -29,9 +23,9 @@ std::string largest()
     return bench::conjunction_chain();
 }
 
-// The store holding text's tree and the library started; false (with the benchmark skipped)
-// when either fails.
-bool prepare(benchmark::State &state, const std::string &text)
+// tree holding text's tree and the library started; false (with the benchmark skipped) when
+// either fails.
+bool prepare(benchmark::State &state, const std::string &text, SyntaxTree &tree)
 {
     static bool started = false;
     char error[200];
@@ -40,9 +34,7 @@ bool prepare(benchmark::State &state, const std::string &text)
         return false;
     }
     started = true;
-    std::string copy = text;
-    release_tree();
-    if (validate_proposition(&copy[0]) != 0) {
+    if (validate_proposition(text.c_str(), tree) != 0) {
         state.SkipWithError("the proposition was refused");
         return false;
     }
@@ -52,15 +44,16 @@ bool prepare(benchmark::State &state, const std::string &text)
 // Lays out text's picture and writes it as format at scale 1, round after round.
 bool write_document(benchmark::State &state, const std::string &text, PictureFormat format)
 {
-    if (!prepare(state, text))
+    static SyntaxTree tree;
+    if (!prepare(state, text, tree))
         return false;
     const std::string path =
         bench::scratch_file(
             (std::string("picture") + picture_format_info(format).extension).c_str());
-    const PictureRequest request{format, 16, 1, text.c_str()};
+    const PictureRequest request{format, 16, 1, text.c_str(), BACKGROUND_WHITE};
     char error[1400];
     for (auto _ : state) {
-        if (write_tree_picture(path.c_str(), request, error, sizeof error) != 0) {
+        if (write_tree_picture(path.c_str(), tree, request, error, sizeof error) != 0) {
             state.SkipWithError(error);
             return false;
         }
@@ -78,6 +71,18 @@ void svg_of_the_largest_picture(benchmark::State &state)
 void dot_of_the_largest_picture(benchmark::State &state)
 {
     if (write_document(state, largest(), FORMAT_DOT))
+        state.SetLabel("goal: <= 20 ms");
+}
+
+void tex_of_the_largest_picture(benchmark::State &state)
+{
+    if (write_document(state, largest(), FORMAT_TEX))
+        state.SetLabel("goal: <= 20 ms");
+}
+
+void json_of_the_largest_picture(benchmark::State &state)
+{
+    if (write_document(state, largest(), FORMAT_JSON))
         state.SetLabel("goal: <= 20 ms");
 }
 
@@ -118,6 +123,8 @@ void png_of_the_largest_picture(benchmark::State &state)
 
 BENCHMARK(svg_of_the_largest_picture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(dot_of_the_largest_picture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(tex_of_the_largest_picture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(json_of_the_largest_picture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(pdf_of_the_largest_picture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(png_of_a_typical_proposition)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(png_of_the_largest_picture)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

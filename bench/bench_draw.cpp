@@ -1,6 +1,4 @@
-// The tree picture for a typical proposition and for the largest pictures that a 509-character
-// proposition allows: laying out its geometry, and drawing the 675 x 600 window the tree page
-// shows (at its far corner), at 16 and 24 bits, with the process's peak memory.
+// The tree picture's layout and its far-corner window for a typical and the largest propositions.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -8,13 +6,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "bench/propositions.h"
-#include "draw/picture.h"
-#include "draw/raster.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
+#include "picture/picture.h"
+#include "raster/raster.h"
 
 namespace {
 
@@ -29,17 +25,17 @@ std::string largest_chain()
 
 // The library without a display; its built-in font stands in for both fonts (under the
 // single-byte text format it has glyphs at the symbol codes too).
-PictureFonts start_library()
+const PictureFonts &start_library()
 {
     static bool started = false;
     if (!started) {
         set_uformat(U_ASCII);
         if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
             std::abort();
-        release_tree();
         started = true;
     }
-    return {font, font};
+    static const PictureFonts fonts = {font, font};
+    return fonts;
 }
 
 double peak_memory_mb()
@@ -49,24 +45,25 @@ double peak_memory_mb()
     return usage.ru_maxrss / 1024.0; // kilobytes on Linux
 }
 
-bool validate(benchmark::State &state, const std::string &proposition)
+// The laid-out tree of proposition, kept for the process.
+const SyntaxTree *validated(benchmark::State &state, const std::string &proposition)
 {
-    std::vector<char> copy(proposition.begin(), proposition.end());
-    copy.push_back('\0');
-    if (validate_proposition(copy.data()) == 0)
-        return true;
+    static SyntaxTree tree;
+    if (validate_proposition(proposition.c_str(), tree) == 0)
+        return &tree;
     state.SkipWithError("proposition refused");
-    return false;
+    return nullptr;
 }
 
 void layout(benchmark::State &state, std::string (*make_text)())
 {
-    const PictureFonts fonts = start_library();
-    if (!validate(state, make_text()))
+    const TextMeasure measure = bitmap_text_measure(start_library());
+    const SyntaxTree *tree = validated(state, make_text());
+    if (tree == nullptr)
         return;
     TreePicture picture;
     for (auto _ : state) {
-        make_tree_picture(SyntaxTree, fonts, picture);
+        make_tree_picture(*tree, measure, picture);
         benchmark::DoNotOptimize(picture.boxes.data());
     }
     state.counters["width"] = picture.width;
@@ -78,11 +75,12 @@ void layout(benchmark::State &state, std::string (*make_text)())
 
 void window_at_far_corner(benchmark::State &state, std::string (*make_text)())
 {
-    const PictureFonts fonts = start_library();
-    if (!validate(state, make_text()))
+    const PictureFonts &fonts = start_library();
+    const SyntaxTree *tree = validated(state, make_text());
+    if (tree == nullptr)
         return;
     TreePicture picture;
-    make_tree_picture(SyntaxTree, fonts, picture);
+    make_tree_picture(*tree, bitmap_text_measure(fonts), picture);
     BITMAP *window = create_bitmap_ex(static_cast<int>(state.range(0)), 675, 600);
     for (auto _ : state)
         draw_picture_window(window, picture, fonts, picture.width - 675, picture.height - 600);

@@ -1,8 +1,4 @@
-// The program at rest: build/vorn started in an Xvfb of its own, brought to the intro page or
-// (through the editor and "Strom") to the tree page with xdotool, then left alone while the CPU
-// time of the program and of that X server is read from /proc. Beside it the same for
-// idle_floor, the library set up alone and sleeping: the part of the figures that the library's
-// own threads take.
+// The CPU the program and its X server use at rest, beside idle_floor's, the library's own share.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <benchmark/benchmark.h>

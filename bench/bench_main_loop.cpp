@@ -1,6 +1,4 @@
-// The main screen loop on a real display (an Xvfb of 16 or 24 bits): the time from start-up to
-// the first frame on the screen, and the passes per second while nothing is pressed (each a
-// poll and a nap). It reads Vorn.dat from the working folder, so it runs in the build folder.
+// The main loop on a display: start-up to the first frame, and passes per second at rest.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -1,13 +1,11 @@
-// Validation of the worst shapes a 509-character proposition allows (the deepest chain, the
-// most operands, a balanced tree, a full atom table) and of a typical one.
+// Validation of the worst shapes a 509-character proposition allows, and of a typical one.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <string>
 
 #include "bench/propositions.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 
 namespace {
 
@@ -68,22 +66,19 @@ std::string full_atom_table()
 void validate(benchmark::State &state, std::string (*make_text)())
 {
     const std::string source = make_text();
-    char text[PROPOSITION_SIZE];
-    release_tree();
+    SyntaxTree tree{};
     for (auto _ : state) {
-        // Validation blanks the parentheses of operands, so every pass gets a fresh copy.
-        memcpy(text, source.c_str(), source.size() + 1);
-        if (validate_proposition(text) != 0) {
+        if (validate_proposition(source.c_str(), tree) != 0) {
             state.SkipWithError("the text was refused");
             break;
         }
-        benchmark::DoNotOptimize(SyntaxTree.max_x);
+        benchmark::DoNotOptimize(tree.max_x);
     }
     state.counters["chars"] = static_cast<double>(source.size());
-    state.counters["nodes"] = SyntaxTree.node_count;
+    state.counters["nodes"] = tree.node_count;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(source.size()));
-    release_tree();
+    release_tree(tree);
 }
 
 } // namespace

@@ -1,7 +1,4 @@
-// vorn-render and the program's Export against yardsticks, measured side by side in one run with
-// the rounds interleaved: the largest picture (1.5 GB of BMP) against dd writing as many bytes
-// into the same folder, and whole runs against Graphviz's dot drawing the same tree as PNG.
-// Each benchmark reports the ratio as a counter; nothing here fails on a time.
+// vorn-render and the Export beside their yardsticks, dd and Graphviz's dot, rounds interleaved.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
@@ -19,11 +16,10 @@
 #include "bench/propositions.h"
 #include "bench/process.h"
 #include "bench/scratch.h"
-#include "draw/picture.h"
-#include "files/dot_writer.h"
+#include "picture/picture.h"
+#include "writers/dot_writer.h"
 #include "files/picture_file.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
 #include "resources/archive.h"
 #include "resources/resource_loader.h"
 
@@ -74,9 +70,11 @@ bool prepare_export(const std::string &text, TreePicture &picture, PictureFonts 
     }
     fonts = {static_cast<FONT *>(resource_archive[RES_FONT].dat),
              static_cast<FONT *>(resource_archive[RES_SYMBOL_FONT].dat)};
-    std::string copy = text;
-    return validate_proposition(&copy[0]) == 0 &&
-           make_tree_picture(SyntaxTree, fonts, picture) == 0;
+    SyntaxTree tree{};
+    const bool made = validate_proposition(text.c_str(), tree) == 0 &&
+                      make_tree_picture(tree, bitmap_text_measure(fonts), picture) == 0;
+    release_tree(tree);
+    return made;
 }
 
 // The largest picture written three ways into new files of the same folder, round after

@@ -1,9 +1,4 @@
-// The tree page on a real display (an Xvfb of 16 or 24 bits), in the program's own code: the
-// time from a click on "Strom" to the page drawn on the screen (the picture laid out, its
-// window drawn and the frame copied), one pass of a pan, and an Export of the whole picture,
-// for a typical proposition and the largest pictures. Each runs in a process of its own, so the
-// table's peak memory is the program's with that page shown (and after that Export). It reads
-// Vorn.dat from the working folder, so it runs in the build folder.
+// The tree page on a display: Strom to the page drawn, a pan pass and an Export, with peak memory.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,7 +12,6 @@
 #include "bench/propositions.h"
 #include "files/picture_file.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
 
 namespace {
 
@@ -31,7 +25,7 @@ std::string largest_chain()
     return bench::conjunction_chain();
 }
 
-// The program started and the text validated into the store, as the editor leaves it.
+// The program started and the text validated into the view's tree, as the editor leaves it.
 bool start_with(benchmark::State &state, const std::string &text)
 {
     if (const char *problem = bench::missing_display_precondition()) {
@@ -45,8 +39,7 @@ bool start_with(benchmark::State &state, const std::string &text)
         run_pass(view);
         started = true;
     }
-    std::string copy = text;
-    if (validate_proposition(&copy[0]) != 0) {
+    if (validate_proposition(text.c_str(), view.tree) != 0) {
         state.SkipWithError("the proposition was refused");
         return false;
     }

@@ -1,5 +1,4 @@
-// What the benchmarks of the program on a display need from outside, checked before start_up,
-// which ends the process with a message box when it fails.
+// What the benchmarks of the program on a display need from outside, checked before start_up.
 #pragma once
 
 #include <unistd.h>

@@ -1,11 +1,11 @@
-// An Allegro program that sets the library up as vorn does (keyboard, timer, mouse, an 800x600
-// 16-bit screen) but with the threads' default timers, paints the screen the panel's grey and
-// then only sleeps: what the library's own threads cost a program that rests without the
-// lenient timers vorn gives them, shown by the idle benchmark beside vorn's figures.
+// The library set up as vorn sets it up, with its default timers, then only sleeping.
 #include <allegro.h>
 
 enum { SCREEN_W_PIXELS = 800, SCREEN_H_PIXELS = 600, PANEL_GREY = 168, SLEEP_MS = 1000 };
 
+// Keyboard, timer, mouse and an 800x600 16-bit screen painted the panel's grey, with the
+// threads' default timers: what the library's own threads cost a program that rests without
+// the lenient timers vorn gives them.
 int main()
 {
     allegro_init();

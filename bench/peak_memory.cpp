@@ -1,12 +1,12 @@
-// bench_peak_memory OUTPUT COMMAND [ARG...]: runs the command and writes its peak resident
-// memory in kilobytes to OUTPUT; exits with the command's status (128 + the signal that ended
-// it). The benchmark table reads it, one benchmark process at a time.
+// bench_peak_memory OUTPUT COMMAND [ARG...]: runs the command and writes its peak memory in kB.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 
+// Exits with the command's status (128 + the signal that ended it); the benchmark table reads
+// OUTPUT, one benchmark process at a time.
 int main(int argc, char **argv)
 {
     if (argc < 3) {

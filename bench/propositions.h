@@ -1,5 +1,4 @@
-// The propositions the benchmarks measure: a typical one and the shapes that give the largest
-// pictures a 509-character proposition allows.
+// The propositions the benchmarks measure: a typical one and those of the largest pictures.
 #pragma once
 
 #include <string>

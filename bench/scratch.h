@@ -1,5 +1,4 @@
-// Files of a benchmark run in a folder of its own beside the build (in the working folder), on
-// the same file system as the build, removed when the process ends.
+// Files of a benchmark run, in a folder of its own beside the build, removed at the end.
 #pragma once
 
 #include <cstdlib>

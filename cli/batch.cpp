@@ -1,8 +1,4 @@
-// The batch: each picture's path is worked out and checked first (the folder, and no two
-// pictures on one file), then the files are read, validated and drawn one after another. A file
-// that cannot be read or written, or a refused proposition, is reported with the file's name on
-// standard error and the others are still written; standard output gets the path of each
-// picture written, a line each.
+// The batch: every picture's path checked first, then each file read, validated and drawn.
 #include "cli/batch.h"
 
 #include <sys/stat.h>
@@ -19,9 +15,10 @@
 #include "cli/printable.h"
 #include "cli/refusal.h"
 #include "cli/render_picture.h"
+#include "files/proposition_file.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
 #include "platform/system.h"
+#include "words/words.h"
 
 
 struct BatchPicture {
@@ -66,15 +63,6 @@ static std::string identity_of(const std::string &path)
     return identity;
 }
 
-// text as one line shows it.
-static std::string shown(const char *text)
-{
-    std::string line = text;
-    for (char &ch : line)
-        ch = printable_char(ch);
-    return line;
-}
-
 static int trouble(const std::string &reason)
 {
     print_trouble(reason.c_str());
@@ -91,37 +79,37 @@ static int check_collisions(const std::vector<BatchPicture> &pictures)
     for (size_t i = 0; i < pictures.size(); ++i) {
         for (size_t j = 0; j < pictures.size(); ++j) {
             if (j < i && pictures[j].identity == pictures[i].identity)
-                return trouble("the pictures of '" + shown(pictures[j].input) + "' and '" +
-                               shown(pictures[i].input) + "' would both be '" +
-                               shown(pictures[i].output.c_str()) + "'");
+                return trouble(formatted(PICTURES_COLLIDE_FORMAT,
+                                         printable_text(pictures[j].input).c_str(),
+                                         printable_text(pictures[i].input).c_str(),
+                                         printable_text(pictures[i].output.c_str()).c_str()));
             if (inputs[j] == pictures[i].identity)
-                return trouble("the picture of '" + shown(pictures[i].input) +
-                               "' would replace the proposition file '" +
-                               shown(pictures[j].input) + "'");
+                return trouble(formatted(PICTURE_REPLACES_FORMAT,
+                                         printable_text(pictures[i].input).c_str(),
+                                         printable_text(pictures[j].input).c_str()));
         }
     }
     return EXIT_VALID;
 }
 
-// Reads, validates and draws one file. The file's own exit status.
-static int render_one(const BatchPicture &picture, const CliOptions &options)
+// Reads, validates into tree and draws one file. The file's own exit status.
+static int render_one(const BatchPicture &picture, const CliOptions &options, SyntaxTree &tree)
 {
     char error[MESSAGE_SIZE];
-    if (load_proposition_file(picture.input, error, sizeof error) != 0) {
+    char text[FILE_LINE_BOUND];
+    if (load_proposition_file(picture.input, text, error, sizeof error) != 0) {
         print_trouble(error);
         return EXIT_TROUBLE;
     }
-    release_tree();
-    static char copy[PROPOSITION_SIZE]; // validation blanks parentheses in the text it is given
-    strcpy(copy, PropositionText);
     Refusal refusal;
-    if (validate_proposition(copy, &refusal) != 0) {
-        fprintf(stderr, "vorn-render: '%s': ", shown(picture.input).c_str());
-        print_refusal(stderr, refusal, PropositionText);
+    if (validate_proposition(text, tree, &refusal) != 0) {
+        fprintf(stderr, RENDER_FILE_FORMAT, printable_text(picture.input).c_str());
+        print_refusal(stderr, refusal, text);
         return EXIT_REFUSED;
     }
-    const PictureRequest request{options.format, options.depth, options.scale, PropositionText};
-    if (write_tree_picture(picture.output.c_str(), request, error, sizeof error) != 0) {
+    const PictureRequest request{options.format, options.depth, options.scale, text,
+                                 options.background};
+    if (write_tree_picture(picture.output.c_str(), tree, request, error, sizeof error) != 0) {
         print_trouble(error);
         return EXIT_TROUBLE;
     }
@@ -134,7 +122,7 @@ int render_batch(const CliOptions &options)
     struct stat info;
     if (options.out_dir != nullptr &&
         (stat(options.out_dir, &info) != 0 || !S_ISDIR(info.st_mode)))
-        return trouble("no folder '" + shown(options.out_dir) + "' to write the pictures to");
+        return trouble(formatted(NO_OUT_DIR_FORMAT, printable_text(options.out_dir).c_str()));
     std::vector<BatchPicture> pictures;
     const char *extension = picture_format_info(options.format).extension;
     for (const char *input : options.files) {
@@ -150,11 +138,11 @@ int render_batch(const CliOptions &options)
         return EXIT_TROUBLE;
     }
     int status = EXIT_VALID;
+    SyntaxTree tree{};
     for (const BatchPicture &picture : pictures)
-        status = std::max(status, render_one(picture, options));
-    if (fflush(stdout) != 0 || ferror(stdout)) {
-        print_trouble("cannot write standard output");
-        return EXIT_TROUBLE;
-    }
+        status = std::max(status, render_one(picture, options, tree));
+    release_tree(tree);
+    if (fflush(stdout) != 0 || ferror(stdout))
+        return trouble(CANNOT_WRITE_STANDARD_OUTPUT);
     return status;
 }

@@ -1,5 +1,4 @@
-// vorn-render's batch: the picture of each of several proposition files, written into a folder
-// under the file's name with the format's extension.
+// vorn-render's batch: the picture of each of several proposition files, named after it.
 #pragma once
 
 #include "cli/options.h"

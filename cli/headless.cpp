@@ -1,5 +1,4 @@
-// Headless start of the library for drawing into memory bitmaps: no system driver, no graphics
-// mode, single-byte text; the fonts come from the datafile compiled into the executable.
+// The library started for memory bitmaps only; the fonts from the datafile compiled in.
 #include "cli/headless.h"
 
 #include <allegro.h>
@@ -8,6 +7,7 @@
 #include <cstdlib>
 
 #include "embedded_fonts.h"
+#include "words/words.h"
 
 int start_headless_drawing(char *error, int error_size)
 {
@@ -15,7 +15,7 @@ int start_headless_drawing(char *error, int error_size)
     // by the bytes 0xD8..0xDA, which are no characters in UTF-8.
     set_uformat(U_ASCII);
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
-        snprintf(error, error_size, "cannot start the graphics library");
+        snprintf(error, error_size, "%s", CANNOT_START_LIBRARY);
         return -1;
     }
     // Under a UTF-8 locale the library would re-encode every byte from 128 up of a file name

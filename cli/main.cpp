@@ -1,7 +1,4 @@
-// vorn-render: validates one proposition as the editor does and prints its formula, and with
-// -o writes its tree picture in one of the picture formats, all without a display; with several
-// -f FILE it writes the picture of each file.
-// Exit status 0: valid; 1: refused; 2: usage error, or a file that cannot be read or written.
+// vorn-render: validates a proposition as the editor does, prints its formula, writes its picture.
 #include <allegro.h>
 
 #include <cstdio>
@@ -14,9 +11,9 @@
 #include "cli/refusal.h"
 #include "cli/render_picture.h"
 #include "cli/tree_text.h"
+#include "files/proposition_file.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
-
+#include "words/words.h"
 
 static int trouble(const char *reason)
 {
@@ -24,13 +21,41 @@ static int trouble(const char *reason)
     return EXIT_TROUBLE;
 }
 
-// Fills PropositionText from the command line or the proposition file; 0 or -1.
-static int load_proposition(const CliOptions &options, char *error, int error_size)
+// The one proposition of the command line or of its file, validated into tree, and what it
+// asks for. The exit status.
+static int render_proposition(const CliOptions &options, SyntaxTree &tree)
 {
-    if (options.source == SOURCE_FILE)
-        return load_proposition_file(options.proposition, error, error_size);
-    strcpy(PropositionText, options.proposition); // checked: no longer than MAX_LOADED_LENGTH
-    return 0;
+    char error[MESSAGE_SIZE];
+    char line[FILE_LINE_BOUND];
+    const char *text = options.proposition; // checked: no longer than MAX_LOADED_LENGTH
+    if (options.source == SOURCE_FILE) {
+        if (load_proposition_file(options.proposition, line, error, sizeof error) != 0)
+            return trouble(error);
+        text = line;
+    }
+    Refusal refusal;
+    if (validate_proposition(text, tree, &refusal) != 0) {
+        print_refusal(stderr, refusal, text);
+        return EXIT_REFUSED;
+    }
+
+    // Standard output is written only once the picture is, so that it stays empty on failure;
+    // a picture written to standard output is all that it holds.
+    if (options.output != nullptr) {
+        const PictureRequest request{options.format, options.depth, options.scale, text,
+                                     options.background};
+        if (start_headless_drawing(error, sizeof error) != 0 ||
+            write_tree_picture(options.output, tree, request, error, sizeof error) != 0)
+            return trouble(error);
+        if (strcmp(options.output, STANDARD_OUTPUT_NAME) == 0)
+            return EXIT_VALID;
+    }
+    print_plain_formula(stdout, tree);
+    if (options.list_nodes)
+        print_node_listing(stdout, tree);
+    if (fflush(stdout) != 0 || ferror(stdout))
+        return trouble(CANNOT_WRITE_STANDARD_OUTPUT);
+    return EXIT_VALID;
 }
 
 int main(int argc, char **argv)
@@ -40,46 +65,20 @@ int main(int argc, char **argv)
     switch (parse_options(argc, argv, options, error, sizeof error)) {
     case OPTIONS_HELP:
         print_usage(stdout);
-        return fflush(stdout) == 0 ? EXIT_VALID : trouble("cannot write standard output");
+        return fflush(stdout) == 0 ? EXIT_VALID : trouble(CANNOT_WRITE_STANDARD_OUTPUT);
     case OPTIONS_VERSION:
         print_version(stdout);
-        return fflush(stdout) == 0 ? EXIT_VALID : trouble("cannot write standard output");
+        return fflush(stdout) == 0 ? EXIT_VALID : trouble(CANNOT_WRITE_STANDARD_OUTPUT);
     case OPTIONS_USAGE_ERROR:
-        fprintf(stderr, "vorn-render: %s (see vorn-render --help)\n", error);
+        fprintf(stderr, RENDER_USAGE_ERROR_FORMAT, error);
         return EXIT_TROUBLE;
     case OPTIONS_OK:
         break;
     }
     if (options.source == SOURCE_BATCH)
         return render_batch(options);
-
-    if (load_proposition(options, error, sizeof error) != 0)
-        return trouble(error);
-
-    release_tree();
-    static char copy[PROPOSITION_SIZE]; // validation blanks parentheses in the text it is given
-    strcpy(copy, PropositionText);
-    Refusal refusal;
-    if (validate_proposition(copy, &refusal) != 0) {
-        print_refusal(stderr, refusal, PropositionText);
-        return EXIT_REFUSED;
-    }
-
-    // Standard output is written only once the picture is, so that it stays empty on failure;
-    // a picture written to standard output is all that it holds.
-    if (options.output != nullptr) {
-        const PictureRequest request{options.format, options.depth, options.scale,
-                                     PropositionText};
-        if (start_headless_drawing(error, sizeof error) != 0 ||
-            write_tree_picture(options.output, request, error, sizeof error) != 0)
-            return trouble(error);
-        if (strcmp(options.output, STANDARD_OUTPUT_NAME) == 0)
-            return EXIT_VALID;
-    }
-    print_plain_formula(stdout);
-    if (options.list_nodes)
-        print_node_listing(stdout);
-    if (fflush(stdout) != 0 || ferror(stdout))
-        return trouble("cannot write standard output");
-    return EXIT_VALID;
+    SyntaxTree tree{};
+    const int status = render_proposition(options, tree);
+    release_tree(tree);
+    return status;
 }

@@ -1,51 +1,22 @@
-// Parsing vorn-render's command line: options first, then at most one proposition argument;
-// "--" ends the options so that a proposition may begin with '-'. The picture's format comes
-// from --format or from the extension of -o FILE, and is checked against what this build writes.
+// vorn-render's command line: options, then at most one proposition ("--" ends the options).
 #include "cli/options.h"
 
 #include <cstring>
 
 #include "cli/printable.h"
+#include "words/words.h"
 
 const char STANDARD_OUTPUT_NAME[] = "-";
-
-enum { FORMAT_TEXT_SIZE = 200 }; // a message's format with the list of formats in it
-
-static const char USAGE[] =
-    "Usage: vorn-render [OPTION...] PROPOSITION\n"
-    "       vorn-render [OPTION...] -f FILE.vrn\n"
-    "       vorn-render --format FORMAT [OPTION...] -f FILE.vrn -f FILE.vrn...\n"
-    "Validates the proposition as the editor does and prints its fully parenthesised formula;\n"
-    "with -o it writes the tree picture too, and for several -f FILE the picture of each.\n"
-    "  -o FILE          write the tree picture to FILE in the format its extension names:\n"
-    "                   .bmp, .svg, .pdf, .png or .dot, in any case; -o - writes an SVG or\n"
-    "                   DOT picture to standard output, which then holds nothing else\n"
-    "  --format FORMAT  bmp, svg, pdf, png or dot, whatever the extension of FILE\n"
-    "  --depth 16|24    colour depth of a BMP picture (16 by default)\n"
-    "  --scale N        PNG pixels a picture pixel, 1 to 8 (1 by default); the PNG prints\n"
-    "                   at 72 x N dots per inch, the same size at every scale\n"
-    "  --nodes          also print one line per node, INDEX CODE PARENT LEFT RIGHT X Y,\n"
-    "                   then one line per atom, atom NUMBER NAME, then extent MAX_X MAX_Y\n"
-    "  -f FILE          read the proposition from the first line of FILE; given more than\n"
-    "                   once (or with --out-dir), it writes each file's picture named after\n"
-    "                   it with the format's extension (p.vrn gives p.svg) and prints the\n"
-    "                   picture's path on a line of its own; --format is needed then, -o and\n"
-    "                   --nodes are not taken, and refusals go to standard error by file\n"
-    "  --out-dir DIR    the folder the pictures of -f FILE go to (by default each file's own)\n"
-    "  --               end of the options; the next argument is the proposition\n"
-    "  --help           print this text\n"
-    "  --version        print the program's name and version\n"
-    "The fonts are built in: no resource archive (Vorn.dat) is read.\n";
-
-static const char EXIT_STATUS[] =
-    "Exit status: 0 valid, 1 proposition refused, 2 usage error or a file that cannot be\n"
-    "read or written; for several files 2 if any file could not be read or written, else 1\n"
-    "if any proposition was refused, else 0.\n";
 
 static OptionsResult usage_error(char *error, int error_size, const char *reason)
 {
     snprintf(error, error_size, "%s", reason);
     return OPTIONS_USAGE_ERROR;
+}
+
+static OptionsResult usage_error(char *error, int error_size, const std::string &reason)
+{
+    return usage_error(error, error_size, reason.c_str());
 }
 
 static OptionsResult usage_error_about(char *error, int error_size, const char *format,
@@ -62,14 +33,14 @@ static bool is(const char *arg, const char *name)
 
 void print_usage(FILE *out)
 {
-    fputs(USAGE, out);
-    fprintf(out, "This build writes %s pictures.\n", written_format_names());
-    fputs(EXIT_STATUS, out);
+    fputs(RENDER_USAGE, out);
+    fprintf(out, RENDER_WRITTEN_FORMAT, written_format_names().c_str());
+    fputs(RENDER_EXIT_STATUS, out);
 }
 
 // The options that take a value, each at most once but -f.
-static const char *const VALUE_OPTIONS[] = {"--depth", "--scale", "--format", "--out-dir", "-o",
-                                            "-f"};
+static const char *const VALUE_OPTIONS[] = {"--depth",   "--scale", "--format", "--background",
+                                            "--out-dir", "-o",      "-f"};
 
 static bool takes_value(const char *arg)
 {
@@ -91,32 +62,31 @@ static OptionsResult take_value(CliOptions &options, const char *arg, const char
     const bool given = is(arg, "--depth")    ? options.depth != 0
                        : is(arg, "--scale")  ? options.scale != 0
                        : is(arg, "--format") ? options.format != FORMAT_NONE
+                       : is(arg, "--background") ? options.background_given != 0
                        : is(arg, "-o")       ? options.output != nullptr
                                              : options.out_dir != nullptr;
     if (given)
-        return usage_error_about(error, error_size, "option '%s' given twice", arg);
+        return usage_error_about(error, error_size, OPTION_TWICE_FORMAT, arg);
     if (is(arg, "--depth")) {
         if (!is(value, "16") && !is(value, "24"))
-            return usage_error_about(error, error_size, "--depth must be 16 or 24, not '%s'",
-                                     value);
+            return usage_error_about(error, error_size, DEPTH_REFUSED_FORMAT, value);
         options.depth = value[0] == '1' ? 16 : 24;
     } else if (is(arg, "--scale")) {
         if (strlen(value) != 1 || value[0] < '1' || value[0] > '0' + PNG_SCALE_LIMIT)
-        {
-            char format[FORMAT_TEXT_SIZE];
-            snprintf(format, sizeof format, "--scale must be 1 to %d, not '%%s'",
-                     PNG_SCALE_LIMIT);
-            return usage_error_about(error, error_size, format, value);
-        }
+            return usage_error(error, error_size,
+                               formatted(SCALE_REFUSED_FORMAT, PNG_SCALE_LIMIT,
+                                         printable_text(value).c_str()));
         options.scale = value[0] - '0';
     } else if (is(arg, "--format")) {
         options.format = picture_format_named(value);
-        if (options.format == FORMAT_NONE) {
-            char format[FORMAT_TEXT_SIZE];
-            snprintf(format, sizeof format, "--format must be %s, not '%%s'",
-                     picture_format_names());
-            return usage_error_about(error, error_size, format, value);
-        }
+        if (options.format == FORMAT_NONE)
+            return usage_error(error, error_size,
+                               formatted(FORMAT_REFUSED_FORMAT, picture_format_names().c_str(),
+                                         printable_text(value).c_str()));
+    } else if (is(arg, "--background")) {
+        if (!picture_background_named(value, options.background))
+            return usage_error_about(error, error_size, BACKGROUND_REFUSED_FORMAT, value);
+        options.background_given = 1;
     } else if (is(arg, "-o")) {
         options.output = value;
     } else {
@@ -130,61 +100,54 @@ static OptionsResult check_picture(CliOptions &options, char *error, int error_s
 {
     if (options.source == SOURCE_BATCH) {
         if (options.output != nullptr)
-            return usage_error(error, error_size,
-                               "-o cannot go with several -f FILE or --out-dir: each picture is "
-                               "named after its file");
+            return usage_error(error, error_size, BATCH_WITH_OUTPUT);
         if (options.list_nodes)
-            return usage_error(error, error_size,
-                               "--nodes cannot go with several -f FILE or --out-dir");
+            return usage_error(error, error_size, BATCH_WITH_NODES);
         if (options.format == FORMAT_NONE)
-            return usage_error(error, error_size,
-                               "several -f FILE or --out-dir need --format FORMAT");
+            return usage_error(error, error_size, BATCH_NEEDS_FORMAT);
     } else if (options.out_dir != nullptr) {
-        return usage_error(error, error_size, "--out-dir goes with -f FILE, not a proposition");
+        return usage_error(error, error_size, OUT_DIR_WITHOUT_FILES);
     } else if (options.output == nullptr) {
         return OPTIONS_OK; // no picture is written: its format does not matter
     } else if (is(options.output, STANDARD_OUTPUT_NAME)) {
         if (options.format == FORMAT_NONE)
-            return usage_error(error, error_size, "-o - needs --format svg or --format dot");
+            return usage_error(error, error_size, STREAM_NEEDS_FORMAT);
         if (!picture_format_info(options.format).streamed)
-            return usage_error_about(error, error_size,
-                                     "-o - writes svg or dot to standard output, not %s",
+            return usage_error_about(error, error_size, STREAM_REFUSED_FORMAT,
                                      picture_format_info(options.format).name);
         if (options.list_nodes)
-            return usage_error(error, error_size,
-                               "--nodes cannot go with -o -, which writes the picture to "
-                               "standard output");
+            return usage_error(error, error_size, STREAM_WITH_NODES);
     } else if (options.format == FORMAT_NONE) {
         options.format = picture_format_of_path(options.output);
-        if (options.format == FORMAT_NONE) {
-            char format[FORMAT_TEXT_SIZE];
-            snprintf(format, sizeof format,
-                     "no picture format for '%%s': its extension must be %s (in any case), "
-                     "or give --format",
-                     picture_format_extensions());
-            return usage_error_about(error, error_size, format, options.output);
-        }
+        if (options.format == FORMAT_NONE)
+            return usage_error(error, error_size,
+                               formatted(EXTENSION_REFUSED_FORMAT,
+                                         printable_text(options.output).c_str(),
+                                         picture_format_extensions().c_str()));
     }
-    if (!picture_format_info(options.format).written) {
-        char format[FORMAT_TEXT_SIZE];
-        snprintf(format, sizeof format, "this build does not write %%s pictures; it writes %s",
-                 written_format_names());
-        return usage_error_about(error, error_size, format,
-                                 picture_format_info(options.format).name);
-    }
+    const PictureFormatInfo &info = picture_format_info(options.format);
+    if (!info.written)
+        return usage_error(error, error_size,
+                           formatted(FORMAT_NOT_WRITTEN_FORMAT, info.name,
+                                     written_format_names().c_str()));
+    if (options.background_given && !info.has_paper)
+        return usage_error(error, error_size,
+                           formatted(BACKGROUND_NOT_TAKEN_FORMAT, paper_format_names().c_str(),
+                                     info.name));
     return OPTIONS_OK;
 }
 
 void print_version(FILE *out)
 {
-    fputs("vorn-render " VORN_VERSION "\n", out);
+    fprintf(out, RENDER_VERSION_FORMAT, VORN_VERSION);
 }
 
 OptionsResult parse_options(int argc, char **argv, CliOptions &options, char *error,
                             int error_size)
 {
     // depth and scale stay 0 until given, so that a second one shows.
-    options = CliOptions{0, 0, 0, nullptr, nullptr, FORMAT_NONE, SOURCE_NONE, nullptr, {}};
+    options = CliOptions{0,           0, 0, nullptr, nullptr, FORMAT_NONE, BACKGROUND_WHITE,
+                         0, SOURCE_NONE, nullptr, {}};
     int i = 1;
     for (; i < argc; ++i) {
         const char *arg = argv[i];
@@ -203,9 +166,9 @@ OptionsResult parse_options(int argc, char **argv, CliOptions &options, char *er
             continue;
         }
         if (!takes_value(arg))
-            return usage_error_about(error, error_size, "unknown option '%s'", arg);
+            return usage_error_about(error, error_size, OPTION_UNKNOWN_FORMAT, arg);
         if (i + 1 >= argc)
-            return usage_error_about(error, error_size, "option '%s' needs a value", arg);
+            return usage_error_about(error, error_size, OPTION_NEEDS_VALUE_FORMAT, arg);
         const OptionsResult taken = take_value(options, arg, argv[++i], error, error_size);
         if (taken != OPTIONS_OK)
             return taken;
@@ -214,25 +177,22 @@ OptionsResult parse_options(int argc, char **argv, CliOptions &options, char *er
     options.scale = options.scale != 0 ? options.scale : 1;
     if (i < argc) {
         if (!options.files.empty())
-            return usage_error(error, error_size, "give either a proposition or -f FILE, not both");
+            return usage_error(error, error_size, PROPOSITION_AND_FILE);
         // No longer than a proposition file may hold, so that both sources take the same.
-        if (strlen(argv[i]) > MAX_LOADED_LENGTH) {
-            snprintf(error, error_size, "the proposition is longer than %d characters",
-                     MAX_LOADED_LENGTH);
-            return OPTIONS_USAGE_ERROR;
-        }
+        if (strlen(argv[i]) > MAX_LOADED_LENGTH)
+            return usage_error(error, error_size,
+                               formatted(PROPOSITION_TOO_LONG_FORMAT, MAX_LOADED_LENGTH));
         options.source = SOURCE_ARGUMENT;
         options.proposition = argv[i];
         if (i + 1 < argc)
-            return usage_error_about(error, error_size,
-                                     "unexpected argument '%s' after the proposition", argv[i + 1]);
+            return usage_error_about(error, error_size, ARGUMENT_AFTER_FORMAT, argv[i + 1]);
     } else if (options.files.size() > 1 || (options.out_dir != nullptr && !options.files.empty())) {
         options.source = SOURCE_BATCH;
     } else if (!options.files.empty()) {
         options.source = SOURCE_FILE;
         options.proposition = options.files[0];
     } else {
-        return usage_error(error, error_size, "no proposition: give one, or -f FILE");
+        return usage_error(error, error_size, NO_PROPOSITION);
     }
     return check_picture(options, error, error_size);
 }

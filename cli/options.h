@@ -1,11 +1,10 @@
-// The command line of vorn-render: the options, the source of the proposition (an argument,
-// one proposition file, or several rendered one after another), and the usage text.
+// vorn-render's command line: the options, where the proposition comes from, the usage.
 #pragma once
 
 #include <cstdio>
 #include <vector>
 
-#include "files/picture_formats.h"
+#include "writers/picture_formats.h"
 #include "model/limits.h"
 
 // vorn-render's exit statuses; several files give the worst of theirs.
@@ -25,6 +24,8 @@ struct CliOptions {
     const char *output;    // -o FILE, "-" for standard output, or nullptr
     const char *out_dir;   // --out-dir DIR, or nullptr for each input's own folder
     PictureFormat format;  // from --format, else from the extension of -o FILE
+    PictureBackground background;
+    int background_given;  // --background was given
     SourceKind source;
     const char *proposition;        // SOURCE_ARGUMENT: the text; SOURCE_FILE: the file's path
     std::vector<const char *> files; // SOURCE_FILE and SOURCE_BATCH: every -f FILE in order

@@ -1,10 +1,11 @@
-// One-line messages. One column per byte: what a terminal would not show as one plain
-// character becomes '?'.
+// One-line messages, one column per byte.
 #include "cli/printable.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+
+#include "words/words.h"
 
 char printable_char(char ch)
 {
@@ -12,12 +13,35 @@ char printable_char(char ch)
     return byte < 32 || byte >= 127 ? '?' : ch;
 }
 
+std::string printable_text(const char *text)
+{
+    std::string shown = text;
+    for (char &ch : shown)
+        ch = printable_char(ch);
+    return shown;
+}
+
+std::string formatted(const char *format, ...)
+{
+    // Grown until the text fits: a C library of Windows may answer -1 for too small a buffer
+    // instead of the length it needs.
+    std::string text(256, '\0');
+    for (;;) {
+        va_list args;
+        va_start(args, format);
+        const int length = vsnprintf(&text[0], text.size(), format, args);
+        va_end(args);
+        if (length >= 0 && static_cast<size_t>(length) < text.size()) {
+            text.resize(static_cast<size_t>(length));
+            return text;
+        }
+        text.resize(length > 0 ? static_cast<size_t>(length) + 1 : 2 * text.size());
+    }
+}
+
 void format_quoted(char *dest, size_t size, const char *format, const char *text)
 {
-    std::vector<char> shown(text, text + strlen(text) + 1);
-    for (char &ch : shown)
-        ch = ch == '\0' ? ch : printable_char(ch);
-    snprintf(dest, size, format, shown.data());
+    snprintf(dest, size, format, printable_text(text).c_str());
 }
 
 void append_reason(char *message, size_t size, int reason)
@@ -31,5 +55,5 @@ void append_reason(char *message, size_t size, int reason)
 
 void print_trouble(const char *reason)
 {
-    fprintf(stderr, "vorn-render: %s\n", reason);
+    fprintf(stderr, RENDER_TROUBLE_FORMAT, reason);
 }

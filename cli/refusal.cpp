@@ -1,14 +1,13 @@
-// The refusal report: the editor's words for the refusal, and for a refusal at a position the
-// proposition with a caret under the character there.
+// The refusal report: the editor's words, and the proposition with a caret under the error.
 #include "cli/refusal.h"
 
 #include "cli/printable.h"
-#include "editor/refusal_text.h"
+#include "words/words.h"
 
 void print_refusal(FILE *out, const Refusal &refusal, const char *proposition)
 {
     const RefusalLines lines = refusal_lines(refusal);
-    fprintf(out, "%s: %s\n", lines.title, lines.reason);
+    fprintf(out, RENDER_REFUSAL_FORMAT, lines.title, lines.reason);
     if (refusal.kind != REFUSAL_AT_POSITION)
         return;
     for (const char *p = proposition; *p != '\0'; ++p)

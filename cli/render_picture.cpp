@@ -1,7 +1,4 @@
-// Reading a proposition file, and writing the tree picture in its format through the safe
-// replacement of the target that every write of Vorn goes through: BMP as the program's Export
-// writes it, PNG streamed a band at a time, and SVG, PDF and DOT made whole in memory first
-// (they are small), which also lets SVG and DOT go to standard output.
+// Reading a proposition file, and writing the tree picture through the safe replacement.
 #include "cli/render_picture.h"
 
 #include <cerrno>
@@ -12,24 +9,26 @@
 #include "cli/headless.h"
 #include "cli/options.h"
 #include "cli/printable.h"
-#include "draw/picture.h"
-#include "files/dot_writer.h"
 #include "files/picture_file.h"
 #include "files/proposition_file.h"
-#include "files/svg_writer.h"
-#include "model/tree_store.h"
+#include "picture/picture.h"
 #include "platform/system.h"
+#include "words/words.h"
+#include "writers/dot_writer.h"
+#include "writers/json_writer.h"
+#include "writers/svg_writer.h"
+#include "writers/tikz_writer.h"
 #ifdef VORN_CAIRO
-#include "files/cairo_writer.h"
+#include "writers/cairo_writer.h"
 #endif
 
-int load_proposition_file(const char *path, char *error, int error_size)
+int load_proposition_file(const char *path, char *text, char *error, int error_size)
 {
-    PropositionText[0] = '\0'; // an empty file reads nothing: the empty proposition
+    text[0] = '\0'; // an empty file reads nothing: the empty proposition
     errno = 0;
-    if (read_proposition_file(path, PropositionText) != FILE_OK) {
+    if (read_proposition_file(path, text) != FILE_OK) {
         const int reason = errno;
-        format_quoted(error, error_size, "cannot read '%s'", path);
+        format_quoted(error, error_size, CANNOT_READ_FORMAT, path);
         append_reason(error, error_size, reason);
         return -1;
     }
@@ -52,18 +51,27 @@ static const CairoWriters *cairo_writers(char *error, int error_size)
 struct CairoWriters;
 #endif
 
-// The bytes of a picture that is made whole before it is written. A PICTURE_ result.
+// The bytes of a picture that is made whole before it is written (all but BMP and PNG are
+// small), which also lets the text formats go to standard output. A PICTURE_ result.
 static int document_bytes(const TreePicture &picture, const PictureRequest &request,
                           [[maybe_unused]] const CairoWriters *cairo, std::string &bytes)
 {
     switch (request.format) {
     case FORMAT_SVG:
-        return picture_svg(picture, request.title, bytes) == 0 ? PICTURE_OK : PICTURE_NO_MEMORY;
+        return picture_svg(picture, request.title, request.background, bytes) == 0
+                   ? PICTURE_OK
+                   : PICTURE_NO_MEMORY;
     case FORMAT_DOT:
         return picture_dot(picture, bytes) == 0 ? PICTURE_OK : PICTURE_NO_MEMORY;
+    case FORMAT_TEX:
+        return picture_tikz(picture, request.title, request.background, bytes) == 0
+                   ? PICTURE_OK
+                   : PICTURE_NO_MEMORY;
+    case FORMAT_JSON:
+        return picture_json(picture, request.title, bytes) == 0 ? PICTURE_OK : PICTURE_NO_MEMORY;
 #ifdef VORN_CAIRO
     case FORMAT_PDF:
-        return cairo->picture_pdf(picture, request.title, bytes);
+        return cairo->picture_pdf(picture, request.title, request.background, bytes);
 #endif
     default:
         return PICTURE_NO_MEMORY; // the options let no other format come here
@@ -80,7 +88,8 @@ struct PngJob {
 static int write_png(FILE *file, const void *context)
 {
     const PngJob &job = *static_cast<const PngJob *>(context);
-    return job.cairo->write_picture_png(file, job.picture, job.request.scale, job.request.title);
+    return job.cairo->write_picture_png(file, job.picture, job.request.scale, job.request.title,
+                                        job.request.background);
 }
 #endif
 
@@ -111,8 +120,8 @@ static int write_picture(const char *path, const TreePicture &picture,
                                                    : write_picture_bytes(path, bytes);
 }
 
-int write_tree_picture(const char *path, const PictureRequest &request, char *error,
-                       int error_size)
+int write_tree_picture(const char *path, const SyntaxTree &tree, const PictureRequest &request,
+                       char *error, int error_size)
 {
     const CairoWriters *cairo = nullptr;
 #ifdef VORN_CAIRO
@@ -122,10 +131,13 @@ int write_tree_picture(const char *path, const PictureRequest &request, char *er
             return -1;
     }
 #endif
-    const PictureFonts fonts = embedded_picture_fonts();
+    // Only the BMP is drawn in the bitmap fonts; the documents set their text as text.
+    const bool bitmap = request.format == FORMAT_BMP;
+    const PictureFonts fonts = bitmap ? embedded_picture_fonts() : PictureFonts{nullptr, nullptr};
     TreePicture picture;
-    int result = make_tree_picture(SyntaxTree, fonts, picture) == 0 ? PICTURE_OK
-                                                                    : PICTURE_NO_MEMORY;
+    const int made = bitmap ? make_tree_picture(tree, bitmap_text_measure(fonts), picture)
+                            : make_document_picture(tree, picture);
+    int result = made == 0 ? PICTURE_OK : PICTURE_NO_MEMORY;
     errno = 0;
     if (result == PICTURE_OK)
         result = write_picture(path, picture, fonts, request, cairo);
@@ -134,20 +146,20 @@ int write_tree_picture(const char *path, const PictureRequest &request, char *er
     case PICTURE_OK:
         return 0;
     case PICTURE_NO_MEMORY:
-        snprintf(error, error_size, "cannot make the picture: not enough memory");
+        snprintf(error, error_size, "%s", CANNOT_MAKE_PICTURE);
         break;
 #ifdef VORN_CAIRO
     case PICTURE_NO_FONT:
-        format_quoted(error, error_size, "cannot read the font '%s'", cairo->document_font_file());
+        format_quoted(error, error_size, CANNOT_READ_FONT_FORMAT, cairo->document_font_file());
         break;
 #endif
     default:
         if (strcmp(path, STANDARD_OUTPUT_NAME) == 0) {
-            snprintf(error, error_size, "cannot write standard output");
+            snprintf(error, error_size, "%s", CANNOT_WRITE_STANDARD_OUTPUT);
             break;
         }
         // Most often the folder is missing or closed to us; the system's reason says which.
-        format_quoted(error, error_size, "cannot write '%s'", path);
+        format_quoted(error, error_size, CANNOT_WRITE_FORMAT, path);
         if (result == PICTURE_CANNOT_CREATE)
             append_reason(error, error_size, reason);
     }

@@ -1,11 +1,14 @@
 // The proposition editor: a modal dialog whose field edits PropositionText in place.
 #pragma once
 
-#include <allegro.h>
+#include "model/limits.h"
+#include "model/syntax_tree.h"
 
-enum { EDITOR_OBJECT_COUNT = 7, EDITOR_FIELD = 6 };
+// The proposition as the editor's field shows it. The library's edit field is bound to a buffer
+// of its own for the dialog's lifetime, and the file commands load into and save from it, so
+// it is one buffer for the whole program.
+extern char PropositionText[PROPOSITION_SIZE];
 
-extern DIALOG editor_dialog[EDITOR_OBJECT_COUNT + 1];
-
-// Runs the dialog until "OK" closes it on a valid proposition; returns 0.
-int edit_proposition();
+// Runs the dialog until "OK" closes it on a valid proposition, whose laid-out tree is then in
+// tree; each refusal is shown in a message box and leaves the dialog open. Returns 0.
+int edit_proposition(SyntaxTree &tree);

@@ -1,7 +1,7 @@
 // Picture files written through a safe replacement of the target.
 #include "files/picture_file.h"
 
-#include "files/bmp_writer.h"
+#include "raster/bmp_writer.h"
 #include "files/replace_file.h"
 
 // The replacement begun for path, as a PICTURE_ result.

@@ -1,23 +1,14 @@
-// Writing the tree picture as a file that replaces the target only once it is complete: the BMP
-// drawn in bands, and the document formats' bytes or stream.
+// The tree picture written to a file that replaces the target only once it is complete.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
-#include "draw/picture.h"
-
-enum {
-    PICTURE_OK = 0,
-    PICTURE_CANNOT_CREATE = -1, // no file can be made there (errno tells why)
-    PICTURE_CANNOT_WRITE = -2,  // no room, or a write failed; nothing was left behind (see
-                                // replace_file.h for the one file written in place)
-    PICTURE_NO_MEMORY = -3,     // the band bitmap cannot be made; no file was touched
-    PICTURE_NO_FONT = -4,       // the font file of a document format cannot be read
-};
+#include "raster/raster.h"
+#include "writers/picture_formats.h"
 
 // Writes picture, drawn at depth (16 or 24) with fonts, to path as a 24-bit BMP with the bytes
-// the library's save_bmp gives for the whole picture.
+// the library's save_bmp gives for the whole picture. A PICTURE_ result (picture_formats.h).
 int write_picture_file(const char *path, const TreePicture &picture, const PictureFonts &fonts,
                        int depth);
 // Writes bytes, a whole document, to path.

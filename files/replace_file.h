@@ -1,10 +1,4 @@
-// Writing a file so that a failure never leaves it half-written: the caller writes a stream
-// that goes to a temporary file in the target's folder, which replaces the target only once
-// everything is written, and is on the disk when it replaces an existing file. A symbolic link
-// is followed and the file that it names is written, the link kept. Two targets are written in
-// place: one that is no regular file (a device, a FIFO), never replaced or removed, and an
-// existing file whose folder cannot take a temporary file, the one case where an I/O error can
-// lose the old contents.
+// Writing a file so that a failure never leaves it half-written: through a temporary file.
 #pragma once
 
 #include <cstdio>
@@ -25,9 +19,14 @@ struct FileReplacement {
     int way;                           // how the target is written (see replace_file.cpp)
 };
 
-// Opens replacement.file for writing path; size is the number of bytes that will be written,
-// reserved ahead when the target is written in place. REPLACE_OK, or another REPLACE_ value
-// with no stream open and nothing made.
+// Opens replacement.file for writing path: a stream to a temporary file in the target's folder,
+// which replaces the target only once everything is written, and is on the disk when it
+// replaces an existing file. A symbolic link is followed and the file it names is written, the
+// link kept. Two targets are written in place: one that is no regular file (a device, a FIFO),
+// never replaced or removed, and an existing file whose folder cannot take a temporary file,
+// the one case where an I/O error can lose the old contents. size is the number of bytes that
+// will be written, reserved ahead when the target is written in place. REPLACE_OK, or another
+// REPLACE_ value with no stream open and nothing made.
 int begin_replacement(FileReplacement &replacement, const char *path, long long size);
 // Ends what begin_replacement began and closes the stream; written is 0 when a write of the
 // caller's failed. A temporary file then replaces the target, or is removed when anything

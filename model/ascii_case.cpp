@@ -1,7 +1,7 @@
-// Case-insensitive comparison of single-byte strings, folding only the ASCII letters, so that
-// bytes of 128 and above never change meaning with the C library's locale.
+// Comparison of single-byte strings that folds only the ASCII letters.
 #include "model/ascii_case.h"
 
+// Only A-Z, so that bytes of 128 and above never change meaning with the C library's locale.
 static int fold(unsigned char ch)
 {
     return (ch >= 'A' && ch <= 'Z') ? ch - 'A' + 'a' : ch;

@@ -1,5 +1,4 @@
-// The limits that every part of Vorn shares, each one constant here: the proposition's sizes,
-// the editor's field, the page area, and the path buffers.
+// The limits that every part of Vorn shares, each one constant here.
 #pragma once
 
 enum {

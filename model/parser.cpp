@@ -1,22 +1,28 @@
-// Validation of a proposition text: the parse of character ranges into the syntax tree store,
-// and the kind and position of the first error met.
+// The parse of a proposition text: character ranges into nodes, and the first error met.
 #include "model/parser.h"
 
 #include <climits>
 #include <cstring>
 
 #include "model/layout.h"
-#include "model/tree_store.h"
+#include "model/limits.h"
 
-// A text longer than a proposition buffer holds (MAX_PROPOSITION_LENGTH) could wrap the store's
-// 16-bit fields and would let the recursion grow without bound, so it is refused at its first
-// extra character.
 static const int MAX_NAME_LENGTH = ATOM_NAME_SIZE - 1;
-static const int LEAF_COLUMN_WIDTH = 100;
 
-static int fail_at(int position)
+enum {
+    NO_CONNECTIVE = -1, // the range holds no connective: it is an atom operand
+    UNBALANCED = -2,    // the range's parentheses do not balance; error_position is set
+};
+
+// The text being parsed and the tree it goes into.
+struct Parse {
+    const char *text;
+    SyntaxTree &tree;
+};
+
+static int fail_at(Parse &p, int position)
 {
-    SyntaxTree.error_position = position;
+    p.tree.error_position = position;
     return -1;
 }
 
@@ -59,33 +65,36 @@ static int first_unbalanced_position(const char *text, int start, int end)
     return found;
 }
 
-int find_main_connective(const char *text, int start, int end, int *depth)
+// Position of the main connective of text[start..end], NO_CONNECTIVE or UNBALANCED; *depth
+// receives the depth at which the connective lies.
+static int find_main_connective(Parse &p, int start, int end, int *depth)
 {
     *depth = 0;
     if (end < start)
         return NO_CONNECTIVE;
     int level = 0;
     int best_depth = INT_MAX;
-    int best_code = 0;
+    int best_binding = 0;
     int position = NO_CONNECTIVE;
     for (int i = start; i <= end; ++i) {
-        if (text[i] == '(')
+        if (p.text[i] == '(')
             ++level;
-        else if (text[i] == ')')
+        else if (p.text[i] == ')')
             --level;
-        int code = connective_code(static_cast<unsigned char>(text[i]));
-        if (code == 0)
+        const int code = connective_code(static_cast<unsigned char>(p.text[i]));
+        const int binding = connective_binding(code);
+        if (binding == 0)
             continue;
-        // Lowest depth first, then lowest code; a later equal one never wins, so both
+        // Lowest depth first, then loosest binding; a later equal one never wins, so both
         // two-operand connectives group to the right.
-        if (level < best_depth || (level == best_depth && code < best_code)) {
+        if (level < best_depth || (level == best_depth && binding < best_binding)) {
             position = i;
             best_depth = level;
-            best_code = code;
+            best_binding = binding;
         }
     }
     if (level != 0) {
-        SyntaxTree.error_position = first_unbalanced_position(text, start, end);
+        p.tree.error_position = first_unbalanced_position(p.text, start, end);
         return UNBALANCED;
     }
     if (position != NO_CONNECTIVE)
@@ -117,109 +126,115 @@ static int before_closing(const char *text, int end, int d)
 
 // Text of a range that belongs to no operand may hold only blanks and the parentheses counted
 // by the stripping (counted is '\0' where there are none): typed text is never dropped.
-static int check_outside(const char *text, int from, int to, char counted)
+static int check_outside(Parse &p, int from, int to, char counted)
 {
     for (int i = from; i <= to; ++i) {
-        if (text[i] != ' ' && text[i] != counted)
-            return fail_at(i);
+        if (p.text[i] != ' ' && p.text[i] != counted)
+            return fail_at(p, i);
     }
     return 0;
 }
 
-int parse_range(char *text, int start, int end, int parent)
+// Within an atom operand its parentheses count as blanks.
+static bool is_operand_blank(char ch)
 {
-    // One slot per character: the table fills only when the text lacks its final operand.
-    if (SyntaxTree.node_count >= SyntaxTree.node_capacity)
-        return fail_at(start);
-    SyntaxTree.nodes[SyntaxTree.node_count].parent = static_cast<int16_t>(parent);
-
-    int depth;
-    int position = find_main_connective(text, start, end, &depth);
-    if (position == UNBALANCED)
-        return -1;
-    if (position == NO_CONNECTIVE)
-        return read_atom(text, start, end);
-
-    int idx = SyntaxTree.node_count;
-    int code = connective_code(static_cast<unsigned char>(text[position]));
-    SyntaxTree.nodes[idx].code = static_cast<uint8_t>(code);
-    SyntaxTree.node_count += 1;
-
-    int s = start;
-    int e = end;
-    if (depth > 0) {
-        s = after_opening(text, start, depth);
-        e = before_closing(text, end, depth);
-    }
-    // What lies outside the operands is checked in the order of the text: the leading part and
-    // the part left of a '!' now, the trailing part once the operands are read.
-    if (check_outside(text, start, s - 1, '(') != 0)
-        return -1;
-    if (code == OP_NOT) {
-        if (check_outside(text, s, position - 1, '\0') != 0)
-            return -1;
-    } else {
-        SyntaxTree.nodes[idx].left = static_cast<uint16_t>(SyntaxTree.node_count);
-        if (parse_range(text, s, position - 1, idx) != 0)
-            return -1;
-    }
-    SyntaxTree.nodes[idx].right = static_cast<uint16_t>(SyntaxTree.node_count);
-    if (parse_range(text, position + 1, e, idx) != 0)
-        return -1;
-    return check_outside(text, e + 1, end, ')');
+    return ch == ' ' || ch == '(' || ch == ')';
 }
 
-int read_atom(char *text, int start, int end)
+// Reads text[start..end] as an atom operand into the next slot of the node table, which the
+// caller has checked is free. 0, or -1 with error_position set.
+static int read_atom(Parse &p, int start, int end)
 {
-    // Parentheses of an operand must all open before any closes; they become blanks, so the
-    // caller's text changes.
+    const char *text = p.text;
+    // Parentheses of an operand must all open before any closes.
     int open = 0;
     bool closed = false;
     for (int i = start; i <= end; ++i) {
         if (text[i] == '(') {
             if (closed)
-                return fail_at(i);
+                return fail_at(p, i);
             ++open;
-            text[i] = ' ';
         } else if (text[i] == ')') {
-            text[i] = ' ';
             closed = true;
             if (--open < 0)
-                return fail_at(i);
+                return fail_at(p, i);
+        } else if (!is_name_char(text[i])) {
+            return fail_at(p, i);
         }
-        if (!is_name_char(text[i]))
-            return fail_at(i);
     }
 
     int first = start;
-    while (first <= end && text[first] == ' ')
+    while (first <= end && is_operand_blank(text[first]))
         ++first;
     if (first > end)
-        return fail_at(start);
+        return fail_at(p, start);
     int last = end;
-    while (text[last] == ' ')
+    while (is_operand_blank(text[last]))
         --last;
     int length = last - first + 1;
     if (length > MAX_NAME_LENGTH)
-        return fail_at(first + MAX_NAME_LENGTH);
+        return fail_at(p, first + MAX_NAME_LENGTH);
 
     char name[ATOM_NAME_SIZE];
     for (int k = 0; k < length; ++k)
-        name[k] = text[first + k] == ' ' ? '_' : text[first + k];
+        name[k] = is_operand_blank(text[first + k]) ? '_' : text[first + k];
     name[length] = '\0';
-    int number = intern_atom(name);
+    int number = intern_atom(p.tree, name);
     if (number < 0)
-        return fail_at(first);
+        return fail_at(p, first);
 
-    TreeNode *leaf = &SyntaxTree.nodes[SyntaxTree.node_count];
-    leaf->code = static_cast<uint8_t>(number);
-    leaf->x = static_cast<uint16_t>(LEAF_COLUMN_WIDTH * SyntaxTree.leaf_count);
-    SyntaxTree.leaf_count += 1;
-    SyntaxTree.node_count += 1;
+    p.tree.nodes[p.tree.node_count].code = static_cast<uint8_t>(number);
+    p.tree.node_count += 1;
     return 0;
 }
 
-// Hands the verdict to a caller that asked for it; the result is the validation's.
+// Makes the node of text[start..end] and its subtree, as an operand of node parent (-1 for the
+// whole text). 0, or -1 with error_position set.
+static int parse_range(Parse &p, int start, int end, int parent)
+{
+    SyntaxTree &tree = p.tree;
+    // One slot per character: the table fills only when the text lacks its final operand.
+    if (tree.node_count >= tree.node_capacity)
+        return fail_at(p, start);
+    tree.nodes[tree.node_count].parent = static_cast<int16_t>(parent);
+
+    int depth;
+    int position = find_main_connective(p, start, end, &depth);
+    if (position == UNBALANCED)
+        return -1;
+    if (position == NO_CONNECTIVE)
+        return read_atom(p, start, end);
+
+    int idx = tree.node_count;
+    int code = connective_code(static_cast<unsigned char>(p.text[position]));
+    tree.nodes[idx].code = static_cast<uint8_t>(code);
+    tree.node_count += 1;
+
+    int s = start;
+    int e = end;
+    if (depth > 0) {
+        s = after_opening(p.text, start, depth);
+        e = before_closing(p.text, end, depth);
+    }
+    // What lies outside the operands is checked in the order of the text: the leading part and
+    // the part left of a '!' now, the trailing part once the operands are read.
+    if (check_outside(p, start, s - 1, '(') != 0)
+        return -1;
+    if (code == OP_NOT) {
+        if (check_outside(p, s, position - 1, '\0') != 0)
+            return -1;
+    } else {
+        tree.nodes[idx].left = static_cast<uint16_t>(tree.node_count);
+        if (parse_range(p, s, position - 1, idx) != 0)
+            return -1;
+    }
+    tree.nodes[idx].right = static_cast<uint16_t>(tree.node_count);
+    if (parse_range(p, position + 1, e, idx) != 0)
+        return -1;
+    return check_outside(p, e + 1, end, ')');
+}
+
+// Hands the verdict to a caller that asked for it; the result is the parse's.
 static int report(Refusal *refusal, RefusalKind kind, int position)
 {
     if (refusal != nullptr)
@@ -227,18 +242,28 @@ static int report(Refusal *refusal, RefusalKind kind, int position)
     return kind == REFUSAL_NONE ? 0 : -1;
 }
 
-int validate_proposition(char *text, Refusal *refusal)
+int parse_proposition(const char *text, SyntaxTree &tree, Refusal *refusal)
 {
-    size_t length = strlen(text);
+    const size_t length = strlen(text);
     if (length == 0)
         return report(refusal, REFUSAL_EMPTY, 0);
-    bool too_long = length > static_cast<size_t>(MAX_PROPOSITION_LENGTH);
-    int n = too_long ? MAX_PROPOSITION_LENGTH + 1 : static_cast<int>(length);
-    if (begin_tree(n) != 0)
+    // A text longer than a proposition buffer holds could wrap the tree's 16-bit fields and
+    // would let the recursion grow without bound, so it is refused at its first extra character.
+    const bool too_long = length > static_cast<size_t>(MAX_PROPOSITION_LENGTH);
+    const int n = too_long ? MAX_PROPOSITION_LENGTH + 1 : static_cast<int>(length);
+    if (begin_tree(tree, n) != 0)
         return report(refusal, REFUSAL_NO_MEMORY, 0);
-    int result = too_long ? fail_at(MAX_PROPOSITION_LENGTH) : parse_range(text, 0, n - 1, -1);
+    Parse p{text, tree};
+    const int result = too_long ? fail_at(p, MAX_PROPOSITION_LENGTH) : parse_range(p, 0, n - 1, -1);
     if (result != 0)
-        return report(refusal, REFUSAL_AT_POSITION, SyntaxTree.error_position);
-    layout_tree(0, 0);
+        return report(refusal, REFUSAL_AT_POSITION, tree.error_position);
     return report(refusal, REFUSAL_NONE, 0);
+}
+
+int validate_proposition(const char *text, SyntaxTree &tree, Refusal *refusal)
+{
+    if (parse_proposition(text, tree, refusal) != 0)
+        return -1;
+    layout_tree(tree);
+    return 0;
 }

@@ -1,7 +1,4 @@
-// What differs between the systems Vorn runs on: the line end of a text file, the files that a
-// safe replacement writes (temporary files, writing in place, putting data and moves on the
-// disk, following links), showing a drawn frame, and waiting for input at rest. Each system has
-// its own source file; the build picks one.
+// What differs between the systems Vorn runs on; each system has its own source file.
 #pragma once
 
 #include <cstddef>

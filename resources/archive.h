@@ -1,5 +1,4 @@
-// The resource archive: the indices of its five objects and the pointer through which start-up
-// publishes the loaded archive.
+// The resource archive: the indices of its objects and the pointer start-up publishes it in.
 #pragma once
 
 #include <allegro.h>

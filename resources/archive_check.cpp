@@ -1,6 +1,4 @@
-// The check of an archive's bytes against the library's datafile format: every property and
-// chunk complete, and each font's and bitmap's header fields consistent with its chunk, so that
-// the library's object readers neither read past a chunk nor meet a field they crash on.
+// The check of an archive's bytes: every chunk complete, every header field true to its chunk.
 #include "resources/resource_loader.h"
 
 #include <cstdint>

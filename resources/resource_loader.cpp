@@ -1,5 +1,4 @@
-// Loading the resource archive: one read of the file through the packfile layer, the check of
-// those bytes, and the objects made from the same bytes by the library's own object readers.
+// Loading the resource archive: one read, the check, and the objects made from those bytes.
 #include "resources/resource_loader.h"
 
 #include <allegro/internal/aintern.h>
@@ -283,5 +282,7 @@ DATAFILE *load_resource_archive(const char *password)
     DATAFILE *archive = load_checked_archive("#");
     if (archive == nullptr)
         archive = load_checked_archive("Vorn.dat");
+    // The password is the library's state for every packfile; no later file is to be encrypted.
+    packfile_password(nullptr);
     return archive;
 }

@@ -1,6 +1,4 @@
-// Loading the resource archive: read once into memory, checked, and its objects made from those
-// same bytes by the library's object readers; accepted only with the five objects of the right
-// kinds. The appended archive comes first, then a file.
+// Loading the resource archive: read once, checked, and its objects made from the checked bytes.
 #pragma once
 
 #include <allegro.h>
@@ -22,5 +20,6 @@ DATAFILE *load_archive_bytes(const unsigned char *bytes, size_t size);
 // loads it; nullptr when it cannot be read, is not well formed or not usable. The password must
 // have been set with packfile_password.
 DATAFILE *load_checked_archive(const char *name);
-// Sets the password and tries the appended archive, then "Vorn.dat"; nullptr if neither serves.
+// Sets the password and tries the appended archive, then "Vorn.dat", and clears the password
+// again; nullptr if neither serves.
 DATAFILE *load_resource_archive(const char *password);

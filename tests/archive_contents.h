@@ -1,5 +1,4 @@
-// The contents of a datafile as the packfile layer hands them out, the archive password's
-// encryption and the compression undone: what the archive tests compare and damage.
+// A datafile's contents as the packfile layer hands them out, for the archive tests.
 #pragma once
 
 #include <allegro.h>

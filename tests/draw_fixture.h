@@ -1,7 +1,4 @@
-// Shared set-up of the drawing tests: the library without a display and with single-byte text,
-// memory bitmaps at the colour depth under test (16 and 24 bits), fonts built from glyph grids,
-// hand-filled syntax trees, pixel comparisons, and the tree picture drawn whole by hand from the
-// store, the way the picture's rules describe it, to hold the renderers' windows against.
+// The drawing tests' set-up: headless library, both depths, grid fonts, trees, the picture by hand.
 #pragma once
 
 #include <allegro.h>
@@ -17,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "draw/picture.h"
-#include "draw/raster.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
+#include "picture/picture.h"
+#include "raster/raster.h"
 
 struct BitmapDeleter {
     void operator()(BITMAP *bmp) const { destroy_bitmap(bmp); }
@@ -183,7 +180,7 @@ inline FONT *solid_font(int height)
     return make_grid_font(height, solid_glyph_width, solid_glyph_ink);
 }
 
-// ---- The library, the archive and the tree store ---------------------------------------------
+// ---- The library and the tree ----------------------------------------------------------------
 
 inline FONT *builtin_font()
 {
@@ -198,9 +195,10 @@ inline FONT *test_symbol_font()
 }
 
 // The built-in font as the GUI font and the grid font as the symbol font.
-inline PictureFonts test_fonts()
+inline const PictureFonts &test_fonts()
 {
-    return {builtin_font(), test_symbol_font()};
+    static const PictureFonts fonts = {builtin_font(), test_symbol_font()};
+    return fonts;
 }
 
 inline void start_headless_library()
@@ -223,38 +221,47 @@ protected:
     {
         start_headless_library();
         set_color_depth(GetParam());
-        release_tree();
     }
 
-    void TearDown() override { release_tree(); }
+    void TearDown() override { release_tree(tree); }
 
-    // Fills the store by hand. The table stays the test's: node_capacity 0 keeps the store
-    // from ever freeing it.
+    // Fills the tree by hand. The table stays the test's: node_capacity 0 keeps the tree from
+    // ever freeing it.
     void load_tree(std::initializer_list<TreeNode> nodes, std::initializer_list<const char *> atoms,
                    int max_x, int max_y)
     {
+        release_tree(tree);
         hand_nodes_.assign(nodes);
-        SyntaxTree.nodes = hand_nodes_.data();
-        SyntaxTree.node_capacity = 0;
-        SyntaxTree.node_count = static_cast<int>(hand_nodes_.size());
-        SyntaxTree.atom_count = 0;
+        tree.nodes = hand_nodes_.data();
+        tree.node_capacity = 0;
+        tree.node_count = static_cast<int>(hand_nodes_.size());
+        tree.atom_count = 0;
         for (const char *name : atoms)
-            std::strcpy(SyntaxTree.atoms[SyntaxTree.atom_count++], name);
-        SyntaxTree.max_x = max_x;
-        SyntaxTree.max_y = max_y;
+            std::strcpy(tree.atoms[tree.atom_count++], name);
+        tree.max_x = max_x;
+        tree.max_y = max_y;
     }
 
-    // Fills the store the program's way, from a proposition text; a refusal's kind and
-    // position go into the failure report.
+    // Fills the tree the program's way, from a proposition text; a refusal's kind and position
+    // go into the failure report.
     ::testing::AssertionResult validate(const char *text)
     {
-        std::vector<char> copy(text, text + std::strlen(text) + 1);
         Refusal refusal;
-        if (validate_proposition(copy.data(), &refusal) == 0)
+        if (validate_proposition(text, tree, &refusal) == 0)
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "'" << text << "' refused, kind " << refusal.kind
                                              << " at position " << refusal.position;
     }
+
+    // The picture of the tree, laid out in the test fonts; fails the test when it cannot be.
+    TreePicture picture_of_tree() const
+    {
+        TreePicture picture;
+        EXPECT_EQ(make_tree_picture(tree, bitmap_text_measure(test_fonts()), picture), 0);
+        return picture;
+    }
+
+    SyntaxTree tree{};
 
 private:
     std::vector<TreeNode> hand_nodes_;
@@ -336,64 +343,57 @@ inline const char *connective_character(int code)
 
 // The fully parenthesised formula of node index reached from parent, following only the links
 // that point forward.
-inline void formula_by_hand(int index, int parent, std::vector<Token> &out)
+inline void formula_by_hand(const SyntaxTree &tree, int index, int parent,
+                            std::vector<Token> &out)
 {
-    if (index <= parent || index < 0 || index >= SyntaxTree.node_count)
+    if (index <= parent || index < 0 || index >= tree.node_count)
         return;
-    const TreeNode &node = SyntaxTree.nodes[index];
-    if (node.code == 0 || (node.code <= 128 && node.code > SyntaxTree.atom_count))
+    const TreeNode &node = tree.nodes[index];
+    if (node.code == 0 || (node.code <= 128 && node.code > tree.atom_count))
         return;
     if (node.code <= 128) {
-        out.push_back(token_of(SyntaxTree.atoms[node.code - 1]));
+        out.push_back(token_of(tree.atoms[node.code - 1]));
         return;
     }
     out.push_back(plain("("));
-    formula_by_hand(node.left, index, out);
+    formula_by_hand(tree, node.left, index, out);
     out.push_back(token_of(connective_character(node.code)));
-    formula_by_hand(node.right, index, out);
+    formula_by_hand(tree, node.right, index, out);
     out.push_back(plain(")"));
 }
 
-// The picture of the store drawn whole into one bitmap at the current depth: the size rule,
-// white paper, the rule on row 30, "Vyrok: " and the formula at (10, 5), and per node its
-// 60 x 30 box, the lines to the children it links forward to and its label centred on x + 50.
-inline Bitmap picture_by_hand()
+// The picture of tree drawn whole into one bitmap at the current depth: the size rule, white
+// paper, the rule on row 30, "Vyrok: " and the formula at (10, 5), and per node its 60 x 30 box,
+// the lines to the children it links forward to and its label centred on x + 50.
+inline Bitmap picture_by_hand(const SyntaxTree &tree)
 {
-    const int width = std::max(SyntaxTree.max_x + 100, 675);
-    const int height = std::max(SyntaxTree.max_y + 100, 600);
+    const int width = std::max(tree.max_x + 100, 675);
+    const int height = std::max(tree.max_y + 100, 600);
     Bitmap bmp = make_bitmap(width, height, makecol(255, 255, 255));
     hline(bmp.get(), 0, 30, width - 1, 0);
     std::vector<Token> header = {plain("Vyrok: ")};
-    formula_by_hand(0, -1, header);
+    formula_by_hand(tree, 0, -1, header);
     draw_by_hand(bmp.get(), 10, 5, header);
-    for (int i = 0; i < SyntaxTree.node_count; ++i) {
-        const TreeNode &n = SyntaxTree.nodes[i];
+    for (int i = 0; i < tree.node_count; ++i) {
+        const TreeNode &n = tree.nodes[i];
         rect(bmp.get(), n.x + 20, n.y + 50, n.x + 79, n.y + 79, 0);
         for (int child : {static_cast<int>(n.left), static_cast<int>(n.right)}) {
-            if (child > i && child < SyntaxTree.node_count) {
-                const TreeNode &c = SyntaxTree.nodes[child];
+            if (child > i && child < tree.node_count) {
+                const TreeNode &c = tree.nodes[child];
                 line(bmp.get(), n.x + 50, n.y + 80, c.x + 50, c.y + 50, 0);
             }
         }
         const char *label = nullptr;
         if (n.code > 128)
             label = connective_character(n.code);
-        else if (n.code != 0 && n.code <= SyntaxTree.atom_count)
-            label = SyntaxTree.atoms[n.code - 1];
+        else if (n.code != 0 && n.code <= tree.atom_count)
+            label = tree.atoms[n.code - 1];
         if (label != nullptr) {
             const Token t = token_of(label);
             draw_by_hand(bmp.get(), n.x + 50 - token_width(t) / 2, n.y + 56, {t});
         }
     }
     return bmp;
-}
-
-// The picture of the store, laid out in the test fonts; fails the test when it cannot be.
-inline TreePicture picture_of_store()
-{
-    TreePicture picture;
-    EXPECT_EQ(make_tree_picture(SyntaxTree, test_fonts(), picture), 0);
-    return picture;
 }
 
 // The whole picture drawn by the raster renderer into one bitmap at the current depth.

@@ -6,5 +6,5 @@ add_executable(draw_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_raster.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_picture_file.cpp
 )
-target_link_libraries(draw_tests PRIVATE vorn_files vorn_draw GTest::gtest_main)
+target_link_libraries(draw_tests PRIVATE vorn_files vorn_widgets vorn_raster GTest::gtest_main)
 gtest_discover_tests(draw_tests)

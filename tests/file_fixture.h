@@ -1,5 +1,4 @@
-// A test of files in a fresh folder of its own under /tmp, removed after it, with the small
-// reads and writes the file tests share.
+// A test of files in a fresh folder of its own, with the small reads and writes they share.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -33,7 +33,7 @@ target_compile_definitions(gui_tests PRIVATE
   VORN_ARCHIVE_PASSWORD="${VORN_ARCHIVE_PASSWORD}"
   VORN_TEST_OUTPUT="${VORN_GUI_OUTPUT}"
   VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-target_link_libraries(gui_tests PRIVATE vorn_draw vorn_resources vorn_model ${X11_LIBRARIES} GTest::gtest_main)
+target_link_libraries(gui_tests PRIVATE vorn_widgets vorn_raster vorn_resources vorn_model ${X11_LIBRARIES} GTest::gtest_main)
 add_dependencies(gui_tests vorn_program)
 if(TARGET vorn_test_archive)
   add_dependencies(gui_tests vorn_test_archive)

@@ -1,7 +1,7 @@
-# Unit tests of the proposition model: tree store, parser and validation, layout. The checker
-# of the store's invariants is shared with the fuzz target.
+# Unit tests of the proposition model: the syntax tree, the parser and validation, the layout.
+# The checker of a tree's invariants is shared with the fuzz target.
 add_executable(model_tests
-  ${CMAKE_CURRENT_LIST_DIR}/test_tree_store.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_syntax_tree.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_parser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fuzz/tree_invariants.cpp

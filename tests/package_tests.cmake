@@ -48,7 +48,7 @@ if(TARGET gui_tests)
     VORN_ARCHIVE_PASSWORD="${VORN_ARCHIVE_PASSWORD}"
     VORN_TEST_OUTPUT="${VORN_GUI_OUTPUT}")
   target_link_libraries(installed_gui_tests PRIVATE
-    vorn_draw vorn_resources vorn_model ${X11_LIBRARIES} GTest::gtest_main)
+    vorn_widgets vorn_raster vorn_resources vorn_model ${X11_LIBRARIES} GTest::gtest_main)
   add_test(NAME package.gui.installed_program COMMAND installed_gui_tests)
   set_tests_properties(package.gui.installed_program PROPERTIES
     FIXTURES_REQUIRED vorn_root LABELS "package;gui" TIMEOUT 180)

@@ -1,6 +1,4 @@
-// The resource archives that the build writes: the program's own, the test archive with its
-// different intro picture, and the broken ones kept for robustness tests. Each is loaded the
-// way start-up loads it, at both screen depths the program runs in.
+// The archives the build writes, loaded as start-up loads them at both screen depths.
 #include "resources/archive.h"
 
 #include <allegro.h>

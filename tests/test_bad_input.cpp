@@ -1,6 +1,4 @@
-// Bad input through vorn-render, run as a separate process: texts no proposition may hold, the
-// largest trees and atom tables, and files and paths that cannot be read or written. Each case
-// gives its exit status and its message, and leaves no file half-written behind.
+// Bad input through vorn-render as a process of its own: status, message, no file half-written.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>

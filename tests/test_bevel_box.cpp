@@ -1,6 +1,5 @@
-// Pixel tests of the bevelled box: the shading of every style family, the corners owned by the
-// bottom and right lines, the kept interior of unfilled styles, and clipping at the bitmap edge.
-#include "draw/bevel_box.h"
+// Pixel tests of the bevelled box: every style's shading, its corners, its interior, clipping.
+#include "app/bevel_box.h"
 
 #include "tests/draw_fixture.h"
 

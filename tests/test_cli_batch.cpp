@@ -1,7 +1,4 @@
-// vorn-render's batch: several -f FILE, each file's picture named after it with the format's
-// extension, in --out-dir or beside the file; refusals and unreadable or unwritable files
-// reported by name while the others are written; the exit status the worst of them; and the
-// checks that stop a batch before it writes anything.
+// vorn-render's batch: pictures named after their files, reports by name, checks before writing.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

@@ -1,5 +1,4 @@
-// vorn-render's command line and files: --help, --version, usage errors, the proposition file, the picture
-// file and every way writing it can fail, and a copy that needs no archive.
+// vorn-render's command line and files: help, version, usage errors, and every failed write.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -93,20 +92,36 @@ TEST_F(Cli, UsageErrorsExitWith2AndOneLine)
         {{"--scale", "0", "a"}, "--scale must be 1 to 8, not '0'"},
         {{"--scale", "10", "a"}, "--scale must be 1 to 8, not '10'"},
         {{"--scale", "", "a"}, "--scale must be 1 to 8, not ''"},
-        {{"--format", "jpg", "a"}, "--format must be bmp, svg, pdf, png or dot, not 'jpg'"},
+        {{"--format", "jpg", "a"},
+         "--format must be bmp, svg, pdf, png, dot, tex or json, not 'jpg'"},
         {{"--format"}, "option '--format' needs a value"},
         {{"-o", "tree.jpg", "a"},
-         "no picture format for 'tree.jpg': its extension must be .bmp, .svg, .pdf, .png or "
-         ".dot (in any case), or give --format"},
+         "no picture format for 'tree.jpg': its extension must be .bmp, .svg, .pdf, .png, .dot, "
+         ".tex or .json (in any case), or give --format"},
         {{"-o", "tree", "a"},
-         "no picture format for 'tree': its extension must be .bmp, .svg, .pdf, .png or .dot "
-         "(in any case), or give --format"},
+         "no picture format for 'tree': its extension must be .bmp, .svg, .pdf, .png, .dot, .tex "
+         "or .json (in any case), or give --format"},
         {{"-o", "svg.d/tree", "a"},
-         "no picture format for 'svg.d/tree': its extension must be .bmp, .svg, .pdf, .png or "
-         ".dot (in any case), or give --format"},
-        {{"-o", "-", "a"}, "-o - needs --format svg or --format dot"},
-        {{"-o", "-", "--format", "png", "a"}, "-o - writes svg or dot to standard output, not png"},
-        {{"-o", "-", "--format", "bmp", "a"}, "-o - writes svg or dot to standard output, not bmp"},
+         "no picture format for 'svg.d/tree': its extension must be .bmp, .svg, .pdf, .png, "
+         ".dot, .tex or .json (in any case), or give --format"},
+        {{"-o", "-", "a"}, "-o - needs --format svg, dot, tex or json"},
+        {{"-o", "-", "--format", "png", "a"},
+         "-o - writes svg, dot, tex or json to standard output, not png"},
+        {{"-o", "-", "--format", "bmp", "a"},
+         "-o - writes svg, dot, tex or json to standard output, not bmp"},
+        {{"--background", "grey", "a"}, "--background must be white or none, not 'grey'"},
+        {{"--background", "", "a"}, "--background must be white or none, not ''"},
+        {{"--background"}, "option '--background' needs a value"},
+        {{"--background", "none", "--background", "none", "a"},
+         "option '--background' given twice"},
+        {{"--background", "none", "-o", "t.bmp", "a"},
+         "--background is taken by svg, pdf, png and tex pictures, not by bmp"},
+        {{"--background", "white", "-o", "t.dot", "a"},
+         "--background is taken by svg, pdf, png and tex pictures, not by dot"},
+        {{"-o", "-", "--format", "json", "--background", "NONE", "a"},
+         "--background is taken by svg, pdf, png and tex pictures, not by json"},
+        {{"--format", "dot", "--background", "none", "-f", "p.vrn", "-f", "q.vrn"},
+         "--background is taken by svg, pdf, png and tex pictures, not by dot"},
         {{"--nodes", "-o", "-", "--format", "svg", "a"},
          "--nodes cannot go with -o -, which writes the picture to standard output"},
         {{"-f", "p.vrn", "-f", "q.vrn"}, "several -f FILE or --out-dir need --format FORMAT"},

@@ -1,6 +1,4 @@
-// The text of vorn-render's pictures read back from the BMP it writes: the blank columns between
-// neighbouring characters of the header, and the boxes and lines, which the glyphs leave whole
-// and where the picture's geometry puts them.
+// vorn-render's BMP read back: the header's glyph spacing, and boxes and lines left whole.
 #include <allegro.h>
 #include <gtest/gtest.h>
 
@@ -11,10 +9,9 @@
 #include <vector>
 
 #include "cli/headless.h"
-#include "draw/picture.h"
-#include "draw/raster.h"
+#include "picture/picture.h"
+#include "raster/raster.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
 #include "tests/test_cli_process.h"
 
 namespace {
@@ -36,7 +33,11 @@ protected:
         ASSERT_EQ(start_headless_drawing(error, sizeof error), 0) << error;
         dir_ = make_folder();
     }
-    void TearDown() override { remove_folder(dir_); }
+    void TearDown() override
+    {
+        release_tree(tree);
+        remove_folder(dir_);
+    }
 
     // The picture vorn-render writes for text, read back at 24 bits.
     Bitmap written_picture(const char *text)
@@ -49,15 +50,17 @@ protected:
     }
 
     // The geometry of text's picture in vorn-render's own fonts.
-    static ::testing::AssertionResult geometry_of(const char *text, TreePicture &picture)
+    // tree then holds text's tree.
+    ::testing::AssertionResult geometry_of(const char *text, TreePicture &picture)
     {
-        std::vector<char> copy(text, text + strlen(text) + 1);
-        if (validate_proposition(copy.data()) != 0)
+        if (validate_proposition(text, tree, nullptr) != 0)
             return ::testing::AssertionFailure() << "'" << text << "' refused";
-        if (make_tree_picture(SyntaxTree, embedded_picture_fonts(), picture) != 0)
+        if (make_tree_picture(tree, bitmap_text_measure(embedded_picture_fonts()), picture) != 0)
             return ::testing::AssertionFailure() << "no picture of '" << text << "'";
         return ::testing::AssertionSuccess();
     }
+
+    SyntaxTree tree{};
 
     std::string dir_;
 };
@@ -136,7 +139,7 @@ bool same_boxes_and_lines(const TreePicture &a, const TreePicture &b)
     if (a.boxes.size() != b.boxes.size() || a.lines.size() != b.lines.size())
         return false;
     for (size_t i = 0; i < a.boxes.size(); ++i) {
-        const PictureBox &p = a.boxes[i], &q = b.boxes[i];
+        const PictureRect &p = a.boxes[i], &q = b.boxes[i];
         if (p.left != q.left || p.top != q.top || p.right != q.right || p.bottom != q.bottom)
             return false;
     }
@@ -161,7 +164,8 @@ TEST_F(WrittenPicture, BoxesAndLinesAreTheGeometrysAndTextStaysInItsTokensBoxes)
         TreePicture picture;
         ASSERT_TRUE(geometry_of(text, picture));
         TreePicture in_builtin_font;
-        ASSERT_EQ(make_tree_picture(SyntaxTree, PictureFonts{font, font}, in_builtin_font), 0);
+        const PictureFonts builtin{font, font};
+        ASSERT_EQ(make_tree_picture(tree, bitmap_text_measure(builtin), in_builtin_font), 0);
         EXPECT_TRUE(same_boxes_and_lines(picture, in_builtin_font));
         const Bitmap written = written_picture(text);
         ASSERT_TRUE(written);

@@ -1,6 +1,4 @@
-// vorn-render end to end on the parser's cases: what a valid proposition prints (its formula,
-// and with --nodes its nodes, atoms and extent) and how a refused one is reported (exit status
-// 1, the message, the proposition and the caret under the character named).
+// vorn-render end to end on the parser's cases: the formula and nodes printed, refusals reported.
 #include <gtest/gtest.h>
 
 #include <string>

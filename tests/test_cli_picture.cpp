@@ -1,7 +1,4 @@
-// The pictures of vorn-render, drawn with the fonts it carries, compared with those that the
-// program's own drawing code makes in this process with the fonts of the program's archive:
-// read back pixel for pixel, and byte for byte against the file that the library's save_bmp
-// writes for the whole picture. The largest pictures are held against digests kept here.
+// vorn-render's BMPs against the program's own pictures: pixels, save_bmp's bytes, digests.
 #include <allegro.h>
 #include <gtest/gtest.h>
 
@@ -12,11 +9,10 @@
 #include <vector>
 
 #include "cli/headless.h"
-#include "draw/picture.h"
-#include "draw/raster.h"
-#include "files/bmp_writer.h"
+#include "picture/picture.h"
+#include "raster/raster.h"
+#include "raster/bmp_writer.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
 #include "resources/archive.h"
 #include "resources/resource_loader.h"
 #include "tests/test_cli_process.h"
@@ -96,10 +92,13 @@ protected:
     // The program's whole picture of text at depth, drawn here in the archive's fonts.
     void render_here(const char *text, int depth)
     {
-        std::vector<char> copy(text, text + strlen(text) + 1);
-        ASSERT_EQ(validate_proposition(copy.data()), 0);
+        SyntaxTree tree{};
+        ASSERT_EQ(validate_proposition(text, tree), 0);
+        const PictureFonts fonts = archive_fonts();
         TreePicture picture;
-        ASSERT_EQ(make_tree_picture(SyntaxTree, archive_fonts(), picture), 0);
+        const int made = make_tree_picture(tree, bitmap_text_measure(fonts), picture);
+        release_tree(tree);
+        ASSERT_EQ(made, 0);
         whole_.reset(create_bitmap_ex(depth, picture.width, picture.height));
         draw_picture_window(whole_.get(), picture, archive_fonts(), 0, 0);
     }
@@ -142,11 +141,16 @@ INSTANTIATE_TEST_SUITE_P(
 // The CRC and the byte count of what write_picture_bmp writes, as the system's cksum gives them.
 std::string digest_of_picture(const char *text, int depth)
 {
-    std::vector<char> copy(text, text + strlen(text) + 1);
-    if (validate_proposition(copy.data()) != 0)
-        return "refused";
+    SyntaxTree tree{};
+    const int refused = validate_proposition(text, tree);
     TreePicture picture;
-    if (make_tree_picture(SyntaxTree, embedded_picture_fonts(), picture) != 0)
+    const int made = refused != 0 ? -1
+                     : make_tree_picture(tree, bitmap_text_measure(embedded_picture_fonts()),
+                                         picture);
+    release_tree(tree);
+    if (refused != 0)
+        return "refused";
+    if (made != 0)
         return "no picture";
     const std::string dir = make_folder();
     const std::string sum = dir + "/sum";

@@ -1,5 +1,4 @@
-// The subprocess harness of the command-line tests: fork, a pipe for each output stream, and
-// exec of the built executable with the limits and environment of the case.
+// The command-line tests' subprocess harness: fork, a pipe per output stream, exec.
 #include "tests/test_cli_process.h"
 
 #include <dirent.h>

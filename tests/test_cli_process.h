@@ -1,5 +1,4 @@
-// Running vorn-render as a subprocess for the command-line tests: its arguments, its standard
-// output and error, its exit status, in a folder of the test's own with no display.
+// vorn-render run as a subprocess, with no display, in a folder of the test's own.
 #pragma once
 
 #include <gtest/gtest.h>

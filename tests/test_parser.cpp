@@ -1,13 +1,13 @@
-// Validation of proposition texts: the tree each valid text becomes, the kind and position of
-// each refusal, the text left behind, and what a refusal does to the store.
+// Validation of proposition texts: the trees, the refusals, the text left as it was.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "model/layout.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
+#include "model/syntax_tree.h"
 #include "tests/fuzz/tree_invariants.h"
 
 namespace {
@@ -24,7 +24,6 @@ struct ParserCase {
     std::vector<Node> nodes;        // valid: the tree in index order
     std::vector<std::string> atoms; // valid: the names of atoms 1, 2, ...
     Refusal refusal;                // REFUSAL_NONE when valid
-    const char *text_after;         // the text as validation leaves it; nullptr: not checked
 };
 
 void PrintTo(const ParserCase &c, std::ostream *os)
@@ -32,16 +31,15 @@ void PrintTo(const ParserCase &c, std::ostream *os)
     *os << '"' << c.text.substr(0, 40) << (c.text.size() > 40 ? "...\"" : "\"");
 }
 
-ParserCase valid(std::string text, std::vector<Node> nodes, std::vector<std::string> atoms,
-                 const char *text_after = nullptr)
+ParserCase valid(std::string text, std::vector<Node> nodes, std::vector<std::string> atoms)
 {
-    return {std::move(text), std::move(nodes), std::move(atoms), {REFUSAL_NONE, 0}, text_after};
+    return {std::move(text), std::move(nodes), std::move(atoms), {REFUSAL_NONE, 0}};
 }
 
 // character counts from 1, as the user is told it; the refusal holds the 0-based position.
-ParserCase refused(std::string text, int character, const char *text_after = nullptr)
+ParserCase refused(std::string text, int character)
 {
-    return {std::move(text), {}, {}, {REFUSAL_AT_POSITION, character - 1}, text_after};
+    return {std::move(text), {}, {}, {REFUSAL_AT_POSITION, character - 1}};
 }
 
 const int AND = OP_AND;
@@ -107,20 +105,20 @@ std::vector<ParserCase> parser_cases()
     const std::vector<Node> not_a = {{NOT, -1, 0, 1}, {1, 0, 0, 0}};
 
     std::vector<ParserCase> cases = {
-        // Single atoms; parentheses of an operand are blanked in the text.
-        valid("a", single_a, {"a"}, "a"),
-        valid("(a)", single_a, {"a"}, " a "),
-        valid("((a))", single_a, {"a"}, "  a  "),
+        // Single atoms; the parentheses of an operand are read as blanks.
+        valid("a", single_a, {"a"}),
+        valid("(a)", single_a, {"a"}),
+        valid("((a))", single_a, {"a"}),
         valid(" a ", single_a, {"a"}),
-        valid("( a )", single_a, {"a"}, "  a  "),
-        valid("a()", single_a, {"a"}, "a  "),
-        valid("()a", single_a, {"a"}, "  a"),
+        valid("( a )", single_a, {"a"}),
+        valid("a()", single_a, {"a"}),
+        valid("()a", single_a, {"a"}),
 
         // The typical proposition, and grouping: '&' before '|' before '!', rightmost last.
         valid("a & (b | !c)",
               {{AND, -1, 1, 2}, {1, 0, 0, 0}, {OR, 0, 3, 4}, {2, 2, 0, 0}, {NOT, 2, 0, 5},
                {3, 4, 0, 0}},
-              {"a", "b", "c"}, "a & (b | !c)"),
+              {"a", "b", "c"}),
         valid("a|b&c", {{AND, -1, 1, 4}, {OR, 0, 2, 3}, {1, 1, 0, 0}, {2, 1, 0, 0}, {3, 0, 0, 0}},
               {"a", "b", "c"}),
         valid("a&b|c", {{AND, -1, 1, 2}, {1, 0, 0, 0}, {OR, 0, 3, 4}, {2, 2, 0, 0}, {3, 2, 0, 0}},
@@ -139,40 +137,40 @@ std::vector<ParserCase> parser_cases()
         valid("a|!b", {{OR, -1, 1, 2}, {1, 0, 0, 0}, {NOT, 0, 0, 3}, {2, 2, 0, 0}}, {"a", "b"}),
         valid("!!a", {{NOT, -1, 0, 1}, {NOT, 0, 0, 2}, {1, 1, 0, 0}}, {"a"}),
         valid("!(a&b)", {{NOT, -1, 0, 1}, {AND, 0, 2, 3}, {1, 1, 0, 0}, {2, 1, 0, 0}},
-              {"a", "b"}, "!(a&b)"),
-        valid("(!a)", not_a, {"a"}, "(!a)"),
-        valid("!(a)", not_a, {"a"}, "! a "),
+              {"a", "b"}),
+        valid("(!a)", not_a, {"a"}),
+        valid("!(a)", not_a, {"a"}),
         valid("((!a))", not_a, {"a"}),
         valid("(!a)&b", {{AND, -1, 1, 3}, {NOT, 0, 0, 2}, {1, 1, 0, 0}, {2, 0, 0, 0}},
               {"a", "b"}),
         valid("a & !b", {{AND, -1, 1, 2}, {1, 0, 0, 0}, {NOT, 0, 0, 3}, {2, 2, 0, 0}},
               {"a", "b"}),
 
-        // Enclosing parentheses are stripped and stay in the text.
-        valid("(a&b)", a_and_b, {"a", "b"}, "(a&b)"),
-        valid("((a&b))", a_and_b, {"a", "b"}, "((a&b))"),
-        valid("(a)&(b)", a_and_b, {"a", "b"}, " a & b "),
-        valid(" (a&b) ", a_and_b, {"a", "b"}, " (a&b) "),
-        valid("((a)&(b))", a_and_b, {"a", "b"}, "( a & b )"),
-        valid("(a)&b", a_and_b, {"a", "b"}, " a &b"),
+        // Enclosing parentheses are stripped.
+        valid("(a&b)", a_and_b, {"a", "b"}),
+        valid("((a&b))", a_and_b, {"a", "b"}),
+        valid("(a)&(b)", a_and_b, {"a", "b"}),
+        valid(" (a&b) ", a_and_b, {"a", "b"}),
+        valid("((a)&(b))", a_and_b, {"a", "b"}),
+        valid("(a)&b", a_and_b, {"a", "b"}),
         valid("((a)|(b))&!(c)",
               {{AND, -1, 1, 4}, {OR, 0, 2, 3}, {1, 1, 0, 0}, {2, 1, 0, 0}, {NOT, 0, 0, 5},
                {3, 4, 0, 0}},
-              {"a", "b", "c"}, "( a | b )&! c "),
+              {"a", "b", "c"}),
 
         // Names: blanks and parentheses inside become '_', case is folded, first spelling kept.
         valid("a b", single_a, {"a_b"}),
         valid("(a b)", single_a, {"a_b"}),
         valid("a_b", single_a, {"a_b"}),
         valid("a  b", single_a, {"a__b"}),
-        valid("a(b)", single_a, {"a_b"}, "a b "),
-        valid("(a)b", single_a, {"a_b"}, " a b"),
+        valid("a(b)", single_a, {"a_b"}),
+        valid("(a)b", single_a, {"a_b"}),
         valid("A&a", {{AND, -1, 1, 2}, {1, 0, 0, 0}, {1, 0, 0, 0}}, {"A"}),
         valid("alpha & ALFA", a_and_b, {"alpha", "ALFA"}),
         valid("1&0", a_and_b, {"1", "0"}),
         valid("_&__", a_and_b, {"_", "__"}),
         valid("abcdefghijklmno", single_a, {"abcdefghijklmno"}),
-        valid("(abcdefghijklmno)", single_a, {"abcdefghijklmno"}, " abcdefghijklmno "),
+        valid("(abcdefghijklmno)", single_a, {"abcdefghijklmno"}),
 
         // Names over 15 characters are refused at their 16th character.
         refused("abcdefghijklmnop", 16),
@@ -274,22 +272,14 @@ std::string case_name(const testing::TestParamInfo<ParserCase> &info)
     return name;
 }
 
-class Validation : public testing::Test {
-protected:
-    void SetUp() override { release_tree(); }
-    void TearDown() override
-    {
-        set_node_allocator(nullptr);
-        release_tree();
-    }
-};
-
-// Validates text and checks the result (0 only for REFUSAL_NONE) and the refusal reported. The
-// refusal starts out at a position that no validation reports, so that one left unwritten shows.
-testing::AssertionResult validation_gives(char *text, RefusalKind kind, int position = 0)
+// Validates text into tree and checks the result (0 only for REFUSAL_NONE) and the refusal
+// reported. The refusal starts out at a position that no validation reports, so that one left
+// unwritten shows.
+testing::AssertionResult validation_gives(SyntaxTree &tree, const char *text, RefusalKind kind,
+                                          int position = 0)
 {
     Refusal refusal = {REFUSAL_NO_MEMORY, -7};
-    const int result = validate_proposition(text, &refusal);
+    const int result = validate_proposition(text, tree, &refusal);
     if (result != (kind == REFUSAL_NONE ? 0 : -1))
         return testing::AssertionFailure() << "result " << result;
     if (refusal.kind != kind || refusal.position != position)
@@ -298,6 +288,13 @@ testing::AssertionResult validation_gives(char *text, RefusalKind kind, int posi
                                            << " at " << position;
     return testing::AssertionSuccess();
 }
+
+class Validation : public testing::Test {
+protected:
+    void TearDown() override { release_tree(tree); }
+
+    SyntaxTree tree{};
+};
 
 class ParserTable : public Validation, public testing::WithParamInterface<ParserCase> {};
 
@@ -308,31 +305,29 @@ TEST_P(ParserTable, BuildsTheTreeOrRefusesAtThePosition)
     text.push_back('\0');
 
     const testing::AssertionResult outcome =
-        validation_gives(text.data(), c.refusal.kind, c.refusal.position);
+        validation_gives(tree, text.data(), c.refusal.kind, c.refusal.position);
 
-    if (c.text_after != nullptr) {
-        EXPECT_STREQ(text.data(), c.text_after);
-    }
+    EXPECT_STREQ(text.data(), c.text.c_str()) << "the text is only read";
     ASSERT_TRUE(outcome);
     if (c.refusal.kind == REFUSAL_AT_POSITION) {
-        EXPECT_EQ(SyntaxTree.error_position, c.refusal.position);
+        EXPECT_EQ(tree.error_position, c.refusal.position);
     }
     if (c.refusal.kind != REFUSAL_NONE)
         return;
-    ASSERT_EQ(SyntaxTree.node_count, static_cast<int>(c.nodes.size()));
+    ASSERT_EQ(tree.node_count, static_cast<int>(c.nodes.size()));
     for (size_t i = 0; i < c.nodes.size(); ++i) {
-        const TreeNode &node = SyntaxTree.nodes[i];
+        const TreeNode &node = tree.nodes[i];
         SCOPED_TRACE("node " + std::to_string(i));
         EXPECT_EQ(node.code, c.nodes[i].code);
         EXPECT_EQ(node.parent, c.nodes[i].parent);
         EXPECT_EQ(node.left, c.nodes[i].left);
         EXPECT_EQ(node.right, c.nodes[i].right);
     }
-    ASSERT_EQ(SyntaxTree.atom_count, static_cast<int>(c.atoms.size()));
+    ASSERT_EQ(tree.atom_count, static_cast<int>(c.atoms.size()));
     for (size_t n = 0; n < c.atoms.size(); ++n) {
-        EXPECT_STREQ(SyntaxTree.atoms[n], c.atoms[n].c_str()) << "atom " << n + 1;
+        EXPECT_STREQ(tree.atoms[n], c.atoms[n].c_str()) << "atom " << n + 1;
     }
-    const char *violation = tree_invariant_violation(c.text.c_str());
+    const char *violation = tree_invariant_violation(tree, c.text.c_str());
     EXPECT_EQ(violation, nullptr) << violation;
 }
 
@@ -340,33 +335,29 @@ INSTANTIATE_TEST_SUITE_P(Propositions, ParserTable, testing::ValuesIn(parser_cas
 
 TEST_F(Validation, EmptyTextLeavesThePreviousTree)
 {
-    char previous[] = "a&b";
-    ASSERT_EQ(validate_proposition(previous), 0);
-    const TreeNode *table = SyntaxTree.nodes;
+    ASSERT_EQ(validate_proposition("a&b", tree), 0);
+    const TreeNode *table = tree.nodes;
 
-    char empty[] = "";
-    EXPECT_TRUE(validation_gives(empty, REFUSAL_EMPTY));
+    EXPECT_TRUE(validation_gives(tree, "", REFUSAL_EMPTY));
 
-    EXPECT_EQ(SyntaxTree.nodes, table);
-    EXPECT_EQ(SyntaxTree.node_count, 3);
-    EXPECT_EQ(SyntaxTree.atom_count, 2);
-    EXPECT_EQ(tree_invariant_violation("a&b"), nullptr);
+    EXPECT_EQ(tree.nodes, table);
+    EXPECT_EQ(tree.node_count, 3);
+    EXPECT_EQ(tree.atom_count, 2);
+    EXPECT_EQ(tree_invariant_violation(tree, "a&b"), nullptr);
 }
 
 TEST_F(Validation, RefusedTextKeepsWhatWasMadeBeforeTheError)
 {
-    char previous[] = "p|q|r|s";
-    ASSERT_EQ(validate_proposition(previous), 0);
+    ASSERT_EQ(validate_proposition("p|q|r|s", tree), 0);
 
-    char text[] = "a&b&$";
-    EXPECT_TRUE(validation_gives(text, REFUSAL_AT_POSITION, 4));
+    EXPECT_TRUE(validation_gives(tree, "a&b&$", REFUSAL_AT_POSITION, 4));
 
-    EXPECT_EQ(SyntaxTree.node_capacity, 5);
-    EXPECT_EQ(SyntaxTree.node_count, 4);
-    EXPECT_EQ(SyntaxTree.atom_count, 2);
-    EXPECT_STREQ(SyntaxTree.atoms[1], "b");
-    EXPECT_EQ(SyntaxTree.error_position, 4);
-    EXPECT_EQ(SyntaxTree.nodes[4].code, 0);
+    EXPECT_EQ(tree.node_capacity, 5);
+    EXPECT_EQ(tree.node_count, 4);
+    EXPECT_EQ(tree.atom_count, 2);
+    EXPECT_STREQ(tree.atoms[1], "b");
+    EXPECT_EQ(tree.error_position, 4);
+    EXPECT_EQ(tree.nodes[4].code, 0);
 }
 
 void *no_memory(size_t, size_t)
@@ -374,22 +365,88 @@ void *no_memory(size_t, size_t)
     return nullptr;
 }
 
-TEST_F(Validation, TableThatCannotBeAllocatedLeavesTheStoreEmpty)
+TEST_F(Validation, TableThatCannotBeAllocatedLeavesTheTreeEmpty)
 {
-    char previous[] = "a&b";
-    ASSERT_EQ(validate_proposition(previous), 0);
+    ASSERT_EQ(validate_proposition("a&b", tree), 0);
 
-    set_node_allocator(no_memory);
-    char text[] = "a|b";
-    EXPECT_TRUE(validation_gives(text, REFUSAL_NO_MEMORY));
+    tree.allocate = no_memory;
+    EXPECT_TRUE(validation_gives(tree, "a|b", REFUSAL_NO_MEMORY));
 
-    EXPECT_EQ(SyntaxTree.nodes, nullptr);
-    EXPECT_EQ(SyntaxTree.node_capacity, 0);
-    EXPECT_EQ(SyntaxTree.node_count, 0);
-    EXPECT_EQ(SyntaxTree.atom_count, 0);
+    EXPECT_EQ(tree.nodes, nullptr);
+    EXPECT_EQ(tree.node_capacity, 0);
+    EXPECT_EQ(tree.node_count, 0);
+    EXPECT_EQ(tree.atom_count, 0);
 
-    set_node_allocator(nullptr);
-    EXPECT_TRUE(validation_gives(text, REFUSAL_NONE));
+    tree.allocate = nullptr;
+    EXPECT_TRUE(validation_gives(tree, "a|b", REFUSAL_NONE));
+}
+
+bool same_trees(const SyntaxTree &a, const SyntaxTree &b)
+{
+    if (a.node_count != b.node_count || a.atom_count != b.atom_count ||
+        a.leaf_count != b.leaf_count || a.max_x != b.max_x || a.max_y != b.max_y ||
+        a.error_position != b.error_position)
+        return false;
+    for (int i = 0; i < a.node_count; ++i) {
+        const TreeNode &m = a.nodes[i], &n = b.nodes[i];
+        if (m.code != n.code || m.parent != n.parent || m.left != n.left || m.right != n.right ||
+            m.x != n.x || m.y != n.y)
+            return false;
+    }
+    for (int k = 0; k < a.atom_count; ++k) {
+        if (std::string(a.atoms[k]) != b.atoms[k])
+            return false;
+    }
+    return true;
+}
+
+// Each tree is its caller's: one text validated into two trees, and another one in between,
+// gives two equal trees of their own, and the text stays as it was given, accepted or not.
+TEST_F(Validation, OneTextIntoTwoTreesGivesEqualTreesAndLeavesTheText)
+{
+    const char *const texts[] = {"((a)|(b))&!(c)", "a(b)&(c d)", "x & (y | !(z))", "(a)(b)",
+                                 "(a&b", "a&"};
+    for (const char *source : texts) {
+        SCOPED_TRACE(source);
+        const std::string text = source;
+        SyntaxTree first{}, second{}, other{};
+        Refusal r1, r2;
+        const int v1 = validate_proposition(text.c_str(), first, &r1);
+        ASSERT_EQ(validate_proposition("q|r&s", other), 0);
+        const int v2 = validate_proposition(text.c_str(), second, &r2);
+        EXPECT_EQ(text, source);
+        EXPECT_EQ(v1, v2);
+        EXPECT_EQ(r1.kind, r2.kind);
+        EXPECT_EQ(r1.position, r2.position);
+        EXPECT_NE(first.nodes, second.nodes);
+        EXPECT_TRUE(same_trees(first, second));
+        EXPECT_EQ(tree_invariant_violation(other, "q|r&s"), nullptr);
+        release_tree(first);
+        release_tree(second);
+        release_tree(other);
+    }
+}
+
+// The parse alone leaves every node where the table's zeroes put it; the layout places them.
+TEST_F(Validation, ParseBuildsTheTreeAndTheLayoutPlacesIt)
+{
+    Refusal refusal = {REFUSAL_NO_MEMORY, -7};
+    ASSERT_EQ(parse_proposition("a & (b | !c)", tree, &refusal), 0);
+    EXPECT_EQ(refusal.kind, REFUSAL_NONE);
+    ASSERT_EQ(tree.node_count, 6);
+    for (int i = 0; i < tree.node_count; ++i) {
+        EXPECT_EQ(tree.nodes[i].x, 0) << "node " << i;
+        EXPECT_EQ(tree.nodes[i].y, 0) << "node " << i;
+    }
+    EXPECT_EQ(tree.leaf_count, 0);
+    EXPECT_EQ(tree.max_x, 0);
+    EXPECT_EQ(tree.max_y, 0);
+
+    SyntaxTree validated{};
+    ASSERT_EQ(validate_proposition("a & (b | !c)", validated), 0);
+    layout_tree(tree);
+    EXPECT_TRUE(same_trees(tree, validated));
+    release_tree(validated);
 }
 
 } // namespace

@@ -1,8 +1,5 @@
-// Tests of the tree picture's BMP file: written a band of rows at a time, it holds the bytes the
-// library's save_bmp writes for the whole picture drawn into one bitmap, at both depths and for
-// every row padding and band split; and a band that cannot be made or a write that fails is
-// reported with nothing left behind.
-#include "files/bmp_writer.h"
+// The BMP file written in bands: save_bmp's bytes at both depths; a failure leaves nothing.
+#include "raster/bmp_writer.h"
 #include "files/picture_file.h"
 
 #include <dirent.h>
@@ -68,12 +65,12 @@ protected:
         DrawTest::TearDown();
     }
 
-    // The bytes write_picture_bmp gives for the store's picture.
+    // The bytes write_picture_bmp gives for the tree's picture.
     std::string banded()
     {
         FILE *file = tmpfile();
         EXPECT_NE(file, nullptr);
-        EXPECT_EQ(write_picture_bmp(file, picture_of_store(), test_fonts(), GetParam()), BMP_OK);
+        EXPECT_EQ(write_picture_bmp(file, picture_of_tree(), test_fonts(), GetParam()), BMP_OK);
         std::string data = read_all(file);
         fclose(file);
         return data;
@@ -82,7 +79,7 @@ protected:
     // The bytes save_bmp writes for the whole picture drawn by hand.
     std::string saved_whole()
     {
-        Bitmap whole = picture_by_hand();
+        Bitmap whole = picture_by_hand(tree);
         const std::string path = dir_ + "/whole.bmp";
         EXPECT_EQ(save_bmp(path.c_str(), whole.get(), nullptr), 0);
         return read_path(path);
@@ -133,13 +130,13 @@ TEST_P(PictureFileTest, ABandThatCannotBeMadeLeavesTheTargetAsItWas)
 {
     ASSERT_TRUE(validate("a & b"));
     const std::string path = dir_ + "/tree.bmp";
-    const TreePicture picture = picture_of_store();
+    const TreePicture picture = picture_of_tree();
     ASSERT_EQ(write_picture_file(path.c_str(), picture, test_fonts(), GetParam()), PICTURE_OK);
     const std::string before = read_path(path);
 
     set_bitmap_maker([](int, int, int) -> BITMAP * { return nullptr; });
     ASSERT_TRUE(validate("a & (b | c)"));
-    EXPECT_EQ(write_picture_file(path.c_str(), picture_of_store(), test_fonts(), GetParam()),
+    EXPECT_EQ(write_picture_file(path.c_str(), picture_of_tree(), test_fonts(), GetParam()),
               PICTURE_NO_MEMORY);
     EXPECT_TRUE(read_path(path) == before);
     EXPECT_EQ(write_picture_file((dir_ + "/new.bmp").c_str(), picture, test_fonts(), GetParam()),
@@ -152,11 +149,11 @@ TEST_P(PictureFileTest, AWriteThatFailsIsReported)
     ASSERT_TRUE(validate("a & (b | !c)"));
     FILE *full = fopen("/dev/full", "wb");
     ASSERT_NE(full, nullptr);
-    EXPECT_EQ(write_picture_bmp(full, picture_of_store(), test_fonts(), GetParam()),
+    EXPECT_EQ(write_picture_bmp(full, picture_of_tree(), test_fonts(), GetParam()),
               BMP_WRITE_FAILED);
     fclose(full);
     FILE *file = tmpfile();
-    EXPECT_EQ(write_picture_bmp(file, picture_of_store(), test_fonts(), 32), BMP_BAD_DEPTH);
+    EXPECT_EQ(write_picture_bmp(file, picture_of_tree(), test_fonts(), 32), BMP_BAD_DEPTH);
     fclose(file);
 }
 

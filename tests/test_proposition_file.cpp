@@ -1,5 +1,4 @@
-// The proposition file on real files in a temporary folder: what a load reads, what a save
-// writes, and that a failed write never destroys the file it was to replace.
+// The proposition file on real files: what a load reads, what a save writes, failed writes.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>

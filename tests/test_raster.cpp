@@ -1,7 +1,5 @@
-// Tests of the tree picture's pixels: the whole picture against the one drawn by hand from the
-// picture's rules, and every window and band of it, at random places and of random sizes,
-// against the same part of the whole picture, at both colour depths.
-#include "draw/raster.h"
+// The tree picture's pixels: whole, and every window and band of it, against the picture by hand.
+#include "raster/raster.h"
 
 #include <random>
 #include <string>
@@ -15,11 +13,11 @@ class RasterTest : public DrawTest {
 protected:
     int white() const { return makecol(255, 255, 255); }
 
-    // The store's picture drawn whole by the renderer, which must equal the one drawn by hand.
+    // The tree's picture drawn whole by the renderer, which must equal the one drawn by hand.
     Bitmap whole_checked()
     {
-        Bitmap drawn = rendered_whole(picture_of_store());
-        Bitmap by_hand = picture_by_hand();
+        Bitmap drawn = rendered_whole(picture_of_tree());
+        Bitmap by_hand = picture_by_hand(tree);
         EXPECT_TRUE(same_pixels(drawn.get(), by_hand.get()));
         return drawn;
     }
@@ -142,8 +140,8 @@ TEST_P(RasterTest, EveryWindowAndBandHasThePixelsOfTheWholePicture)
         const std::string text = random_proposition(random, atoms);
         SCOPED_TRACE("proposition '" + text + "'");
         ASSERT_TRUE(validate(text.c_str()));
-        const TreePicture picture = picture_of_store();
-        Bitmap whole = picture_by_hand();
+        const TreePicture picture = picture_of_tree();
+        Bitmap whole = picture_by_hand(tree);
         ASSERT_EQ(whole->w, picture.width);
         ASSERT_EQ(whole->h, picture.height);
 
@@ -180,7 +178,7 @@ TEST_P(RasterTest, EveryWindowAndBandHasThePixelsOfTheWholePicture)
 TEST_P(RasterTest, AWindowReachingPastThePictureIsWhiteThere)
 {
     ASSERT_TRUE(validate("a&b"));
-    const TreePicture picture = picture_of_store();
+    const TreePicture picture = picture_of_tree();
     Bitmap drawn = window(picture, 600, 500, 200, 200);
     EXPECT_EQ(getpixel(drawn.get(), 74, 0), white()) << "inside the picture";
     EXPECT_TRUE(area_is(drawn.get(), 75, 0, 199, 199, white()));
@@ -194,11 +192,11 @@ TEST_P(RasterTest, AWindowReachingPastThePictureIsWhiteThere)
 TEST_P(RasterTest, AWindowTakesItsColoursFromItsOwnDepth)
 {
     ASSERT_TRUE(validate("alfa | !b"));
-    const TreePicture picture = picture_of_store();
+    const TreePicture picture = picture_of_tree();
     const int other = GetParam() == 16 ? 24 : 16;
     Bitmap drawn = window(picture, 0, 0, 675, 600, other);
     set_color_depth(other);
-    Bitmap expected = picture_by_hand();
+    Bitmap expected = picture_by_hand(tree);
     EXPECT_TRUE(same_pixels(drawn.get(), expected.get()));
     set_color_depth(GetParam());
 }
@@ -206,7 +204,7 @@ TEST_P(RasterTest, AWindowTakesItsColoursFromItsOwnDepth)
 TEST_P(RasterTest, InkDrawnAgainInWhiteLeavesPaper)
 {
     ASSERT_TRUE(validate("(a|b)&!(gama|delta)&c"));
-    const TreePicture picture = picture_of_store();
+    const TreePicture picture = picture_of_tree();
     Bitmap band = make_bitmap(picture.width, 37, white());
     for (int top : {0, 20, 100, 163, 300}) {
         draw_picture_ink(band.get(), picture, test_fonts(), 0, top, 0);
@@ -222,7 +220,7 @@ TEST_P(RasterTest, TheLargestPicturesShowTheirFarCorners)
 {
     const std::string negations = std::string(508, '!') + "a";
     ASSERT_TRUE(validate(negations.c_str()));
-    TreePicture picture = picture_of_store();
+    TreePicture picture = picture_of_tree();
     ASSERT_EQ(picture.width, 675);
     ASSERT_EQ(picture.height, 40740);
     Bitmap corner = window(picture, 0, 40140, 675, 600);
@@ -235,7 +233,7 @@ TEST_P(RasterTest, TheLargestPicturesShowTheirFarCorners)
     for (int i = 1; i < 255; ++i)
         chain += "&a";
     ASSERT_TRUE(validate(chain.c_str()));
-    picture = picture_of_store();
+    picture = picture_of_tree();
     ASSERT_EQ(picture.width, 25500);
     ASSERT_EQ(picture.height, 20420);
     corner = window(picture, 24825, 19820, 675, 600);

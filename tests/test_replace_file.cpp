@@ -1,8 +1,4 @@
-// The safe replacement on real files in a temporary folder: writes through symbolic links,
-// temporary names that nobody can plant ahead, failures that leave the old file whole, a FIFO
-// written in place, and the system calls under it (the data and the folder put on the disk
-// around the rename, the room reserved before a file is written in place), which the linker's
-// --wrap lets this file see and make fail.
+// The safe replacement on real files, its system calls watched and failed through --wrap.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/random.h>

@@ -1,15 +1,18 @@
-// The archive loader: the check of an archive's bytes against the datafile format, the objects
-// made from the checked bytes, and the refusal of every damaged archive the build writes, all in
-// this process, so that a crash in any of them ends the test run.
+// The archive loader in this process: the check, the objects made, each damaged archive refused.
 #include "resources/resource_loader.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -470,6 +473,49 @@ TEST(BuiltArchive, GivesEachObjectThePropertiesBeforeIt)
     EXPECT_STREQ(get_datafile_property(&archive[1], DAT_ID('N', 'O', 'T', 'E')), "ok");
     EXPECT_EQ(archive[2].type, DAT_END);
     unload_datafile(archive);
+}
+
+// ---- The loader of start-up ------------------------------------------------------------------
+
+// The bytes that a packfile opened for writing in folder leaves there for "abc": the text itself
+// when no password is set, scrambled by one that is.
+std::string packfile_written(const std::string &folder)
+{
+    const std::string path = folder + "/written";
+    PACKFILE *f = pack_fopen(path.c_str(), F_WRITE);
+    if (f == nullptr)
+        return "not opened";
+    pack_fputs("abc", f);
+    pack_fclose(f);
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The program's loader sets the password for the archive and clears it again, found or not, so
+// that no file written later is scrambled with it.
+TEST(StartUpLoader, FindsVornDatInTheWorkingFolderAndClearsThePassword)
+{
+    char folder[] = "/tmp/vorn-loader-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    char *previous = getcwd(nullptr, 0);
+    ASSERT_EQ(chdir(folder), 0);
+
+    EXPECT_EQ(load_resource_archive(VORN_ARCHIVE_PASSWORD), nullptr) << "no archive here";
+    EXPECT_EQ(packfile_written(folder), "abc");
+
+    std::ifstream source(VORN_ARCHIVE_FILE, std::ios::binary);
+    std::ofstream(std::string(folder) + "/Vorn.dat", std::ios::binary) << source.rdbuf();
+    DATAFILE *archive = load_resource_archive(VORN_ARCHIVE_PASSWORD);
+    EXPECT_NE(archive, nullptr);
+    EXPECT_EQ(packfile_written(folder), "abc");
+    if (archive != nullptr)
+        unload_datafile(archive);
+
+    EXPECT_EQ(chdir(previous), 0);
+    free(previous);
+    remove((std::string(folder) + "/Vorn.dat").c_str());
+    remove((std::string(folder) + "/written").c_str());
+    rmdir(folder);
 }
 
 } // namespace

@@ -1,9 +1,4 @@
-// vorn_archive_edit: the contents of a resource archive as plain bytes (the fuzz seeds), and
-// copies of the archive with one header field of one object damaged, written back with the
-// password, every chunk as complete as in the original (the start-up tests' fixtures).
-//
-// Usage: vorn_archive_edit contents PASSWORD IN OUT
-//        vorn_archive_edit DAMAGE PASSWORD IN OUT      (DAMAGE: a name of the table below)
+// vorn_archive_edit: an archive's plain contents (fuzz seeds), or a copy with one field damaged.
 #include <allegro.h>
 
 #include <cerrno>
@@ -106,6 +101,9 @@ void damage(std::vector<unsigned char> &bytes, const Damage &d)
 
 } // namespace
 
+// "contents": the bytes as the packfile layer gives them. DAMAGE, a name of the table above: the
+// archive with that header field of one object changed, written back with the password, every
+// chunk as complete as in the original (the start-up tests' fixtures).
 int main(int argc, char **argv)
 {
     if (argc != 5) {

@@ -1,40 +1,28 @@
-// The example trees, drawn by the program's own code: the proposition is validated into the
-// syntax tree store, laid out as the picture's geometry and drawn whole by its raster renderer
-// with the archive's two fonts, so the intro shows exactly what the tree page shows.
+// The example trees, drawn by the program's own code, so the intro shows what the tree page shows.
 #include "tools/example_tree.h"
 
 #include <cstdio>
-#include <cstring>
 
-#include "draw/raster.h"
-#include "editor/refusal_text.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
+#include "words/words.h"
 
 int lay_out_example_tree(const char *proposition, const PictureFonts &fonts,
                          TreePicture &picture)
 {
-    char copy[PROPOSITION_SIZE];
-    if (strlen(proposition) >= sizeof copy) {
-        fprintf(stderr, "the example proposition is longer than %d characters\n",
-                PROPOSITION_SIZE - 1);
-        return -1;
-    }
-    strcpy(copy, proposition);
+    SyntaxTree tree{};
     Refusal refusal;
-    if (validate_proposition(copy, &refusal) != 0) {
+    int result = validate_proposition(proposition, tree, &refusal);
+    if (result != 0) {
         const RefusalLines lines = refusal_lines(refusal);
         fprintf(stderr, "%s: %s\n", lines.title, lines.reason);
-        return -1;
-    }
-    if (make_tree_picture(SyntaxTree, fonts, picture) != 0) {
+    } else if ((result = make_tree_picture(tree, bitmap_text_measure(fonts), picture)) != 0) {
         fprintf(stderr, "cannot lay out the example tree\n");
-        return -1;
     }
-    return 0;
+    release_tree(tree);
+    return result;
 }
 
-BITMAP *draw_example_tree(const char *proposition, FONT *gui_font, FONT *symbol_font)
+BITMAP *draw_example_tree(const char *proposition, FONT *gui_font, FONT *symbol_font, int *rule_y)
 {
     static BITMAP *drawn = nullptr;
     if (drawn != nullptr) {
@@ -51,5 +39,6 @@ BITMAP *draw_example_tree(const char *proposition, FONT *gui_font, FONT *symbol_
         return nullptr;
     }
     draw_picture_window(drawn, picture, fonts, 0, 0);
+    *rule_y = picture.rule.y1;
     return drawn;
 }

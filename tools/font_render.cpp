@@ -1,13 +1,4 @@
-// vorn_fontgen: renders the characters of a character map from a TrueType font, with FreeType's
-// hinted monochrome rasteriser, into the glyph-grid picture and one-line font script that the
-// datafile tool grabs as a FONT object.
-//
-// Usage: vorn_fontgen [--tight] FONT.ttf PIXEL_SIZE CHARMAP OUT.pcx OUT.txt
-//
-// Every glyph cell has the same height, taken from the ink of printable ASCII at this size, so
-// that fonts made from the same face and size share one baseline and one text_height. With
-// --tight, a cell holds its glyph's ink and no more than one blank column after it, for fonts
-// whose glyphs are set with their own spacing around them.
+// vorn_fontgen: a TrueType font's hinted monochrome glyphs as the grid that dat grabs as a FONT.
 #include <allegro.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -102,6 +93,8 @@ static const FT_Bitmap *render_glyph(FT_Face face, long unicode)
     return &face->glyph->bitmap;
 }
 
+// Every glyph cell has the same height, taken from the ink of printable ASCII at this size, so
+// that fonts made from the same face and size share one baseline and one text_height.
 static CellMetrics ascii_metrics(FT_Face face)
 {
     CellMetrics m = {0, 0};
@@ -291,6 +284,8 @@ static void write_script(const char *script_path, const char *grid_path, const C
         fail("cannot write", script_path);
 }
 
+// With --tight, a cell holds its glyph's ink and no more than one blank column after it, for
+// fonts whose glyphs are set with their own spacing around them.
 int main(int argc, char **argv)
 {
     bool tight = argc > 1 && strcmp(argv[1], "--tight") == 0;

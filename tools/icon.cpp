@@ -1,14 +1,4 @@
-// vorn_icongen: the program's icon, the boxes, lines and labels of a small proposition's tree
-// picture (its header left out) on a white sheet with rounded corners, as an RGBA PNG.
-//
-// Usage: vorn_icongen PROPOSITION GUI_FONT.txt SYMBOL_FONT.txt SIZE OUT.png
-//        (the fonts are the scripts that vorn_fontgen writes; SIZE is the icon's side in pixels)
-//
-// The picture is laid out by the program's own code and cropped to its boxes. Boxes and lines
-// are drawn from that geometry at the icon's scale, with strokes of whole pixels that grow with
-// the icon, at least one, and box edges on pixel bounds, so that they stay sharp at every size; the labels are the
-// renderer's own glyph pixels, enlarged or shrunk. Each pixel is sampled SUPERSAMPLE times
-// across and down and the samples averaged, which softens slanted lines and glyph edges.
+// vorn_icongen: the program's icon, a small proposition's tree on a white sheet, as an RGBA PNG.
 #include "tools/example_tree.h"
 
 #include <allegro.h>
@@ -21,10 +11,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "draw/raster.h"
+#include "raster/raster.h"
 
 enum {
-    SUPERSAMPLE = 8,
+    SUPERSAMPLE = 8, // samples a pixel across and down, averaged to soften slants and glyph edges
     MIN_SIZE = 16,
     MAX_SIZE = 1024,
     LABEL_DEPTH = 24, // the depth at which the labels are drawn before they are sampled
@@ -77,7 +67,7 @@ static Crop crop_to_boxes(const TreePicture &picture)
     if (picture.boxes.empty())
         fail("the proposition's picture has no box");
     Crop crop{picture.width, picture.height, -1, -1};
-    for (const PictureBox &b : picture.boxes) {
+    for (const PictureRect &b : picture.boxes) {
         crop.left = std::min(crop.left, b.left);
         crop.top = std::min(crop.top, b.top);
         crop.right = std::max(crop.right, b.right);
@@ -146,6 +136,10 @@ struct ScaledTree {
     }
 };
 
+// The picture, laid out by the program's own code and cropped to its boxes, at the icon's scale.
+// Boxes and lines are drawn from that geometry with strokes of whole pixels that grow with the
+// icon, at least one, and box edges on pixel bounds, so that they stay sharp at every size; the
+// labels are the renderer's own glyph pixels, enlarged or shrunk.
 static ScaledTree scale_tree(const TreePicture &picture, const PictureFonts &fonts, int size)
 {
     ScaledTree tree;
@@ -158,7 +152,7 @@ static ScaledTree scale_tree(const TreePicture &picture, const PictureFonts &fon
     tree.stroke = std::max(1.0, std::round(size * STROKE_WIDTH));
     auto edge_x = [&](int p) { return std::round(tree.offset_x + (p - crop.left) * tree.scale); };
     auto edge_y = [&](int p) { return std::round(tree.offset_y + (p - crop.top) * tree.scale); };
-    for (const PictureBox &b : picture.boxes)
+    for (const PictureRect &b : picture.boxes)
         tree.boxes.push_back({edge_x(b.left), edge_y(b.top), edge_x(b.right + 1),
                               edge_y(b.bottom + 1)});
     auto centre_x = [&](int p) { return tree.offset_x + (p + 0.5 - crop.left) * tree.scale; };
@@ -167,8 +161,10 @@ static ScaledTree scale_tree(const TreePicture &picture, const PictureFonts &fon
         tree.lines.push_back({centre_x(l.x1), centre_y(l.y1), centre_x(l.x2), centre_y(l.y2)});
 
     // The labels alone, through the renderer: a copy of the picture without its other items.
+    // The rule lies above every box, outside the cropped window.
     TreePicture labels_only = picture;
     labels_only.header.clear();
+    labels_only.nodes.clear();
     labels_only.boxes.clear();
     labels_only.lines.clear();
     tree.labels = create_bitmap_ex(LABEL_DEPTH, crop.width(), crop.height());
@@ -252,6 +248,7 @@ static int write_png(const char *path, const std::vector<png_byte> &rgba, int si
     return 0;
 }
 
+// The fonts are the scripts that vorn_fontgen writes; SIZE is the icon's side in pixels.
 int main(int argc, char **argv)
 {
     if (argc != 6) {

@@ -1,18 +1,4 @@
-// vorn_introgen: lays out the intro page from its text file and writes it as the 24-bit BMP that
-// the datafile tool grabs as the intro picture.
-//
-// Usage: vorn_introgen INTRO.txt GUI_FONT.txt SYMBOL_FONT.txt TITLE_FONT.txt HEADING_FONT.txt
-//        OUT.bmp   (the fonts are the scripts that vorn_fontgen writes)
-//
-// Lines of the text file:
-//   ; comment           # title             ## heading
-//   @rule               a rule across the page; the two columns start under it
-//   @right              go on at the top of the right column
-//   @example PROP       the tree picture of PROP, as the tree page draws it, framed
-//   (empty)             a gap of half a line
-//   anything else       text; a TAB puts what precedes it in bold and indents the rest, and
-//                       {and} {or} {not} {alfa} {beta} {gama} {delta} are symbol-font glyphs
-// A line that does not fit its column, or a page that runs out of rows, fails the build.
+// vorn_introgen: lays out the intro page's words as the BMP the archive holds as its intro picture.
 #include "tools/example_tree.h"
 
 #include <allegro.h>
@@ -23,6 +9,7 @@
 #include <cstring>
 
 #include "model/limits.h"
+#include "words/words.h"
 
 enum {
     MARGIN = 20,
@@ -32,7 +19,6 @@ enum {
     LINE_GAP = 3,   // pixels between two lines of text
     HEADING_GAP = 8,
     EXAMPLE_PAD = 8,
-    HEADER_RULE_ROW = 30, // the tree picture's rule under its header line
     SOURCE_DEPTH = 24,
 };
 
@@ -50,13 +36,13 @@ struct Page {
     int width;     // width of the current column
     int y;         // top of the next line
     int columns_top;
-    const char *source;
     int line_number;
 };
 
+// A line that does not fit its column, or a page that runs out of rows, fails the build.
 static void fail(const Page &page, const char *what)
 {
-    fprintf(stderr, "%s:%d: %s\n", page.source, page.line_number, what);
+    fprintf(stderr, "vorn_introgen: line %d of the intro page: %s\n", page.line_number, what);
     exit(1);
 }
 
@@ -154,15 +140,15 @@ static void draw_tabbed_line(Page &page, char *text)
 }
 
 // The part of the tree picture worth showing: from the top-left corner to just past the
-// header text and the boxes.
-static void ink_extent(BITMAP *bmp, int *right, int *bottom)
+// header text and the boxes; the rule, across the whole picture, does not count.
+static void ink_extent(BITMAP *bmp, int rule_y, int *right, int *bottom)
 {
     int white = makecol(255, 255, 255);
     *right = 0;
-    *bottom = HEADER_RULE_ROW;
+    *bottom = rule_y;
     for (int y = 0; y < bmp->h; y++)
         for (int x = 0; x < bmp->w; x++)
-            if (y != HEADER_RULE_ROW && getpixel(bmp, x, y) != white) {
+            if (y != rule_y && getpixel(bmp, x, y) != white) {
                 if (x > *right)
                     *right = x;
                 if (y > *bottom)
@@ -172,11 +158,12 @@ static void ink_extent(BITMAP *bmp, int *right, int *bottom)
 
 static void draw_example(Page &page, const char *proposition)
 {
-    BITMAP *tree = draw_example_tree(proposition, page.fonts.text, page.fonts.symbol);
+    int rule_y;
+    BITMAP *tree = draw_example_tree(proposition, page.fonts.text, page.fonts.symbol, &rule_y);
     if (!tree)
         fail(page, "no example tree");
     int right, bottom;
-    ink_extent(tree, &right, &bottom);
+    ink_extent(tree, rule_y, &right, &bottom);
     int w = right + 1 + EXAMPLE_PAD;
     int h = bottom + 1 + EXAMPLE_PAD;
     if (w + 2 > page.width)
@@ -232,11 +219,12 @@ static FONT *open_font(const char *path)
     return f;
 }
 
+// The fonts are the scripts that vorn_fontgen writes.
 int main(int argc, char **argv)
 {
-    if (argc != 7) {
-        fprintf(stderr, "usage: vorn_introgen INTRO.txt GUI_FONT.txt SYMBOL_FONT.txt "
-                        "TITLE_FONT.txt HEADING_FONT.txt OUT.bmp\n");
+    if (argc != 6) {
+        fprintf(stderr, "usage: vorn_introgen GUI_FONT.txt SYMBOL_FONT.txt TITLE_FONT.txt "
+                        "HEADING_FONT.txt OUT.bmp\n");
         return 1;
     }
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
@@ -246,8 +234,8 @@ int main(int argc, char **argv)
     set_uformat(U_ASCII);
     set_color_depth(SOURCE_DEPTH);
     Page page = {};
-    page.fonts = Fonts{open_font(argv[2]), open_font(argv[3]), open_font(argv[4]),
-                       open_font(argv[5])};
+    page.fonts = Fonts{open_font(argv[1]), open_font(argv[2]), open_font(argv[3]),
+                       open_font(argv[4])};
     page.bmp = create_bitmap(PAGE_AREA_WIDTH, PAGE_AREA_HEIGHT);
     if (!page.bmp) {
         fprintf(stderr, "vorn_introgen: cannot create the page\n");
@@ -258,22 +246,19 @@ int main(int argc, char **argv)
     page.width = PAGE_AREA_WIDTH - 2 * MARGIN;
     page.y = MARGIN / 2;
     page.columns_top = page.y;
-    page.source = argv[1];
-    FILE *in = fopen(argv[1], "r");
-    if (!in) {
-        fprintf(stderr, "vorn_introgen: cannot read %s\n", argv[1]);
-        return 1;
-    }
     char line[512];
-    while (fgets(line, sizeof line, in)) {
+    for (const char *at = INTRO_PAGE; *at != '\0';) {
+        const size_t length = strcspn(at, "\n");
         page.line_number++;
-        line[strcspn(line, "\r\n")] = '\0';
-        if (line[0] != ';')
-            draw_page_line(page, line);
+        if (length >= sizeof line)
+            fail(page, "a line is too long");
+        memcpy(line, at, length);
+        line[length] = '\0';
+        draw_page_line(page, line);
+        at += length + (at[length] == '\n');
     }
-    fclose(in);
-    if (save_bmp(argv[6], page.bmp, nullptr) != 0) {
-        fprintf(stderr, "vorn_introgen: cannot write %s\n", argv[6]);
+    if (save_bmp(argv[5], page.bmp, nullptr) != 0) {
+        fprintf(stderr, "vorn_introgen: cannot write %s\n", argv[5]);
         return 1;
     }
     return 0;

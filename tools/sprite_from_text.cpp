@@ -1,11 +1,4 @@
-// vorn_spritegen: turns a mouse-pointer drawing kept as a text grid into the 24-bit BMP that the
-// datafile tool grabs as a BITMAP object.
-//
-// Usage: vorn_spritegen GRID.txt OUT.bmp
-//
-// Grid characters: '.' transparent (the mask colour, bright magenta), '#' black, 'o' white.
-// Lines starting with ';' are comments. A truecolour source converts exactly to the mask colour
-// of every screen depth when the archive is loaded, so the pointer stays masked.
+// vorn_spritegen: a mouse pointer drawn as a text grid, as the 24-bit BMP that dat grabs.
 #include <allegro.h>
 
 #include <cerrno>
@@ -27,6 +20,7 @@ static void fail(const char *what, const char *detail)
     exit(1);
 }
 
+// Lines starting with ';' are comments.
 static void read_grid(const char *path, Grid *grid)
 {
     FILE *in = fopen(path, "r");
@@ -54,6 +48,9 @@ static void read_grid(const char *path, Grid *grid)
         fail("the grid is empty", path);
 }
 
+// '.' transparent (the mask colour, bright magenta), '#' black, 'o' white. A truecolour source
+// converts exactly to the mask colour of every screen depth when the archive is loaded, so the
+// pointer stays masked.
 static int colour_of(char cell)
 {
     switch (cell) {

@@ -1,7 +1,4 @@
-// vorn_testpicture: the intro picture of the test archive, a solid field with one large caption,
-// made to differ plainly from the real intro page so that a screenshot tells the two apart.
-//
-// Usage: vorn_testpicture FONT.txt CAPTION OUT.bmp   (FONT.txt as vorn_fontgen writes it)
+// vorn_testpicture: the test archive's intro picture, plainly unlike the real one on a screenshot.
 #include <allegro.h>
 
 #include <cerrno>
@@ -12,6 +9,7 @@
 
 enum { SOURCE_DEPTH = 24 };
 
+// FONT.txt as vorn_fontgen writes it; a solid field with CAPTION large in its middle.
 int main(int argc, char **argv)
 {
     if (argc != 4) {

@@ -1,10 +1,9 @@
-// Checks of the fuzz target of the picture path on the documents written from a picture: the
-// SVG parsed by libxml2, the DOT by a reader of the language's own, here.
+// The picture path's fuzz target's checks of the SVG and DOT written from a picture.
 #pragma once
 
 #include <string>
 
-#include "draw/picture.h"
+#include "picture/picture.h"
 
 // nullptr when svg is well-formed XML whose root is <svg> and holds an element for the paper,
 // each box, the rule, each line, the header and each label; otherwise what is wrong.

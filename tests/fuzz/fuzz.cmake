@@ -13,9 +13,10 @@ add_executable(fuzz_parser
   ${CMAKE_CURRENT_LIST_DIR}/fuzz_parser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tree_invariants.cpp
   ${CMAKE_SOURCE_DIR}/model/ascii_case.cpp
-  ${CMAKE_SOURCE_DIR}/model/tree_store.cpp
+  ${CMAKE_SOURCE_DIR}/model/syntax_tree.cpp
   ${CMAKE_SOURCE_DIR}/model/parser.cpp
   ${CMAKE_SOURCE_DIR}/model/layout.cpp
+  ${CMAKE_SOURCE_DIR}/model/formula.cpp
 )
 target_compile_options(fuzz_parser PRIVATE ${VORN_FUZZ_FLAGS})
 target_link_options(fuzz_parser PRIVATE ${VORN_FUZZ_FLAGS})

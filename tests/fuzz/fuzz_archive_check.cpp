@@ -1,7 +1,4 @@
-// Fuzz target of the archive check over damaged copies of the real archive's contents (the
-// build writes the seeds): the check reads nothing outside the bytes it is given, and whatever
-// it accepts loads with the library's object readers, goes through archive_is_usable, draws
-// every byte with each font and blits each bitmap without a fault, and is released.
+// Fuzz target of the archive check: it reads only its bytes, and what it accepts loads and draws.
 #include <allegro.h>
 
 #include <cerrno>
@@ -50,6 +47,10 @@ static void use_objects(const DATAFILE *archive)
     }
 }
 
+// Over damaged copies of the real archive's contents (the build writes the seeds): the check
+// reads nothing outside the bytes it is given, and whatever it accepts loads with the library's
+// object readers, goes through archive_is_usable, draws every byte with each font and blits
+// each bitmap without a fault, and is released.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const int accepted = archive_is_well_formed(data, size);

@@ -1,6 +1,4 @@
-// Fuzz target of the proposition-file reader: arbitrary bytes become a file, which is read
-// with read_proposition_file and compared with what the load rules give for those bytes on
-// Windows, where the file is read as a text stream; a text read is then saved and loaded again.
+// Fuzz target of the proposition-file reader against the load rules, and a save and load again.
 #include <unistd.h>
 
 #include <cstdint>
@@ -83,6 +81,9 @@ static void fill_previous_text(char *text)
     strcpy(text, "previous & text");
 }
 
+// Arbitrary bytes become a file, which is read with read_proposition_file and compared with what
+// the load rules give for those bytes on Windows, where the file is read as a text stream; a
+// text read is then saved and loaded again.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (!write_bytes(input_path, data, size))

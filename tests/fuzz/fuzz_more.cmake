@@ -22,11 +22,15 @@ function(fuzz_more_copy name library)
 endfunction()
 
 fuzz_more_copy(fuzz_more_model vorn_model)
-fuzz_more_copy(fuzz_more_draw vorn_draw)
+fuzz_more_copy(fuzz_more_words vorn_words)
+fuzz_more_copy(fuzz_more_picture vorn_picture)
+fuzz_more_copy(fuzz_more_raster vorn_raster)
 fuzz_more_copy(fuzz_more_files vorn_files)
 fuzz_more_copy(fuzz_more_resources vorn_resources)
-target_link_libraries(fuzz_more_draw PUBLIC fuzz_more_model)
-target_link_libraries(fuzz_more_files PUBLIC fuzz_more_draw vorn_platform)
+target_link_libraries(fuzz_more_words PUBLIC fuzz_more_model)
+target_link_libraries(fuzz_more_picture PUBLIC fuzz_more_words fuzz_more_model)
+target_link_libraries(fuzz_more_raster PUBLIC fuzz_more_picture)
+target_link_libraries(fuzz_more_files PUBLIC fuzz_more_raster vorn_platform)
 target_link_libraries(fuzz_more_resources PUBLIC vorn_platform)
 
 # fuzz_more_target(<name> <source> <library>...): a libFuzzer executable.
@@ -44,9 +48,9 @@ target_link_libraries(fuzz_file_reader PRIVATE fuzz_more_files)
 # The SVG and DOT writers are compiled into the target with it; libxml2 parses the SVG.
 find_package(LibXml2 REQUIRED)
 fuzz_more_target(fuzz_render fuzz_render.cpp ${CMAKE_CURRENT_LIST_DIR}/tree_invariants.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/document_checks.cpp ${CMAKE_SOURCE_DIR}/files/svg_writer.cpp
-  ${CMAKE_SOURCE_DIR}/files/dot_writer.cpp)
-target_link_libraries(fuzz_render PRIVATE fuzz_more_draw fuzz_more_model LibXml2::LibXml2)
+  ${CMAKE_CURRENT_LIST_DIR}/document_checks.cpp ${CMAKE_SOURCE_DIR}/writers/svg_writer.cpp
+  ${CMAKE_SOURCE_DIR}/writers/dot_writer.cpp)
+target_link_libraries(fuzz_render PRIVATE fuzz_more_raster fuzz_more_model LibXml2::LibXml2)
 
 fuzz_more_target(fuzz_archive_check fuzz_archive_check.cpp)
 target_link_libraries(fuzz_archive_check PRIVATE fuzz_more_resources)

@@ -1,15 +1,11 @@
-// libFuzzer target: arbitrary text of up to 511 bytes goes to validate_proposition. An accepted
-// text must leave a store that keeps every invariant of a successful validation and must give
-// the same tree again from the text as validation left it; a refused one must report why: the
-// empty text as such, any other at the position of the parse's error, inside the text or just
-// after its end. Any breach aborts.
+// libFuzzer target: arbitrary text of up to 511 bytes validated, its tree and refusal checked.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "model/limits.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
 #include "tests/fuzz/tree_invariants.h"
 
 static void violated(const char *what, const char *text)
@@ -24,36 +20,27 @@ static bool same_nodes(const TreeNode &a, const TreeNode &b)
            a.x == b.x && a.y == b.y;
 }
 
-// Validating the text as validation left it (operand parentheses blanked) must give the same
-// tree: the blanking never changes the outcome of another range.
-static void check_revalidation(const char *original, const char *left_behind)
+// The same text validated into a second tree must give the same verdict and the same tree: a
+// validation depends on nothing but its text.
+static void check_second_tree(const char *text, const SyntaxTree &first, int result)
 {
-    static TreeNode nodes[PROPOSITION_SIZE];
-    static AtomTable atoms;
-    int node_count = SyntaxTree.node_count;
-    int atom_count = SyntaxTree.atom_count;
-    memcpy(nodes, SyntaxTree.nodes, sizeof(TreeNode) * node_count);
-    memcpy(atoms, SyntaxTree.atoms, sizeof atoms);
-
-    char again[PROPOSITION_SIZE];
-    memcpy(again, left_behind, strlen(left_behind) + 1);
-    if (validate_proposition(again) != 0)
-        violated("the text left behind by a validation is refused", original);
-    if (strcmp(again, left_behind) != 0)
-        violated("a second validation changed the text again", original);
-    if (SyntaxTree.node_count != node_count || SyntaxTree.atom_count != atom_count)
-        violated("the text left behind gives a different tree", original);
-    for (int i = 0; i < node_count; ++i) {
-        if (!same_nodes(SyntaxTree.nodes[i], nodes[i]))
-            violated("the text left behind gives a different node", original);
+    static SyntaxTree second;
+    if (validate_proposition(text, second) != result)
+        violated("the same text got another verdict in a second tree", text);
+    if (second.node_count != first.node_count || second.atom_count != first.atom_count ||
+        second.error_position != first.error_position)
+        violated("the same text gives a different tree", text);
+    for (int i = 0; i < first.node_count; ++i) {
+        if (!same_nodes(second.nodes[i], first.nodes[i]))
+            violated("the same text gives a different node", text);
     }
-    for (int n = 0; n < atom_count; ++n) {
-        if (strcmp(SyntaxTree.atoms[n], atoms[n]) != 0)
-            violated("the text left behind gives a different atom", original);
+    for (int n = 0; n < first.atom_count; ++n) {
+        if (strcmp(second.atoms[n], first.atoms[n]) != 0)
+            violated("the same text gives a different atom", text);
     }
 }
 
-static void check_refusal(const char *original, const Refusal &refusal)
+static void check_refusal(const char *original, const Refusal &refusal, const SyntaxTree &tree)
 {
     size_t length = strlen(original);
     if (length == 0) {
@@ -63,20 +50,19 @@ static void check_refusal(const char *original, const Refusal &refusal)
     }
     if (refusal.kind != REFUSAL_AT_POSITION)
         violated("a text was refused at no position", original);
-    if (refusal.position != SyntaxTree.error_position)
+    if (refusal.position != tree.error_position)
         violated("a refusal names another position than the parse's error", original);
     if (refusal.position < 0 || static_cast<size_t>(refusal.position) > length)
         violated("a refusal names a position outside the text", original);
 }
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    release_tree();
-    return 0;
-}
-
+// An accepted text must leave a tree that keeps every invariant of a successful validation; a
+// refused one must report why: the empty text as such, any other at the position of the parse's
+// error, inside the text or just after its end. Either way the text stays as it was, and a
+// second tree gets the same. Any breach aborts.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    static SyntaxTree tree;
     if (size > PROPOSITION_SIZE - 1)
         size = PROPOSITION_SIZE - 1;
     char original[PROPOSITION_SIZE];
@@ -87,15 +73,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // Set to what no validation reports, so that a verdict left unwritten shows.
     Refusal refusal = {REFUSAL_NO_MEMORY, -1};
-    if (validate_proposition(text, &refusal) != 0) {
-        check_refusal(original, refusal);
-        return 0;
+    const int result = validate_proposition(text, tree, &refusal);
+    if (memcmp(text, original, size + 1) != 0)
+        violated("validation changed the text", original);
+    if (result != 0) {
+        check_refusal(original, refusal, tree);
+    } else {
+        if (refusal.kind != REFUSAL_NONE || refusal.position != 0)
+            violated("an accepted text was reported as refused", original);
+        const char *violation = tree_invariant_violation(tree, original);
+        if (violation != nullptr)
+            violated(violation, original);
     }
-    if (refusal.kind != REFUSAL_NONE || refusal.position != 0)
-        violated("an accepted text was reported as refused", original);
-    const char *violation = tree_invariant_violation(original);
-    if (violation != nullptr)
-        violated(violation, original);
-    check_revalidation(original, text);
+    check_second_tree(original, tree, result);
     return 0;
 }

@@ -1,8 +1,4 @@
-// Fuzz target of the headless picture path: a short text is validated (which lays its tree out)
-// and the store, accepted or left partial by a refusal, is laid out as the picture's geometry and
-// drawn whole into a 16-bit memory bitmap; a window of it, placed by the text's own bytes, must
-// hold the same pixels as that part of the whole picture. The picture's SVG, titled with the
-// text's own bytes, and its DOT must be well-formed and hold every item of the picture.
+// Fuzz target of the headless picture path: a short text's tree drawn, windowed and written.
 #include <allegro.h>
 
 #include <cerrno>
@@ -12,12 +8,12 @@
 #include <cstring>
 #include <string>
 
-#include "draw/picture.h"
-#include "draw/raster.h"
-#include "files/dot_writer.h"
-#include "files/svg_writer.h"
+#include "model/limits.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
+#include "picture/picture.h"
+#include "raster/raster.h"
+#include "writers/dot_writer.h"
+#include "writers/svg_writer.h"
 #include "tests/fuzz/document_checks.h"
 #include "tests/fuzz/tree_invariants.h"
 
@@ -82,14 +78,14 @@ static bool same_pixels(BITMAP *window, BITMAP *whole, int left, int top)
     return true;
 }
 
-// The store's picture, whole and through a window placed by seed.
-static void check_picture(const char *text, unsigned seed)
+// The tree's picture, whole and through a window placed by seed.
+static void check_picture(const SyntaxTree &tree, const char *text, unsigned seed)
 {
     TreePicture picture;
-    if (make_tree_picture(SyntaxTree, fonts, picture) != 0)
+    if (make_tree_picture(tree, bitmap_text_measure(fonts), picture) != 0)
         fail("the picture of a short text was not laid out", text);
-    if (picture.width != expected_extent(SyntaxTree.max_x, PAGE_AREA_WIDTH) ||
-        picture.height != expected_extent(SyntaxTree.max_y, PAGE_AREA_HEIGHT))
+    if (picture.width != expected_extent(tree.max_x, PAGE_AREA_WIDTH) ||
+        picture.height != expected_extent(tree.max_y, PAGE_AREA_HEIGHT))
         fail("the picture has the wrong size", text);
     BITMAP *whole = create_bitmap(picture.width, picture.height);
     draw_picture_window(whole, picture, fonts, 0, 0);
@@ -98,8 +94,8 @@ static void check_picture(const char *text, unsigned seed)
     // Every node's box is outlined where the layout put it; lines and labels are black as well,
     // so nothing can have drawn over the corners. A refusal's partial tree may hold positions
     // past the extent it has recorded, which the picture cuts off: only corners within it count.
-    for (int i = 0; i < SyntaxTree.node_count; i++) {
-        const TreeNode &node = SyntaxTree.nodes[i];
+    for (int i = 0; i < tree.node_count; i++) {
+        const TreeNode &node = tree.nodes[i];
         for (const int corner : {0, 1}) {
             const int x = node.x + (corner ? 79 : 20), y = node.y + (corner ? 79 : 50);
             if (x < whole->w && y < whole->h && getpixel(whole, x, y) != 0)
@@ -117,7 +113,7 @@ static void check_picture(const char *text, unsigned seed)
     destroy_bitmap(window);
     destroy_bitmap(whole);
     std::string document;
-    if (picture_svg(picture, text, document) != 0)
+    if (picture_svg(picture, text, BACKGROUND_WHITE, document) != 0)
         fail("the SVG of a short text was not written", text);
     if (const char *fault = svg_fault(document, picture))
         fail(fault, text);
@@ -127,8 +123,14 @@ static void check_picture(const char *text, unsigned seed)
         fail(fault, text);
 }
 
+// A text is validated (which lays its tree out) and its tree, accepted or left partial by a
+// refusal, is laid out as the picture's geometry and drawn whole into a 16-bit memory bitmap; a
+// window of it, placed by the text's own bytes, must hold the same pixels as that part of the
+// whole picture. The picture's SVG, titled with the text's own bytes, and its DOT must be
+// well-formed and hold every item of the picture.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    static SyntaxTree tree;
     if (size > MAX_TEXT)
         return 0;
     // The text ends at the first NUL byte, as in the proposition buffer; the copy handed to
@@ -144,20 +146,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (size_t i = 0; i < size; i++)
         seed = (seed ^ data[i]) * 16777619u;
     refusal = {REFUSAL_EMPTY, -1}; // what no validation reports, so that a verdict unwritten shows
-    const int result = validate_proposition(copy, &refusal);
+    const int result = validate_proposition(copy, tree, &refusal);
     delete[] copy;
     if (result == 0) {
         if (refusal.kind != REFUSAL_NONE || refusal.position != 0)
             fail("an accepted text was reported as refused", original);
-        const char *violation = tree_invariant_violation(original);
+        const char *violation = tree_invariant_violation(tree, original);
         if (violation != nullptr)
             fail(violation, original);
-        check_picture(original, seed);
+        check_picture(tree, original, seed);
     } else {
         check_refusal(original, n);
-        // The tree page draws whatever the store holds; a refusal leaves a partial tree there
+        // The tree page draws whatever the tree holds; a refusal leaves a partial tree there
         // (or the previous one, for the empty text), which must draw without harm too.
-        check_picture(original, seed);
+        check_picture(tree, original, seed);
     }
     return 0;
 }

@@ -1,6 +1,4 @@
-// Checks of the store after a successful validation: the node table and its links, the pre-order
-// numbering, the leaves and their columns, the atom table, the layout and its extents, and that
-// every character of the text went into the tree.
+// Checks of a tree after a successful validation: links, numbering, leaves, atoms, layout, text.
 #include "tests/fuzz/tree_invariants.h"
 
 #include <cstring>
@@ -9,7 +7,6 @@
 
 #include "model/ascii_case.h"
 #include "model/layout.h"
-#include "model/tree_store.h"
 
 static bool is_name_char(char ch)
 {
@@ -22,16 +19,16 @@ static bool is_leaf(const TreeNode &node)
     return node.code >= 1 && node.code <= MAX_ATOMS;
 }
 
-static const char *check_links(int count)
+static const char *check_links(const SyntaxTree &tree, int count)
 {
-    const TreeNode *nodes = SyntaxTree.nodes;
+    const TreeNode *nodes = tree.nodes;
     std::vector<int> owner(count, -1);
     for (int i = 0; i < count; ++i) {
         const TreeNode &node = nodes[i];
         if (node.code == 0)
             return "a node below node_count has code 0";
         if (is_leaf(node)) {
-            if (node.code > SyntaxTree.atom_count)
+            if (node.code > tree.atom_count)
                 return "a leaf names an atom beyond atom_count";
             if (node.left != 0 || node.right != 0)
                 return "a leaf has a child";
@@ -65,12 +62,12 @@ static const char *check_links(int count)
     return nullptr;
 }
 
-static const char *check_leaves_and_atoms(int count)
+static const char *check_leaves_and_atoms(const SyntaxTree &tree, int count)
 {
-    std::vector<bool> used(SyntaxTree.atom_count + 1, false);
+    std::vector<bool> used(tree.atom_count + 1, false);
     int ordinal = 0;
     for (int i = 0; i < count; ++i) {
-        const TreeNode &node = SyntaxTree.nodes[i];
+        const TreeNode &node = tree.nodes[i];
         if (!is_leaf(node))
             continue;
         if (node.x != 100 * ordinal)
@@ -78,14 +75,14 @@ static const char *check_leaves_and_atoms(int count)
         used[node.code] = true;
         ++ordinal;
     }
-    if (ordinal != SyntaxTree.leaf_count)
+    if (ordinal != tree.leaf_count)
         return "leaf_count is not the number of leaves";
-    if (SyntaxTree.atom_count < 1 || SyntaxTree.atom_count > MAX_ATOMS)
+    if (tree.atom_count < 1 || tree.atom_count > MAX_ATOMS)
         return "atom_count is outside 1 to 128";
-    for (int n = 1; n <= SyntaxTree.atom_count; ++n) {
+    for (int n = 1; n <= tree.atom_count; ++n) {
         if (!used[n])
             return "an atom is the code of no leaf";
-        const char *name = SyntaxTree.atoms[n - 1];
+        const char *name = tree.atoms[n - 1];
         size_t length = strnlen(name, ATOM_NAME_SIZE);
         if (length == 0 || length >= ATOM_NAME_SIZE)
             return "an atom name is empty or fills its entry without a NUL";
@@ -94,16 +91,16 @@ static const char *check_leaves_and_atoms(int count)
                 return "an atom name holds a character that no name may hold";
         }
         for (int m = 1; m < n; ++m) {
-            if (ascii_casecmp(SyntaxTree.atoms[m - 1], name) == 0)
+            if (ascii_casecmp(tree.atoms[m - 1], name) == 0)
                 return "two atoms have the same name ignoring case";
         }
     }
     return nullptr;
 }
 
-static const char *check_layout(int count)
+static const char *check_layout(const SyntaxTree &tree, int count)
 {
-    const TreeNode *nodes = SyntaxTree.nodes;
+    const TreeNode *nodes = tree.nodes;
     std::vector<int> depth(count, 0);
     int max_x = 0;
     int max_y = 0;
@@ -127,14 +124,14 @@ static const char *check_layout(int count)
         if (node.x != mean)
             return "a connective's x is not the rounded-down mean of its children's";
     }
-    if (SyntaxTree.max_x != max_x || SyntaxTree.max_y != max_y)
+    if (tree.max_x != max_x || tree.max_y != max_y)
         return "max_x or max_y is not the largest x or y of a node";
     return nullptr;
 }
 
 // Every connective character of the text is a node of its own, and the name characters of the
 // text are those of the leaves' names, in the same order.
-static const char *check_text(const char *text, int count)
+static const char *check_text(const SyntaxTree &tree, const char *text, int count)
 {
     int and_count = 0;
     int or_count = 0;
@@ -155,13 +152,13 @@ static const char *check_text(const char *text, int count)
     }
     std::string leaf_names;
     for (int i = 0; i < count; ++i) {
-        const TreeNode &node = SyntaxTree.nodes[i];
+        const TreeNode &node = tree.nodes[i];
         and_count -= node.code == OP_AND;
         or_count -= node.code == OP_OR;
         not_count -= node.code == OP_NOT;
         if (!is_leaf(node))
             continue;
-        for (const char *p = SyntaxTree.atoms[node.code - 1]; *p != '\0'; ++p) {
+        for (const char *p = tree.atoms[node.code - 1]; *p != '\0'; ++p) {
             if (*p != '_')
                 leaf_names += *p;
         }
@@ -174,25 +171,25 @@ static const char *check_text(const char *text, int count)
     return nullptr;
 }
 
-const char *tree_invariant_violation(const char *text)
+const char *tree_invariant_violation(const SyntaxTree &tree, const char *text)
 {
-    int count = SyntaxTree.node_count;
-    if (SyntaxTree.nodes == nullptr || SyntaxTree.node_capacity != static_cast<int>(strlen(text)))
+    int count = tree.node_count;
+    if (tree.nodes == nullptr || tree.node_capacity != static_cast<int>(strlen(text)))
         return "node_capacity is not the length of the text";
-    if (count < 1 || count > SyntaxTree.node_capacity)
+    if (count < 1 || count > tree.node_capacity)
         return "node_count is not between 1 and node_capacity";
-    for (int i = count; i < SyntaxTree.node_capacity; ++i) {
-        const TreeNode &node = SyntaxTree.nodes[i];
+    for (int i = count; i < tree.node_capacity; ++i) {
+        const TreeNode &node = tree.nodes[i];
         if (node.code != 0 || node.parent != 0 || node.left != 0 || node.right != 0 ||
             node.x != 0 || node.y != 0)
             return "a slot from node_count on is not zero";
     }
-    const char *violation = check_links(count);
+    const char *violation = check_links(tree, count);
     if (violation == nullptr)
-        violation = check_leaves_and_atoms(count);
+        violation = check_leaves_and_atoms(tree, count);
     if (violation == nullptr)
-        violation = check_layout(count);
+        violation = check_layout(tree, count);
     if (violation == nullptr)
-        violation = check_text(text, count);
+        violation = check_text(tree, text, count);
     return violation;
 }

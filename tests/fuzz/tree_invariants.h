@@ -1,7 +1,8 @@
-// What a successful validation guarantees about the syntax tree store, checked from outside:
-// used by the fuzz target after every accepted text and by the unit tests.
+// What a successful validation guarantees about its tree, checked from outside.
 #pragma once
 
-// nullptr when the store holds what a successful validation of text must leave (text as it was
-// given, before validation blanked any parenthesis); otherwise the first broken rule.
-const char *tree_invariant_violation(const char *text);
+#include "model/syntax_tree.h"
+
+// nullptr when tree holds what a successful validation of text must leave; otherwise the first
+// broken rule. Used by the fuzz targets after every accepted text and by the unit tests.
+const char *tree_invariant_violation(const SyntaxTree &tree, const char *text);

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "draw/bevel_box.h"
-#include "draw/button_panel.h"
+#include "app/bevel_box.h"
+#include "app/button_panel.h"
 #include "resources/archive.h"
 
 DATAFILE *expected_archive()
@@ -40,9 +40,9 @@ BITMAP *expected_main_screen(int page_id)
          600);
     static const char *const labels[] = {"Koniec", "Info", "Export", "Ulozit", "Nahrat", "Vyrok"};
     for (int i = 0; i < 6; i++)
-        draw_button(bmp, 685, static_cast<int16_t>(570 - 25 * i), 105, 20, labels[i], 0);
-    draw_button(bmp, 685, 10, 105, 20, "Uvod", page_id == 100);
-    draw_button(bmp, 685, 35, 105, 20, "Strom", page_id == 101);
+        draw_button(bmp, font, 685, static_cast<int16_t>(570 - 25 * i), 105, 20, labels[i], 0);
+    draw_button(bmp, font, 685, 10, 105, 20, "Uvod", page_id == 100);
+    draw_button(bmp, font, 685, 35, 105, 20, "Strom", page_id == 101);
     return bmp;
 }
 
@@ -141,12 +141,9 @@ bool find_text(const Screenshot &shot, const char *text, int *found_x, int *foun
     return false;
 }
 
-#include <cstring>
-
-#include "draw/picture.h"
-#include "draw/raster.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
+#include "picture/picture.h"
+#include "raster/raster.h"
 
 static TreePicture expected_picture;
 
@@ -160,12 +157,12 @@ const TreePicture *expected_tree_picture(const char *text)
 {
     if (expected_archive() == nullptr)
         return nullptr;
-    char copy[PROPOSITION_SIZE];
-    strcpy(copy, text);
-    if (validate_proposition(copy) != 0 ||
-        make_tree_picture(SyntaxTree, archive_fonts(), expected_picture) != 0)
-        return nullptr;
-    return &expected_picture;
+    SyntaxTree tree{};
+    const PictureFonts fonts = archive_fonts();
+    const bool made = validate_proposition(text, tree) == 0 &&
+                      make_tree_picture(tree, bitmap_text_measure(fonts), expected_picture) == 0;
+    release_tree(tree);
+    return made ? &expected_picture : nullptr;
 }
 
 BITMAP *expected_tree_window(int left, int top, int w, int h)

@@ -1,31 +1,51 @@
-// The program with a bitmap maker that refuses the bitmaps a picture is drawn into, named by
-// the environment's VORN_REFUSE: "window" (the tree page's) or "band" (an export's, any other
-// size). Everything else is the program itself.
+// The program that cannot have what the environment's VORN_REFUSE names: "picture", the memory
+// of the tree picture (no C++ allocation succeeds once it has started), or "band", the bitmaps
+// of an export. Everything else is the program itself.
 #include <allegro.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "app/main_loop.h"
 #include "app/screen.h"
-#include "draw/raster.h"
+#include "raster/raster.h"
 
-static bool refuse_window;
+static bool refuse_memory;
 
-static BITMAP *refusing_maker(int depth, int width, int height)
+// Every allocation of the program's own C++ code comes here; the library allocates with malloc.
+void *operator new(std::size_t size)
 {
-    const bool window = width == PAGE_AREA_WIDTH && height == PAGE_AREA_HEIGHT;
-    if (window == refuse_window)
-        return nullptr;
-    return create_bitmap_ex(depth, width, height);
+    void *block = refuse_memory ? nullptr : std::malloc(size != 0 ? size : 1);
+    if (block == nullptr)
+        throw std::bad_alloc();
+    return block;
+}
+
+void operator delete(void *block) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void *block, std::size_t) noexcept
+{
+    std::free(block);
+}
+
+static BITMAP *refusing_maker(int, int, int)
+{
+    return nullptr;
 }
 
 int main()
 {
     const char *which = getenv("VORN_REFUSE");
-    refuse_window = which != nullptr && strcmp(which, "window") == 0;
+    const bool picture = which != nullptr && strcmp(which, "picture") == 0;
     start_up();
-    set_bitmap_maker(refusing_maker);
+    if (picture)
+        refuse_memory = true;
+    else
+        set_bitmap_maker(refusing_maker);
     run_main_loop();
     shut_down("");
 }

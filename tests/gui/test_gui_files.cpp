@@ -2,7 +2,7 @@
 #include <allegro.h>
 #include <dirent.h>
 
-#include "draw/picture.h"
+#include "picture/picture.h"
 #include "tests/gui/expected_screen.h"
 #include "tests/gui/gui_harness.h"
 #include "tests/gui/gui_screens.h"

@@ -1,7 +1,7 @@
 // The tree page as a person uses it: "Strom" shows the picture, the right button pans it within
 // its bounds with the pan pointer, "Uvod" goes back, and the pressed tab does not answer; the
 // largest picture a proposition gives shows, pans to its far corner and exports whole; and a
-// picture whose bitmaps cannot be made is reported.
+// picture or an export band that cannot be made is reported.
 #include <allegro.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "app/ids.h"
-#include "draw/picture.h"
+#include "picture/picture.h"
 #include "resources/archive.h"
 #include "tests/gui/expected_screen.h"
 #include "tests/gui/gui_harness.h"
@@ -266,8 +266,8 @@ TEST_F(TreePage, TheLargestPictureShowsPansToItsFarCornerAndExportsWhole)
     EXPECT_TRUE(program_running());
 }
 
-// A build of the program whose picture bitmaps cannot be made (VORN_REFUSE names which): the
-// window of the tree page, or the bands of an export.
+// A build of the program that cannot have what VORN_REFUSE names: the memory of the tree
+// picture, or the bands of an export.
 class FailedTree : public TreePage {
 protected:
     void launch_refusing(const char *which)
@@ -284,9 +284,9 @@ protected:
     }
 };
 
-TEST_F(FailedTree, AWindowThatCannotBeMadeIsReportedAndTheIntroPageStays)
+TEST_F(FailedTree, APictureThatCannotBeMadeIsReportedAndTheIntroPageStays)
 {
-    launch_refusing("window");
+    launch_refusing("picture");
     enter("a & b");
     for (const char *key : {"o", "Escape"}) {
         SCOPED_TRACE(key);

@@ -1,0 +1,226 @@
+// The tree picture's geometry: its size, the symbol tokens, the header, each node's items.
+#include "picture/picture.h"
+
+#include <new>
+
+#include "model/ascii_case.h"
+#include "model/formula.h"
+#include "model/limits.h"
+#include "words/words.h"
+
+enum {
+    BOX_LEFT = 20, // box outline and label, relative to the node's position
+    BOX_TOP = 50,
+    BOX_RIGHT = 79,
+    BOX_BOTTOM = 79,
+    NODE_CENTRE_X = 50,
+    LABEL_TOP = 56,
+};
+
+struct Substitution {
+    char token[6];
+    unsigned char glyph; // its code in the symbol font, which follows the Symbol encoding
+    char unicode[4];     // the character it shows, in UTF-8
+};
+
+static const Substitution SUBSTITUTIONS[] = {
+    {"alfa", 0x61, "\xCE\xB1"},  // α
+    {"alpha", 0x61, "\xCE\xB1"}, // α
+    {"beta", 0x62, "\xCE\xB2"},  // β
+    {"gamma", 0x67, "\xCE\xB3"}, // γ
+    {"gama", 0x67, "\xCE\xB3"},  // γ
+    {"delta", 0x64, "\xCE\xB4"}, // δ
+    {"&", 0xD9, "\xE2\x88\xA7"}, // ∧
+    {"|", 0xDA, "\xE2\x88\xA8"}, // ∨
+    {"!", 0xD8, "\xC2\xAC"},     // ¬
+};
+
+// Copies at most TOKEN_TEXT_SIZE - 1 bytes; every token the picture holds fits.
+static void copy_text(char *field, const char *text)
+{
+    int n = 0;
+    while (n < TOKEN_TEXT_SIZE - 1 && text[n] != '\0') {
+        field[n] = text[n];
+        ++n;
+    }
+    field[n] = '\0';
+}
+
+// The substitution the token is shown as, ignoring case, or nullptr when it shows as it is.
+static const Substitution *substitution_of(const char *text)
+{
+    for (const Substitution &s : SUBSTITUTIONS) {
+        if (ascii_casecmp(text, s.token) == 0)
+            return &s;
+    }
+    return nullptr;
+}
+
+// The token as the picture shows it, in UTF-8.
+static const char *shown_text(const char *text)
+{
+    const Substitution *s = substitution_of(text);
+    return s != nullptr ? s->unicode : text;
+}
+
+// The token as it is drawn from the running x: a substituted one as its glyph, 2 pixels to the
+// right, those 2 pixels counted in its advance; any other in the text font. *advance receives
+// the width the token takes.
+static PictureText place_token(const TextMeasure &measure, int x, int y, const char *text,
+                               int *advance)
+{
+    PictureText token{};
+    token.y = y;
+    if (const Substitution *s = substitution_of(text)) {
+        token.font = FONT_SYMBOL;
+        token.text[0] = static_cast<char>(s->glyph);
+        copy_text(token.unicode, s->unicode);
+        token.x = x + GLYPH_OFFSET;
+        token.w = measure.width(measure.fonts, FONT_SYMBOL, token.text);
+        token.h = measure.height(measure.fonts, FONT_SYMBOL);
+        *advance = token.w + GLYPH_OFFSET;
+        return token;
+    }
+    token.font = FONT_TEXT;
+    copy_text(token.text, text);
+    copy_text(token.unicode, text);
+    token.x = x;
+    token.w = measure.width(measure.fonts, FONT_TEXT, token.text);
+    token.h = measure.height(measure.fonts, FONT_TEXT);
+    *advance = token.w;
+    return token;
+}
+
+struct Layout {
+    const SyntaxTree &tree;
+    const TextMeasure *measure; // nullptr: no bitmap tokens
+    TreePicture &picture;
+    int header_x; // where the header's next token starts
+};
+
+static void add_header_token(void *context, const char *text)
+{
+    Layout &l = *static_cast<Layout *>(context);
+    if (l.measure == nullptr)
+        return;
+    int advance;
+    l.picture.header.push_back(place_token(*l.measure, l.header_x, HEADER_Y, text, &advance));
+    l.header_x += advance;
+}
+
+static void add_formula_token(void *context, const char *text)
+{
+    Layout &l = *static_cast<Layout *>(context);
+    add_header_token(context, text);
+    l.picture.plain_formula += text;
+    l.picture.shown_formula += shown_text(text);
+}
+
+static NodeKind kind_of(const SyntaxTree &tree, const TreeNode &node)
+{
+    switch (node.code) {
+    case OP_AND: return NODE_AND;
+    case OP_OR: return NODE_OR;
+    case OP_NOT: return NODE_NOT;
+    default: return node.code != 0 && node.code <= tree.atom_count ? NODE_ATOM : NODE_NONE;
+    }
+}
+
+// The label's text, or nullptr when the node shows none.
+static const char *label_text(const SyntaxTree &tree, const TreeNode &node)
+{
+    if (node.code == 0)
+        return nullptr;
+    if (node.code > MAX_ATOMS)
+        return connective_text(node.code);
+    if (node.code > tree.atom_count)
+        return nullptr;
+    return tree.atoms[node.code - 1];
+}
+
+// Only links that point forward are drawn; 0 means no child. A link past the last node would
+// leave the tree, so it is not followed either.
+static int child_of(const SyntaxTree &tree, int i, int link)
+{
+    return link > i && link < tree.node_count ? link : -1;
+}
+
+static void add_child_line(Layout &l, const TreeNode &parent, int child)
+{
+    const TreeNode &c = l.tree.nodes[child];
+    l.picture.lines.push_back({parent.x + NODE_CENTRE_X, parent.y + BOX_BOTTOM + 1,
+                               c.x + NODE_CENTRE_X, c.y + BOX_TOP});
+}
+
+static void add_node(Layout &l, int i)
+{
+    const TreeNode &node = l.tree.nodes[i];
+    PictureNode entry{};
+    entry.index = i;
+    entry.box = static_cast<int>(l.picture.boxes.size());
+    entry.label = -1;
+    entry.left = child_of(l.tree, i, node.left);
+    entry.right = child_of(l.tree, i, node.right);
+    entry.kind = kind_of(l.tree, node);
+    // The outline through pixel centres runs from BOX_LEFT + 0.5 to BOX_RIGHT + 0.5.
+    entry.centre_x = node.x + (BOX_LEFT + BOX_RIGHT + 1) / 2;
+    entry.centre_y = node.y + (BOX_TOP + BOX_BOTTOM + 1) / 2;
+    l.picture.boxes.push_back(
+        {node.x + BOX_LEFT, node.y + BOX_TOP, node.x + BOX_RIGHT, node.y + BOX_BOTTOM});
+    if (entry.left >= 0)
+        add_child_line(l, node, entry.left);
+    if (entry.right >= 0)
+        add_child_line(l, node, entry.right);
+    const char *text = label_text(l.tree, node);
+    if (text != nullptr) {
+        copy_text(entry.caption, shown_text(text));
+        if (entry.kind == NODE_ATOM)
+            copy_text(entry.name, text);
+    }
+    if (text != nullptr && l.measure != nullptr) {
+        // Placed from x = 0, then moved to centre its width on the box's middle; w / 2 drops
+        // the half.
+        int w;
+        PictureText label = place_token(*l.measure, 0, node.y + LABEL_TOP, text, &w);
+        label.x += node.x + NODE_CENTRE_X - w / 2;
+        entry.label = static_cast<int>(l.picture.labels.size());
+        l.picture.labels.push_back(label);
+    }
+    l.picture.nodes.push_back(entry);
+}
+
+static int extent(int largest, int minimum)
+{
+    const int e = largest + PICTURE_MARGIN;
+    return e < minimum ? minimum : e;
+}
+
+static int make_picture(const SyntaxTree &tree, const TextMeasure *measure, TreePicture &picture)
+{
+    picture = TreePicture{};
+    picture.width = extent(tree.max_x, PAGE_AREA_WIDTH);
+    picture.height = extent(tree.max_y, PAGE_AREA_HEIGHT);
+    picture.rule = {0, RULE_Y, picture.width - 1, RULE_Y};
+    Layout l{tree, measure, picture, HEADER_X};
+    try {
+        add_header_token(&l, HEADER_LABEL);
+        walk_formula(tree, add_formula_token, &l);
+        picture.header_run = HEADER_LABEL + picture.shown_formula;
+        for (int i = 0; i < tree.node_count; ++i)
+            add_node(l, i);
+    } catch (const std::bad_alloc &) {
+        picture = TreePicture{};
+        return -1;
+    }
+    return 0;
+}
+
+int make_tree_picture(const SyntaxTree &tree, const TextMeasure &measure, TreePicture &picture)
+{
+    return make_picture(tree, &measure, picture);
+}
+
+int make_document_picture(const SyntaxTree &tree, TreePicture &picture)
+{
+    return make_picture(tree, nullptr, picture);
+}

@@ -1,0 +1,148 @@
+// The words of the program, of the tree picture and of vorn-render, and the lines of a refusal.
+#include "words/words.h"
+
+#include <cstdio>
+
+const char HEADER_LABEL[] = "Vyrok: ";
+
+const char BUTTON_QUIT[] = "Koniec";
+const char BUTTON_INFO[] = "Info";
+const char BUTTON_EXPORT[] = "Export";
+const char BUTTON_SAVE[] = "Ulozit";
+const char BUTTON_LOAD[] = "Nahrat";
+const char BUTTON_EDIT[] = "Vyrok";
+const char BUTTON_INTRO[] = "Uvod";
+const char BUTTON_TREE[] = "Strom";
+
+const char ALERT_BUTTON[] = "&OK";
+const char INFO_TITLE[] = "Informacie o programe";
+const char INFO_LINE[] = "Na tejto sekcii sa stale pracuje.";
+const char ERROR_TITLE[] = "Chyba";
+const char CANNOT_WRITE_LINE[] = "Nemozem zapisovat do suboru!";
+const char CANNOT_OPEN_LINE[] = "Nemozem otvorit subor!";
+const char TREE_FAILURE_TITLE[] = "Generator stromu";
+const char TREE_FAILURE_LINE[] = "Nepodarilo sa vygenerovat strom.";
+const char TREE_FAILURE_NOTE[] = "Jedna sa o chybu v programe!";
+const char NOTICE_TITLE[] = "Upozornenie";
+const char NOTHING_TO_EXPORT_LINE[] = "Najprv vyberte obrazok, ktory chcete exportovat.";
+const char VALIDATOR_TITLE[] = "Validator";
+const char VALID_LINE[] = "Vyrok vyzera byt v poriadku.";
+
+const char SELECT_EXPORT_TITLE[] = "Vyberte BMP subor pre export";
+const char SELECT_SAVE_TITLE[] = "Vyberte subor pre ulozenie";
+const char SELECT_LOAD_TITLE[] = "Vyberte subor pre nacitanie";
+
+const char LOADING_TEXT[] = "Nahravam data";
+const char NO_GRAPHICS_MODE[] = "Can't set graphics mode!";
+const char NO_SCREEN_MEMORY[] = "Nedostatok pamate pre obrazovku!";
+const char NO_ARCHIVE[] = "Nemozem najst datovy subor!";
+
+const char EDITOR_TITLE[] = "Editacia vyroku";
+const char EDITOR_TITLE_UNDERLINE[] = "_______________";
+const char EDITOR_FIELD_LABEL[] = "Vyrok:";
+const char EDITOR_OK[] = "OK";
+const char EDITOR_VALIDATE[] = "Validate";
+
+static const char EMPTY_LINE[] = "Vyrok musi obsahovat aspon jeden atom!";
+static const char NO_MEMORY_LINE[] = "Nedostatok pamate!";
+static const char POSITION_FORMAT[] = "Chyba je pri %d. znaku vyroku.";
+
+RefusalLines refusal_lines(const Refusal &refusal)
+{
+    RefusalLines lines = {VALIDATOR_TITLE, ""};
+    switch (refusal.kind) {
+    case REFUSAL_EMPTY:
+        snprintf(lines.reason, sizeof lines.reason, "%s", EMPTY_LINE);
+        break;
+    case REFUSAL_NO_MEMORY:
+        snprintf(lines.reason, sizeof lines.reason, "%s", NO_MEMORY_LINE);
+        break;
+    case REFUSAL_AT_POSITION:
+        // The user counts characters from 1.
+        snprintf(lines.reason, sizeof lines.reason, POSITION_FORMAT, refusal.position + 1);
+        break;
+    case REFUSAL_NONE:
+        lines.title = "";
+        break;
+    }
+    return lines;
+}
+
+const char RENDER_USAGE[] =
+    "Usage: vorn-render [OPTION...] PROPOSITION\n"
+    "       vorn-render [OPTION...] -f FILE.vrn\n"
+    "       vorn-render --format FORMAT [OPTION...] -f FILE.vrn -f FILE.vrn...\n"
+    "Validates the proposition as the editor does and prints its fully parenthesised formula;\n"
+    "with -o it writes the tree picture too, and for several -f FILE the picture of each.\n"
+    "  -o FILE          write the tree picture to FILE in the format its extension names:\n"
+    "                   .bmp, .svg, .pdf, .png, .dot, .tex (a LaTeX document drawing it\n"
+    "                   with TikZ) or .json (the tree as data), in any case; -o - writes an\n"
+    "                   SVG, DOT, TeX or JSON picture to standard output, which then holds\n"
+    "                   nothing else\n"
+    "  --format FORMAT  bmp, svg, pdf, png, dot, tex or json, whatever the extension of FILE\n"
+    "  --background white|none\n"
+    "                   what an SVG, PDF, PNG or TeX picture has under its ink: white paper\n"
+    "                   (the default) or nothing, transparent\n"
+    "  --depth 16|24    colour depth of a BMP picture (16 by default)\n"
+    "  --scale N        PNG pixels a picture pixel, 1 to 8 (1 by default); the PNG prints\n"
+    "                   at 72 x N dots per inch, the same size at every scale\n"
+    "  --nodes          also print one line per node, INDEX CODE PARENT LEFT RIGHT X Y,\n"
+    "                   then one line per atom, atom NUMBER NAME, then extent MAX_X MAX_Y\n"
+    "  -f FILE          read the proposition from the first line of FILE; given more than\n"
+    "                   once (or with --out-dir), it writes each file's picture named after\n"
+    "                   it with the format's extension (p.vrn gives p.svg) and prints the\n"
+    "                   picture's path on a line of its own; --format is needed then, -o and\n"
+    "                   --nodes are not taken, and refusals go to standard error by file\n"
+    "  --out-dir DIR    the folder the pictures of -f FILE go to (by default each file's own)\n"
+    "  --               end of the options; the next argument is the proposition\n"
+    "  --help           print this text\n"
+    "  --version        print the program's name and version\n"
+    "The fonts are built in: no resource archive (Vorn.dat) is read.\n";
+const char RENDER_WRITTEN_FORMAT[] = "This build writes %s pictures.\n";
+const char RENDER_EXIT_STATUS[] =
+    "Exit status: 0 valid, 1 proposition refused, 2 usage error or a file that cannot be\n"
+    "read or written; for several files 2 if any file could not be read or written, else 1\n"
+    "if any proposition was refused, else 0.\n";
+const char RENDER_VERSION_FORMAT[] = "vorn-render %s\n";
+const char RENDER_TROUBLE_FORMAT[] = "vorn-render: %s\n";
+const char RENDER_USAGE_ERROR_FORMAT[] = "vorn-render: %s (see vorn-render --help)\n";
+const char RENDER_FILE_FORMAT[] = "vorn-render: '%s': ";
+const char RENDER_REFUSAL_FORMAT[] = "%s: %s\n";
+
+const char CANNOT_WRITE_STANDARD_OUTPUT[] = "cannot write standard output";
+const char CANNOT_START_LIBRARY[] = "cannot start the graphics library";
+const char CANNOT_MAKE_PICTURE[] = "cannot make the picture: not enough memory";
+const char CANNOT_READ_FORMAT[] = "cannot read '%s'";
+const char CANNOT_READ_FONT_FORMAT[] = "cannot read the font '%s'";
+const char CANNOT_WRITE_FORMAT[] = "cannot write '%s'";
+
+const char OPTION_UNKNOWN_FORMAT[] = "unknown option '%s'";
+const char OPTION_NEEDS_VALUE_FORMAT[] = "option '%s' needs a value";
+const char OPTION_TWICE_FORMAT[] = "option '%s' given twice";
+const char DEPTH_REFUSED_FORMAT[] = "--depth must be 16 or 24, not '%s'";
+const char SCALE_REFUSED_FORMAT[] = "--scale must be 1 to %d, not '%s'";
+const char BACKGROUND_REFUSED_FORMAT[] = "--background must be white or none, not '%s'";
+const char BACKGROUND_NOT_TAKEN_FORMAT[] = "--background is taken by %s pictures, not by %s";
+const char FORMAT_REFUSED_FORMAT[] = "--format must be %s, not '%s'";
+const char EXTENSION_REFUSED_FORMAT[] =
+    "no picture format for '%s': its extension must be %s (in any case), or give --format";
+const char FORMAT_NOT_WRITTEN_FORMAT[] = "this build does not write %s pictures; it writes %s";
+const char STREAM_NEEDS_FORMAT[] = "-o - needs --format svg, dot, tex or json";
+const char STREAM_REFUSED_FORMAT[] =
+    "-o - writes svg, dot, tex or json to standard output, not %s";
+const char STREAM_WITH_NODES[] =
+    "--nodes cannot go with -o -, which writes the picture to standard output";
+const char BATCH_WITH_OUTPUT[] =
+    "-o cannot go with several -f FILE or --out-dir: each picture is named after its file";
+const char BATCH_WITH_NODES[] = "--nodes cannot go with several -f FILE or --out-dir";
+const char BATCH_NEEDS_FORMAT[] = "several -f FILE or --out-dir need --format FORMAT";
+const char OUT_DIR_WITHOUT_FILES[] = "--out-dir goes with -f FILE, not a proposition";
+const char PROPOSITION_AND_FILE[] = "give either a proposition or -f FILE, not both";
+const char PROPOSITION_TOO_LONG_FORMAT[] = "the proposition is longer than %d characters";
+const char ARGUMENT_AFTER_FORMAT[] = "unexpected argument '%s' after the proposition";
+const char NO_PROPOSITION[] = "no proposition: give one, or -f FILE";
+
+const char NO_OUT_DIR_FORMAT[] = "no folder '%s' to write the pictures to";
+const char PICTURES_COLLIDE_FORMAT[] = "the pictures of '%s' and '%s' would both be '%s'";
+const char PICTURE_REPLACES_FORMAT[] =
+    "the picture of '%s' would replace the proposition file '%s'";

@@ -1,0 +1,123 @@
+// Every text a user reads, each once: the program's and the picture's Slovak, vorn-render's.
+#pragma once
+
+#include "model/parser.h"
+
+// ---- The picture and the intro page -------------------------------------------------------------
+
+extern const char HEADER_LABEL[]; // before the formula in the tree picture's header
+// The intro page as tools/ lays it out into the archive's picture, a line each: "# " a title,
+// "## " a heading, "@rule", "@right" (the right column), "@example PROPOSITION", an empty line
+// (half a line's gap), else text, where a TAB ends a bold name and {and} {or} {not} {alfa}
+// {beta} {gama} {delta} are symbol glyphs.
+extern const char INTRO_PAGE[];
+
+// ---- The side panel -----------------------------------------------------------------------------
+
+extern const char BUTTON_QUIT[];
+extern const char BUTTON_INFO[];
+extern const char BUTTON_EXPORT[];
+extern const char BUTTON_SAVE[];
+extern const char BUTTON_LOAD[];
+extern const char BUTTON_EDIT[];
+extern const char BUTTON_INTRO[];
+extern const char BUTTON_TREE[];
+
+// ---- Message boxes: a title, then one or two lines ----------------------------------------------
+
+extern const char ALERT_BUTTON[]; // the one button of every message box, its shortcut marked
+enum { ALERT_SHORTCUT = 'o' };    // the key that presses it
+
+extern const char INFO_TITLE[];
+extern const char INFO_LINE[];
+extern const char ERROR_TITLE[];
+extern const char CANNOT_WRITE_LINE[];
+extern const char CANNOT_OPEN_LINE[];
+extern const char TREE_FAILURE_TITLE[];
+extern const char TREE_FAILURE_LINE[];
+extern const char TREE_FAILURE_NOTE[];
+extern const char NOTICE_TITLE[];
+extern const char NOTHING_TO_EXPORT_LINE[];
+extern const char VALIDATOR_TITLE[]; // over every verdict of the editor
+extern const char VALID_LINE[];
+
+// ---- The file selector's titles -----------------------------------------------------------------
+
+extern const char SELECT_EXPORT_TITLE[];
+extern const char SELECT_SAVE_TITLE[];
+extern const char SELECT_LOAD_TITLE[];
+
+// ---- Start-up ---------------------------------------------------------------------------------
+
+extern const char LOADING_TEXT[]; // in the box shown while the archive loads
+extern const char NO_GRAPHICS_MODE[];
+extern const char NO_SCREEN_MEMORY[];
+extern const char NO_ARCHIVE[];
+
+// ---- The editor -------------------------------------------------------------------------------
+
+extern const char EDITOR_TITLE[];
+extern const char EDITOR_TITLE_UNDERLINE[]; // as long as the title
+extern const char EDITOR_FIELD_LABEL[];
+extern const char EDITOR_OK[];
+extern const char EDITOR_VALIDATE[];
+
+// ---- A refusal of validation --------------------------------------------------------------------
+
+enum { REFUSAL_LINE_SIZE = 48 }; // the longest line, with the largest int as its number
+
+struct RefusalLines {
+    const char *title;              // the first line, VALIDATOR_TITLE
+    char reason[REFUSAL_LINE_SIZE]; // the second line
+};
+
+// The message box lines of refusal; a position is named 1-based. For REFUSAL_NONE both lines
+// are empty.
+RefusalLines refusal_lines(const Refusal &refusal);
+
+// ---- vorn-render ------------------------------------------------------------------------------
+// A _FORMAT is a printf format whose conversions its comment names, in their order.
+
+extern const char RENDER_USAGE[];              // before the formats this build writes
+extern const char RENDER_WRITTEN_FORMAT[];     // %s: the formats this build writes
+extern const char RENDER_EXIT_STATUS[];        // the end of the usage
+extern const char RENDER_VERSION_FORMAT[];     // %s: the version
+extern const char RENDER_TROUBLE_FORMAT[];     // %s: the reason, one line of standard error
+extern const char RENDER_USAGE_ERROR_FORMAT[]; // %s: what is wrong with the command line
+extern const char RENDER_FILE_FORMAT[];        // %s: a file of a batch, before its refusal
+extern const char RENDER_REFUSAL_FORMAT[];     // %s %s: a refusal's two lines on one
+
+extern const char CANNOT_WRITE_STANDARD_OUTPUT[];
+extern const char CANNOT_START_LIBRARY[];
+extern const char CANNOT_MAKE_PICTURE[];
+extern const char CANNOT_READ_FORMAT[];        // %s: a proposition file
+extern const char CANNOT_READ_FONT_FORMAT[];   // %s: the font file
+extern const char CANNOT_WRITE_FORMAT[];       // %s: a picture file
+
+// The command line.
+extern const char OPTION_UNKNOWN_FORMAT[];      // %s: the option
+extern const char OPTION_NEEDS_VALUE_FORMAT[];  // %s: the option
+extern const char OPTION_TWICE_FORMAT[];        // %s: the option
+extern const char DEPTH_REFUSED_FORMAT[];       // %s: the value given
+extern const char SCALE_REFUSED_FORMAT[];       // %d: the largest scale; %s: the value given
+extern const char BACKGROUND_REFUSED_FORMAT[];  // %s: the value given
+extern const char BACKGROUND_NOT_TAKEN_FORMAT[]; // %s: the formats with paper; %s: the format
+extern const char FORMAT_REFUSED_FORMAT[];      // %s: the format names; %s: the value given
+extern const char EXTENSION_REFUSED_FORMAT[];   // %s: the file; %s: the extensions
+extern const char FORMAT_NOT_WRITTEN_FORMAT[];  // %s: the format; %s: the ones written
+extern const char STREAM_NEEDS_FORMAT[];
+extern const char STREAM_REFUSED_FORMAT[];      // %s: the format given
+extern const char STREAM_WITH_NODES[];
+extern const char BATCH_WITH_OUTPUT[];
+extern const char BATCH_WITH_NODES[];
+extern const char BATCH_NEEDS_FORMAT[];
+extern const char OUT_DIR_WITHOUT_FILES[];
+extern const char PROPOSITION_AND_FILE[];
+extern const char PROPOSITION_TOO_LONG_FORMAT[]; // %d: the longest proposition
+extern const char ARGUMENT_AFTER_FORMAT[];       // %s: the argument
+extern const char NO_PROPOSITION[];
+
+// A batch.
+extern const char NO_OUT_DIR_FORMAT[];           // %s: the folder
+extern const char PICTURES_COLLIDE_FORMAT[];     // %s %s: two files; %s: their one picture
+extern const char PICTURE_REPLACES_FORMAT[];     // %s: a file; %s: the file it would replace

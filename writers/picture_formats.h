@@ -1,0 +1,56 @@
+// The formats the tree picture is written in, and the results of writing one.
+#pragma once
+
+#include <string>
+
+enum {
+    PNG_SCALE_LIMIT = 8, // a PNG is 1 to this many pixels a picture pixel, each way
+};
+
+enum PictureFormat {
+    FORMAT_NONE = -1,
+    FORMAT_BMP,
+    FORMAT_SVG,
+    FORMAT_PDF,
+    FORMAT_PNG,
+    FORMAT_DOT,
+    FORMAT_TEX,
+    FORMAT_JSON,
+};
+
+// What lies under the picture's ink in the formats that have paper: white, or nothing (the
+// page or the pixels are transparent there).
+enum PictureBackground { BACKGROUND_WHITE, BACKGROUND_NONE };
+
+struct PictureFormatInfo {
+    char name[5];      // as --format takes it
+    char extension[6]; // with its dot, as the pictures of a batch are named
+    bool written;      // this build writes it (PDF and PNG need the cairo build)
+    bool streamed;     // it is text and may go to standard output
+    bool has_paper;    // it takes --background
+};
+
+// The format of name, in any case, or FORMAT_NONE.
+PictureFormat picture_format_named(const char *name);
+// The format that path's extension names, in any case, or FORMAT_NONE.
+PictureFormat picture_format_of_path(const char *path);
+const PictureFormatInfo &picture_format_info(PictureFormat format);
+// "bmp, svg, pdf, png, dot, tex or json": the names of every format; "bmp, svg, ... and json":
+// of those this build writes; "svg, pdf, png and tex": of those that take a background.
+std::string picture_format_names();
+std::string written_format_names();
+std::string paper_format_names();
+// ".bmp, .svg, .pdf, .png, .dot, .tex or .json".
+std::string picture_format_extensions();
+// The background named name ("white" or "none", in any case); false when it names none.
+bool picture_background_named(const char *name, PictureBackground &background);
+
+// What writing a picture gives.
+enum {
+    PICTURE_OK = 0,
+    PICTURE_CANNOT_CREATE = -1, // no file can be made there (errno tells why)
+    PICTURE_CANNOT_WRITE = -2,  // no room, or a write failed; nothing was left behind (see
+                                // files/replace_file.h for the one file written in place)
+    PICTURE_NO_MEMORY = -3,     // the band bitmap cannot be made; no file was touched
+    PICTURE_NO_FONT = -4,       // the font file of a document format cannot be read
+};

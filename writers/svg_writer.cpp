@@ -1,0 +1,120 @@
+// SVG of the tree picture: one SVG px a pixel, the viewBox the picture's size, text as text.
+#include "writers/svg_writer.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <new>
+
+namespace {
+
+enum { ELEMENT_SIZE = 320 }; // the longest element written with its numbers
+
+struct Svg {
+    std::string &out;
+
+    __attribute__((format(printf, 2, 3))) void put(const char *format, ...)
+    {
+        char buffer[ELEMENT_SIZE];
+        va_list args;
+        va_start(args, format);
+        vsnprintf(buffer, sizeof buffer, format, args);
+        va_end(args);
+        out += buffer;
+    }
+
+    // Text escaped for XML. Bytes from 0x80 up are passed on as the UTF-8 they are part of,
+    // unless ascii_only; control characters, which XML does not allow, become '?'.
+    void text(const char *text, bool ascii_only)
+    {
+        for (const char *p = text; *p != '\0'; ++p) {
+            const unsigned char byte = static_cast<unsigned char>(*p);
+            switch (*p) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default:
+                out += byte < 0x20 || byte == 0x7F || (ascii_only && byte >= 0x80) ? '?' : *p;
+            }
+        }
+    }
+};
+
+// The raster's one-pixel lines cover whole pixels, so every stroke runs through pixel centres,
+// where it is crisp and lands on the raster's pixels.
+double centre(int pixel)
+{
+    return pixel + 0.5;
+}
+
+// The strokes first, then the texts: the header as one <text> from its start, which its reader
+// lays out by the font's own advances and kerning, and each label centred on its box's middle
+// by its advance, on its baseline.
+struct SvgStrokes {
+    Svg &svg;
+    void line(const PictureLine &l, const PictureRect &)
+    {
+        svg.put("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/>\n", centre(l.x1),
+                centre(l.y1), centre(l.x2), centre(l.y2));
+    }
+    void box(const PictureRect &b, const PictureNode &)
+    {
+        svg.put("<rect x=\"%.1f\" y=\"%.1f\" width=\"%d\" height=\"%d\"/>\n", centre(b.left),
+                centre(b.top), b.right - b.left, b.bottom - b.top);
+    }
+    void text(const PictureText &, PictureTextPlace, const PictureRect &) {}
+};
+
+struct SvgTexts {
+    Svg &svg;
+    void text(const DocumentText &t, const PictureRect &)
+    {
+        if (t.place == IN_HEADER)
+            svg.put("<text x=\"%d\" y=\"%d\" xml:space=\"preserve\">", t.x, t.y);
+        else
+            svg.put("<text x=\"%d\" y=\"%.3f\" text-anchor=\"middle\">", t.x, t.baseline);
+        svg.text(t.text, false);
+        svg.put("</text>\n");
+    }
+};
+
+} // namespace
+
+int picture_svg(const TreePicture &picture, const char *title, PictureBackground background,
+                std::string &out)
+{
+    try {
+        out.clear();
+        Svg svg{out};
+        const int w = picture.width, h = picture.height;
+        // The viewBox also cuts off a header wider than the picture, as the raster cuts it.
+        // Read aloud, the picture is its title, the proposition as typed, and its description,
+        // the formula with its symbols.
+        svg.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
+                "viewBox=\"0 0 %d %d\" role=\"img\" aria-labelledby=\"tree-title\" "
+                "aria-describedby=\"tree-desc\">\n<title id=\"tree-title\">",
+                w, h, w, h);
+        svg.text(title, true);
+        svg.put("</title>\n<desc id=\"tree-desc\">");
+        svg.text(picture.shown_formula.c_str(), false);
+        svg.put("</desc>\n");
+        if (background == BACKGROUND_WHITE)
+            svg.put("<rect width=\"%d\" height=\"%d\" fill=\"white\"/>\n", w, h);
+        svg.put("<g fill=\"none\" stroke=\"black\" stroke-width=\"1\" "
+                "stroke-linecap=\"square\">\n");
+        SvgStrokes strokes{svg};
+        visit_picture(picture, EVERYWHERE, strokes);
+        svg.put("</g>\n<g font-family=\"'DejaVu Sans', sans-serif\" font-size=\"%dpx\" "
+                "fill=\"black\">\n",
+                TEXT_EM_PIXELS);
+        SvgTexts texts{svg};
+        visit_document_texts(picture, EVERYWHERE, texts);
+        svg.put("</g>\n</svg>\n");
+    } catch (const std::bad_alloc &) {
+        out.clear();
+        return -1;
+    }
+    return 0;
+}
