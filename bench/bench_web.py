@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The page in headless Chromium: from an input event to the page's DOM updated and laid out
-(a forced layout, no wait for a frame), beside the same event on a bare field; from opening
-index.html#p=... to the result shown; and the page's size compressed with gzip. It measures
+(a forced layout, no wait for a frame), the picture's window included, beside the same event on
+a bare field; from opening index.html#p=... to its picture shown; and the page's size compressed
+with gzip. It measures
 and prints; it fails only when it cannot run.
 
     bench/bench_web.py build-web/index.html     (after make web)
@@ -19,11 +20,15 @@ from browser import Browser  # noqa: E402
 
 SMALL = "a & (b | !c)"
 LARGEST = "&".join(["a"] * 255)  # 509 characters, the picture of 509 boxes
+# Each input alternates between a text and its other: valid both, of the same tree's shape with
+# another name in its last leaf.
+SMALL_OTHER = "a & (b | !d)"
+LARGEST_OTHER = LARGEST[:-1] + "b"
 INPUTS = 300                     # input events measured per row, after as many to warm up
 LOADS = 15                       # page loads measured per row
 
-# Each input alternates between two texts, so that every event changes what the page shows;
-# the layout is forced by reading a box's size.
+# Each input alternates between two texts, so that every event changes the picture the page
+# shows; the layout is forced by reading a box's size.
 INPUT_LOOP = """
 const [texts, count, bare] = arguments;
 let field = document.getElementById('proposition');
@@ -47,12 +52,13 @@ return times;
 """
 
 # Installed before the page's own scripts: the time from the navigation's start to the first
-# moment the page shows the proposition's formula or refusal, laid out.
+# moment the page shows the proposition's picture (its boxes in the DOM) or its refusal, laid out.
 SHOWN_OBSERVER = """
 new MutationObserver((changes, observer) => {
-  const formula = document.getElementById('formula');
+  const picture = document.getElementById('picture');
   const refusal = document.getElementById('refusal');
-  if ((formula && formula.textContent) || (refusal && refusal.textContent)) {
+  if ((picture && picture.dataset.formula && picture.querySelector('rect')) ||
+      (refusal && refusal.textContent)) {
     document.body.getBoundingClientRect();
     window.vornShownAt = performance.now();
     observer.disconnect();
@@ -96,19 +102,20 @@ def main():
     try:
         version = browser.driver.capabilities.get("browserVersion", "?")
         rows = [
-            (f"input to DOM laid out, '{SMALL}'", input_row(browser, [SMALL, SMALL[:-1] + "d"]),
+            (f"input to DOM laid out, '{SMALL}'", input_row(browser, [SMALL, SMALL_OTHER]),
              "<= 2 ms"),
             ("input to DOM laid out, bare field (yardstick)",
-             input_row(browser, [SMALL, SMALL[:-1] + "d"], bare=True), ""),
+             input_row(browser, [SMALL, SMALL_OTHER], bare=True), ""),
             ("input to DOM laid out, largest (509 characters)",
-             input_row(browser, [LARGEST, LARGEST[:-1] + "b"]), "<= 16 ms"),
+             input_row(browser, [LARGEST, LARGEST_OTHER]), "<= 16 ms"),
         ]
         browser.driver.execute_cdp_cmd("Page.enable", {})
         browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                        {"source": SHOWN_OBSERVER})
         rows += [
-            (f"open index.html#p=... to shown, '{SMALL}'", open_row(browser, SMALL), ""),
-            ("open index.html#p=... to shown, largest", open_row(browser, LARGEST), "<= 300 ms"),
+            (f"open index.html#p=... to picture shown, '{SMALL}'", open_row(browser, SMALL), ""),
+            ("open index.html#p=... to picture shown, largest", open_row(browser, LARGEST),
+             "<= 300 ms"),
         ]
     finally:
         browser.close()

@@ -74,6 +74,55 @@ TEST_F(Documents, SvgEscapesEveryTextAndTheReaderGetsItBack)
     EXPECT_EQ(xpath("a.svg", "string((//*[local-name()='text'])[3])"), "\u2227");
 }
 
+int count_of(const std::string &text, const char *what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// A window's SVG items: those that meet its rectangle, each as the whole document writes it.
+TEST(SvgItems, AreTheItemsMeetingTheWindowAsTheDocumentWritesThem)
+{
+    struct Window {
+        PictureRect rect;
+        int boxes, lines, texts; // the rule is a line, the header and each label a text
+        bool header;
+    };
+    const Window windows[] = {
+        {EVERYWHERE, 2, 2, 3, true},
+        {{0, 0, 699, 29}, 0, 0, 1, true},     // above the rule: the header alone
+        {{0, 30, 5, 30}, 0, 1, 0, false},     // the rule's first pixels
+        {{60, 120, 70, 135}, 1, 0, 1, false}, // the second box's corner and its label's reach
+        {{50, 100, 50, 100}, 0, 1, 0, false}, // one pixel of the line between the boxes
+        {{700, 0, 900, 600}, 0, 0, 0, false}, // right of the picture
+        {{10, 10, 5, 5}, 0, 0, 0, false},     // an empty rectangle
+    };
+    const TreePicture picture = awkward_picture();
+    std::string document, items;
+    ASSERT_EQ(picture_svg(picture, "p", BACKGROUND_NONE, document), 0);
+    for (const Window &w : windows) {
+        SCOPED_TRACE(testing::Message() << w.rect.left << "," << w.rect.top << " " << w.rect.right
+                                        << "," << w.rect.bottom);
+        ASSERT_EQ(picture_svg_items(picture, w.rect, items), 0);
+        EXPECT_EQ(count_of(items, "<rect "), w.boxes);
+        EXPECT_EQ(count_of(items, "<line "), w.lines);
+        EXPECT_EQ(count_of(items, "<text "), w.texts);
+        EXPECT_EQ(count_of(items, "Vyrok: &lt;a&amp;b&gt;"), w.header ? 1 : 0);
+        EXPECT_EQ(count_of(items, "<g "), 2) << "the strokes' and the texts' groups";
+        // Every line of the window is one of the document's.
+        for (size_t start = 0, end; (end = items.find('\n', start)) != std::string::npos;
+             start = end + 1)
+            EXPECT_NE(document.find(items.substr(start, end - start + 1)), std::string::npos)
+                << items.substr(start, end - start);
+    }
+    // The whole picture's items are the document's after its description.
+    ASSERT_EQ(picture_svg_items(picture, EVERYWHERE, items), 0);
+    EXPECT_EQ(document.substr(document.find("</desc>\n") + 8), items + "</svg>\n");
+    EXPECT_NE(items.find(">x&quot;&lt;&amp;&gt;&apos;\\y</text>"), std::string::npos) << items;
+}
+
 // Every TeX special of the texts is set as the character it is: pdflatex takes the document
 // and pdftotext gives the texts back (TeX sets ' as a right quote).
 TEST_F(Documents, TexEscapesEveryTextAndPdflatexSetsIt)

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the one-file page: web/index.html with its style sheet, its scripts and the module
-written into it, and the intro page's words (assets/intro.txt) as its subtitle, hint and help."""
+written into it, and the intro page's words (INTRO_PAGE in words/intro_page.cpp) as its subtitle,
+hint and help."""
 
 import argparse
 import html
@@ -22,12 +23,19 @@ def fail(message):
     sys.exit(f"assemble_page: {message}")
 
 
+def intro_text(path):
+    """The text of INTRO_PAGE, the one raw string literal that the file defines it with."""
+    found = re.findall(r'^const char INTRO_PAGE\[\] = R"\((.*?)\)";$',
+                       path.read_text(encoding="ascii"), re.DOTALL | re.MULTILINE)
+    if len(found) != 1:
+        fail(f"{path}: no INTRO_PAGE defined as one raw string literal")
+    return found[0]
+
+
 def read_intro(path):
     """The title, the subtitle (the first heading) and the sections: (heading, lines)."""
     title, sections = None, []
-    for line in path.read_text(encoding="ascii").splitlines():
-        if line.startswith(";"):
-            continue
+    for line in intro_text(path).splitlines():
         if line.startswith("## "):
             sections.append((line[3:], []))
         elif line.startswith("# "):

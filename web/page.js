@@ -20,7 +20,7 @@
     loading: "Vorn sa nacitava...",
     noModule: "Vorn sa v tomto prehliadaci nepodarilo spustit.",
     restarted: "Vo Vorne nastala vnutorna chyba; spustil sa znova.",
-    noPicture: "Obrazok stromu tato stranka zatial nekresli.",
+    noMemory: "Na obrazok stromu nie je v prehliadaci dost pamate.",
     typedCut: `Vyrok moze mat najviac ${VornText.MAX_LENGTH} znakov; zvysok sa nevlozil.`,
     linkCut: `Vyrok z odkazu bol dlhsi ako ${VornText.MAX_LENGTH} znakov; ostalo prvych ` +
              `${VornText.MAX_LENGTH}.`,
@@ -32,7 +32,6 @@
     fileUnreadable: "Subor sa neda precitat.",
     pngFailed: "Obrazok PNG sa v tomto prehliadaci nepodarilo nakreslit.",
     noPng: "Obrazok je na PNG v tomto prehliadaci prilis velky.",
-    pictureLabel: "Syntakticky strom vyroku",
   };
 
   const field = document.getElementById("proposition");
@@ -55,16 +54,20 @@
     return createVornModule().then((module) => {
       const validate = module.cwrap("vorn_set_proposition", "number", ["array"]);
       const text = (name) => module.cwrap(name, "string", []);
-      const bytesAt = (pointer) =>
-        module.HEAPU8.slice(pointer, module.HEAPU8.indexOf(0, pointer));
+      // A document's bytes as the module wrote them, up to its NUL; null for none.
+      const bytesAt = (pointer) => pointer === 0 ? null
+        : module.HEAPU8.slice(pointer, module.HEAPU8.indexOf(0, pointer));
       vorn = {
         validate: (bytes) => validate(bytes) === 0,
         title: text("vorn_refusal_title"),
         reason: text("vorn_refusal_reason"),
         position: module.cwrap("vorn_refusal_position", "number", []),
         formula: text("vorn_formula"),
+        shownFormula: text("vorn_shown_formula"),
         width: module.cwrap("vorn_picture_width", "number", []),
         height: module.cwrap("vorn_picture_height", "number", []),
+        // "" when there was no memory for them: the items are never empty, they hold their
+        // groups.
         windowSvg: module.cwrap("vorn_window_svg", "string",
                                 ["number", "number", "number", "number"]),
         documentBytes: (format) =>
@@ -88,8 +91,20 @@
 
   let viewer = null;
 
+  // Each input changes only what it changes: an element written with what it already shows
+  // would be laid out again all the same.
+  function setText(element, text) {
+    if (element.textContent !== text)
+      element.textContent = text;
+  }
+
+  function setHidden(element, hidden) {
+    if (element.hidden !== hidden)
+      element.hidden = hidden;
+  }
+
   function say(message) {
-    notice.textContent = message;
+    setText(notice, message);
   }
 
   function currentText() {
@@ -102,20 +117,21 @@
       viewer = null;
     }
     picture.removeAttribute("data-formula");
-    picture.replaceChildren();
-    picture.classList.remove("note");
-    picture.hidden = true;
+    setHidden(picture, true);
     setDocumentsEnabled(false);
   }
 
+  const pictureControls = Array.from(document.querySelectorAll("[data-download], [data-view]"))
+    .filter((control) => control.dataset.download !== "vrn");
+  let documentsEnabled = null;
+
   function setDocumentsEnabled(enabled) {
-    for (const control of document.querySelectorAll("[data-download]")) {
-      if (control.dataset.download !== "vrn")
-        control.disabled = !enabled;
-    }
-    pngScale.disabled = !enabled;
-    for (const control of document.querySelectorAll("[data-view]"))
+    if (enabled === documentsEnabled)
+      return;
+    documentsEnabled = enabled;
+    for (const control of pictureControls)
       control.disabled = !enabled;
+    pngScale.disabled = !enabled;
   }
 
   // The text as vorn-render prints it under a refusal: the proposition, and a caret under the
@@ -139,51 +155,56 @@
     echo.scrollLeft = caret.offsetLeft - echo.clientWidth / 2;
   }
 
-  function showPicture(formulaText) {
-    const width = vorn.width();
-    const height = vorn.height();
-    picture.hidden = false;
-    if (width <= 0 || height <= 0) {
-      picture.classList.add("note");
-      picture.replaceChildren(WORDS.noPicture);
-      return;
-    }
-    viewer = VornViewer.create(picture, {
-      width, height,
-      windowSvg: (left, top, w, h) => guarded(() => vorn.windowSvg(left, top, w, h)) || "",
-    }, `${WORDS.pictureLabel} ${formulaText}`);
-    picture.dataset.formula = formulaText;
-    offerPngScales(width, height);
-    setDocumentsEnabled(true);
+  // The viewer's items; none while a new instance of the module starts.
+  function windowSvg(left, top, width, height) {
+    if (vorn === null)
+      return "";
+    const part = guarded(() => vorn.windowSvg(left, top, width, height));
+    if (part === "")
+      say(WORDS.noMemory);
+    return part || "";
   }
 
+  // The picture of the text just validated, in the viewer that the last one was shown in; the
+  // viewer keeps its place and scale.
+  function showPicture(text, parenthesised) {
+    const source = {
+      width: vorn.width(), height: vorn.height(), title: text,
+      description: vorn.shownFormula(), windowSvg,
+    };
+    setHidden(picture, false);
+    if (viewer)
+      viewer.show(source);
+    else
+      viewer = VornViewer.create(picture, source);
+    picture.dataset.formula = parenthesised;
+    setDocumentsEnabled(true);
+    offerPngScales(source.width, source.height);
+  }
+
+  // The empty text: the hint; a refused one: the refusal and its echo; a valid one: its formula
+  // and its picture.
   function show(text) {
-    clearPicture();
-    echo.hidden = true;
-    echo.replaceChildren();
-    refusal.textContent = "";
-    refusal.removeAttribute("data-position");
-    formula.textContent = "";
-    formula.parentElement.hidden = true;
-    hint.hidden = text !== "";
-    if (text === "" || vorn === null)
-      return;
-    const valid = guarded(() => vorn.validate(VornText.validationBytes(text)));
-    if (valid === null)
-      return;
-    if (!valid) {
-      refusal.textContent = `${vorn.title()}: ${vorn.reason()}`;
-      const position = vorn.position();
-      if (position > 0) {
-        refusal.dataset.position = String(position);
-        showEcho(text, position);
-      }
-      return;
+    const valid = text === "" || vorn === null ? null
+      : guarded(() => vorn.validate(VornText.validationBytes(text)));
+    const position = valid === false ? vorn.position() : 0;
+    setHidden(hint, text !== "");
+    setText(refusal, valid === false ? `${vorn.title()}: ${vorn.reason()}` : "");
+    if (position > 0) {
+      refusal.dataset.position = String(position);
+      showEcho(text, position);
+    } else {
+      refusal.removeAttribute("data-position");
+      setHidden(echo, true);
+      echo.replaceChildren();
     }
-    const parenthesised = vorn.formula();
-    formula.textContent = parenthesised;
-    formula.parentElement.hidden = false;
-    showPicture(parenthesised);
+    const parenthesised = valid ? vorn.formula() : "";
+    setText(formula, parenthesised);
+    setHidden(formula.parentElement, !valid);
+    if (valid)
+      showPicture(text, parenthesised);
+    else
+      clearPicture();
   }
 
   // ---- The address and the history ----
@@ -368,18 +389,28 @@
 
   // ---- Downloads ----
 
+  // The scales whose canvas the browser can draw; the one chosen stays while it is offered.
   function offerPngScales(width, height) {
     const fitting = PNG_SCALES.filter((scale) => width * scale <= CANVAS_SIDE &&
       height * scale <= CANVAS_SIDE && width * height * scale * scale <= CANVAS_AREA);
-    pngScale.replaceChildren(...fitting.map((scale) => new Option(`${scale} x`, String(scale))));
-    document.querySelector('[data-download="png"]').title = fitting.length > 0 ? "" : WORDS.noPng;
+    const offered = Array.from(pngScale.options, (option) => Number(option.value));
+    if (offered.join() !== fitting.join()) {
+      const chosen = Number(pngScale.value);
+      pngScale.replaceChildren(...fitting.map((scale) =>
+        new Option(`${scale} x`, String(scale), false, scale === chosen)));
+    }
+    const png = document.querySelector('[data-download="png"]');
+    png.title = fitting.length > 0 ? "" : WORDS.noPng;
+    png.disabled = fitting.length === 0;
+    pngScale.disabled = fitting.length === 0;
   }
 
   function downloadPng() {
     const scale = Number(pngScale.value);
     const svg = guarded(() => vorn.documentBytes("svg"));
     if (!svg || !scale) {
-      say(WORDS.noPng);
+      if (vorn)
+        say(svg ? WORDS.noPng : WORDS.noMemory);
       return;
     }
     const width = vorn.width() * scale;
@@ -417,8 +448,10 @@
         downloadPng();
       } else if (vorn) {
         const bytes = guarded(() => vorn.documentBytes(format));
-        if (bytes && bytes.length > 0)
+        if (bytes)
           download(`${baseName}.${DOCUMENTS[format].extension}`, bytes, DOCUMENTS[format].type);
+        else if (vorn)
+          say(WORDS.noMemory);
       }
     });
   }

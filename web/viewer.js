@@ -11,26 +11,98 @@ const VornViewer = (() => {
   const MARGIN = 0.5;        // the fetched area reaches this many views beyond each side
   const REFETCH_AREA = 9;    // a fetched area this many times the view's is fetched again
 
-  // source: { width, height, windowSvg(left, top, width, height) } in picture pixels; the
-  // string holds the SVG elements of the items that meet that rectangle.
-  function create(container, source, label) {
+  // An SVG attribute written with the value it holds lays its whole picture out again.
+  function setAttribute(element, name, value) {
+    if (element.getAttribute(name) !== value)
+      element.setAttribute(name, value);
+  }
+
+  // An element's key among its siblings: a group's is its own attributes, whose children are
+  // matched one by one; any other element's is its whole markup.
+  function keyOf(element) {
+    if (element.vornKey === undefined) {
+      element.vornKey = element.localName === "g"
+        ? Array.from(element.attributes, (a) => `${a.name}=${a.value}`).join(" ")
+        : element.outerHTML;
+    }
+    return element.vornKey;
+  }
+
+  // Makes live's children those of fresh, in fresh's order, keeping every child of live that
+  // has its twin in fresh: an element left in place is not laid out again, so a window that
+  // differs little from the last costs little.
+  function replaceItems(live, fresh) {
+    const old = new Map();
+    for (const child of live.children) {
+      const twins = old.get(keyOf(child));
+      if (twins)
+        twins.push(child);
+      else
+        old.set(keyOf(child), [child]);
+    }
+    const wanted = Array.from(fresh.children, (child) => {
+      const twins = old.get(keyOf(child));
+      if (!twins || twins.length === 0)
+        return child;
+      const kept = twins.shift();
+      if (kept.localName === "g")
+        replaceItems(kept, child);
+      return kept;
+    });
+    for (const twins of old.values()) {
+      for (const child of twins)
+        child.remove();
+    }
+    let next = live.firstElementChild;
+    for (const node of wanted) {
+      if (node === next)
+        next = next.nextElementSibling;
+      else
+        live.insertBefore(node, next);
+    }
+  }
+
+  // source: { width, height, title, description, windowSvg(left, top, width, height) }, in
+  // picture pixels; the string holds the SVG elements of the items that meet that rectangle.
+  // Read aloud, the picture is its title and its description.
+  function create(container, first) {
     const svg = document.createElementNS(SVG, "svg");
     svg.setAttribute("class", "viewer");
     svg.setAttribute("role", "img");
-    svg.setAttribute("aria-label", label);
+    const title = document.createElementNS(SVG, "title");
+    const description = document.createElementNS(SVG, "desc");
+    title.id = `${container.id}-title`;
+    description.id = `${container.id}-description`;
+    svg.setAttribute("aria-labelledby", title.id);
+    svg.setAttribute("aria-describedby", description.id);
+    // The picture's own viewport cuts off what reaches past its edges (a header wider than the
+    // picture), as the document's viewBox does.
+    const paper = document.createElementNS(SVG, "svg");
+    paper.setAttribute("overflow", "hidden");
     const items = document.createElementNS(SVG, "g");
-    svg.appendChild(items);
+    const parsed = document.createElementNS(SVG, "g"); // never in the page
+    paper.appendChild(items);
+    svg.append(title, description, paper);
     container.replaceChildren(svg);
     // Focusable, so that the keys reach it.
     container.tabIndex = 0;
 
+    let source = first;
     const view = { scale: 1, left: 0, top: 0 };
     let fetched = null; // { left, top, width, height } whose items the DOM holds
     const pointers = new Map();
     let gesture = null;
 
+    // The window's size, read when the viewer starts and whenever it changes: reading it on
+    // every update would lay the page out once more.
+    let windowSize = null;
+
+    function measure() {
+      windowSize = { width: container.clientWidth || 1, height: container.clientHeight || 1 };
+    }
+
     function size() {
-      return { width: container.clientWidth || 1, height: container.clientHeight || 1 };
+      return windowSize;
     }
 
     function fitScale() {
@@ -42,15 +114,18 @@ const VornViewer = (() => {
       return Math.min(fitScale(), 1);
     }
 
-    // Keeps the picture in the window: a picture narrower than the window stands in its middle.
+    // Keeps the picture in the window: a picture narrower than the window stands in its middle,
+    // moved by whole screen pixels, so that its one-pixel strokes stay on the screen's pixels.
     function clamp() {
       const s = size();
       view.scale = Math.min(MAX_SCALE, Math.max(minScale(), view.scale));
       const shownWidth = s.width / view.scale;
       const shownHeight = s.height / view.scale;
-      view.left = shownWidth >= source.width ? (source.width - shownWidth) / 2
+      const middle = (extent, shownExtent) =>
+        Math.round((extent - shownExtent) / 2 * view.scale) / view.scale;
+      view.left = shownWidth >= source.width ? middle(source.width, shownWidth)
         : Math.min(source.width - shownWidth, Math.max(0, view.left));
-      view.top = shownHeight >= source.height ? (source.height - shownHeight) / 2
+      view.top = shownHeight >= source.height ? middle(source.height, shownHeight)
         : Math.min(source.height - shownHeight, Math.max(0, view.top));
     }
 
@@ -71,7 +146,7 @@ const VornViewer = (() => {
     function update() {
       clamp();
       const seen = shown();
-      svg.setAttribute("viewBox", `${seen.left} ${seen.top} ${seen.width} ${seen.height}`);
+      setAttribute(svg, "viewBox", `${seen.left} ${seen.top} ${seen.width} ${seen.height}`);
       const needed = {
         left: Math.max(0, seen.left), top: Math.max(0, seen.top),
         width: Math.min(source.width, seen.width), height: Math.min(source.height, seen.height),
@@ -85,7 +160,9 @@ const VornViewer = (() => {
       const bottom = Math.min(source.height,
                               Math.ceil(needed.top + (1 + MARGIN) * needed.height));
       fetched = { left, top, width: right - left, height: bottom - top };
-      items.innerHTML = source.windowSvg(left, top, right - left, bottom - top);
+      parsed.innerHTML = source.windowSvg(left, top, right - left, bottom - top);
+      replaceItems(items, parsed);
+      parsed.replaceChildren();
     }
 
     // Scales by factor about the point (x, y) of the container, which stays where it is.
@@ -159,6 +236,8 @@ const VornViewer = (() => {
       event.preventDefault();
     }, { passive: false });
 
+    // Taken off the container with the viewer, which the page keeps for the next one.
+    const containerListeners = new AbortController();
     container.addEventListener("keydown", (event) => {
       const step = event.shiftKey ? 4 * KEY_STEP : KEY_STEP;
       const s = size();
@@ -174,13 +253,30 @@ const VornViewer = (() => {
       else
         return;
       event.preventDefault();
+    }, { signal: containerListeners.signal });
+
+    // A new picture in the same window, which keeps its place and scale as far as the picture
+    // lets it.
+    function show(next) {
+      source = next;
+      title.textContent = source.title;
+      description.textContent = source.description;
+      setAttribute(paper, "width", String(source.width));
+      setAttribute(paper, "height", String(source.height));
+      fetched = null;
+      update();
+    }
+
+    const resized = new ResizeObserver(() => {
+      measure();
+      update();
     });
-
-    const resized = new ResizeObserver(() => update());
     resized.observe(container);
+    measure();
 
-    update();
+    show(first);
     return {
+      show,
       fit() {
         view.scale = fitScale();
         update();
@@ -192,6 +288,7 @@ const VornViewer = (() => {
       view: () => ({ ...view }),
       close() {
         resized.disconnect();
+        containerListeners.abort();
         container.removeAttribute("tabindex");
         container.replaceChildren();
       },

@@ -1,52 +1,60 @@
-// The page's way into the model: C functions that the page's script calls through cwrap, which
-// validate the field's bytes and give back the refusal's words or the formula.
+// The page's way into the core: C functions that the page's script calls through cwrap, which
+// validate the field's bytes and give back the refusal's words, or the formula, the picture's
+// window as SVG elements and its documents as vorn-render writes them.
 #include <emscripten.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <new>
 #include <string>
 
-#include "cli/tree_text.h"
-#include "editor/refusal_text.h"
 #include "model/parser.h"
-#include "model/tree_store.h"
+#include "picture/picture.h"
+#include "words/words.h"
+#include "writers/dot_writer.h"
+#include "writers/json_writer.h"
+#include "writers/picture_formats.h"
+#include "writers/svg_writer.h"
+#include "writers/tikz_writer.h"
 
 namespace {
 
 // What the last vorn_set_proposition found; the strings handed to the script point into it.
 struct WebState {
+    SyntaxTree tree;
+    TreePicture picture; // empty unless the text is valid
+    std::string title;   // the proposition as typed, which the documents carry
     RefusalLines lines;
     int position;        // 1-based, 0 when the refusal names no character
-    std::string formula; // empty unless the text is valid
+    std::string bytes;   // the window or the document asked for last
 };
 
-WebState state = {{"", ""}, 0, std::string()};
-
-// The formula of the tree just validated, exactly as vorn-render prints it, without the line
-// end; false when there was no memory for it.
-bool take_formula()
-{
-    char *text = nullptr;
-    size_t size = 0;
-    FILE *out = open_memstream(&text, &size);
-    if (out == nullptr)
-        return false;
-    print_plain_formula(out);
-    const bool closed = fclose(out) == 0;
-    const std::unique_ptr<char, void (*)(void *)> owned(text, free);
-    if (!closed || text == nullptr || size == 0)
-        return false;
-    state.formula.assign(text, size - 1);
-    return true;
-}
+WebState state = {SyntaxTree{}, TreePicture{}, std::string(), {"", ""}, 0, std::string()};
 
 void refuse(RefusalKind kind, int position)
 {
+    state.picture = TreePicture{};
     state.lines = refusal_lines(Refusal{kind, position});
     state.position = kind == REFUSAL_AT_POSITION ? position + 1 : 0;
-    state.formula.clear();
+}
+
+// The document of the current picture in format, as vorn-render writes it for `-o -` with its
+// default background: the one place that reads the writers' results. False when the format is
+// none of these or there was no memory for it.
+bool write_document(PictureFormat format, std::string &out)
+{
+    const TreePicture &picture = state.picture;
+    const char *title = state.title.c_str();
+    switch (format) {
+    case FORMAT_SVG:
+        return picture_svg(picture, title, BACKGROUND_WHITE, out) == 0;
+    case FORMAT_DOT:
+        return picture_dot(picture, out) == 0;
+    case FORMAT_TEX:
+        return picture_tikz(picture, title, BACKGROUND_WHITE, out) == 0;
+    case FORMAT_JSON:
+        return picture_json(picture, title, out) == 0;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -54,18 +62,17 @@ void refuse(RefusalKind kind, int position)
 extern "C" {
 
 // 0 when text is a valid proposition, 1 when it is refused; the other functions then tell why,
-// or give its formula. text is never changed.
+// or give its formula and its picture. text is never changed.
 EMSCRIPTEN_KEEPALIVE int vorn_set_proposition(const char *text)
 {
     try {
-        // Validation blanks the parentheses of atom operands in the text it is given.
-        std::string copy(text);
+        state.title = text;
         Refusal refusal;
-        if (validate_proposition(&copy[0], &refusal) != 0) {
+        if (validate_proposition(text, state.tree, &refusal) != 0) {
             refuse(refusal.kind, refusal.position);
             return 1;
         }
-        if (!take_formula()) {
+        if (make_document_picture(state.tree, state.picture) != 0) {
             refuse(REFUSAL_NO_MEMORY, 0);
             return 1;
         }
@@ -93,37 +100,45 @@ EMSCRIPTEN_KEEPALIVE int vorn_refusal_position()
     return state.position;
 }
 
+// The fully parenthesised formula as vorn-render prints it, and as the picture shows it, with
+// its symbols (UTF-8); empty unless the text is valid.
 EMSCRIPTEN_KEEPALIVE const char *vorn_formula()
 {
-    return state.formula.c_str();
+    return state.picture.plain_formula.c_str();
 }
 
-// The picture's size in pixels; 0 while this build draws no picture.
+EMSCRIPTEN_KEEPALIVE const char *vorn_shown_formula()
+{
+    return state.picture.shown_formula.c_str();
+}
+
+// The picture's size in pixels; 0 while there is none.
 EMSCRIPTEN_KEEPALIVE int vorn_picture_width()
 {
-    return 0;
+    return state.picture.width;
 }
 
 EMSCRIPTEN_KEEPALIVE int vorn_picture_height()
 {
-    return 0;
+    return state.picture.height;
 }
 
-// The SVG elements of the picture's items that meet the rectangle; empty while this build draws
-// no picture.
-EMSCRIPTEN_KEEPALIVE const char *vorn_window_svg([[maybe_unused]] int left,
-                                                [[maybe_unused]] int top,
-                                                [[maybe_unused]] int width,
-                                                [[maybe_unused]] int height)
+// The SVG elements of the picture's items that meet the rectangle of width x height pixels from
+// (left, top), as the SVG document draws them; null when there was no memory for them.
+EMSCRIPTEN_KEEPALIVE const char *vorn_window_svg(int left, int top, int width, int height)
 {
-    return "";
+    const PictureRect rect = {left, top, left + width - 1, top + height - 1};
+    return picture_svg_items(state.picture, rect, state.bytes) == 0 ? state.bytes.c_str()
+                                                                    : nullptr;
 }
 
 // The document of the current picture in format ("svg", "dot", "tex", "json"), byte for byte as
-// vorn-render writes it; empty while this build writes none.
-EMSCRIPTEN_KEEPALIVE const char *vorn_document([[maybe_unused]] const char *format)
+// vorn-render writes it to standard output; null when there is none or no memory for it.
+EMSCRIPTEN_KEEPALIVE const char *vorn_document(const char *format)
 {
-    return "";
+    if (state.picture.width == 0 || !write_document(picture_format_named(format), state.bytes))
+        return nullptr;
+    return state.bytes.c_str();
 }
 
 } // extern "C"

@@ -79,6 +79,21 @@ struct SvgTexts {
     }
 };
 
+// The two groups of the items that meet rect: the strokes, then the texts.
+void put_items(Svg &svg, const TreePicture &picture, const PictureRect &rect)
+{
+    svg.put("<g fill=\"none\" stroke=\"black\" stroke-width=\"1\" "
+            "stroke-linecap=\"square\">\n");
+    SvgStrokes strokes{svg};
+    visit_picture(picture, rect, strokes);
+    svg.put("</g>\n<g font-family=\"'DejaVu Sans', sans-serif\" font-size=\"%dpx\" "
+            "fill=\"black\">\n",
+            TEXT_EM_PIXELS);
+    SvgTexts texts{svg};
+    visit_document_texts(picture, rect, texts);
+    svg.put("</g>\n");
+}
+
 } // namespace
 
 int picture_svg(const TreePicture &picture, const char *title, PictureBackground background,
@@ -102,16 +117,21 @@ int picture_svg(const TreePicture &picture, const char *title, PictureBackground
         svg.put("</desc>\n");
         if (background == BACKGROUND_WHITE)
             svg.put("<rect width=\"%d\" height=\"%d\" fill=\"white\"/>\n", w, h);
-        svg.put("<g fill=\"none\" stroke=\"black\" stroke-width=\"1\" "
-                "stroke-linecap=\"square\">\n");
-        SvgStrokes strokes{svg};
-        visit_picture(picture, EVERYWHERE, strokes);
-        svg.put("</g>\n<g font-family=\"'DejaVu Sans', sans-serif\" font-size=\"%dpx\" "
-                "fill=\"black\">\n",
-                TEXT_EM_PIXELS);
-        SvgTexts texts{svg};
-        visit_document_texts(picture, EVERYWHERE, texts);
-        svg.put("</g>\n</svg>\n");
+        put_items(svg, picture, EVERYWHERE);
+        svg.put("</svg>\n");
+    } catch (const std::bad_alloc &) {
+        out.clear();
+        return -1;
+    }
+    return 0;
+}
+
+int picture_svg_items(const TreePicture &picture, const PictureRect &rect, std::string &out)
+{
+    try {
+        out.clear();
+        Svg svg{out};
+        put_items(svg, picture, rect);
     } catch (const std::bad_alloc &) {
         out.clear();
         return -1;

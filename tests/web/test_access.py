@@ -57,12 +57,14 @@ class Narrow(BrowserTest):
                 self.browser.open(fragment)
                 self.browser.wait(lambda: fragment == "" or self.browser.state()["field"] != "",
                                   "the link's text")
-                # The echo of a long refused text scrolls inside its own box, as the field does.
+                # The echo of a long refused text scrolls inside its own box, as the field does,
+                # and the picture is seen through its window.
                 outside = self.browser.js("""
                     const width = document.documentElement.clientWidth;
                     const out = [];
                     for (const e of document.querySelectorAll('body *')) {
-                      if (e.closest('#echo') && e.id !== 'echo') continue;
+                      const inside = e.parentElement && e.parentElement.closest('#echo, #picture');
+                      if (inside) continue;
                       const box = e.getBoundingClientRect();
                       if (box.width > 0 && (box.left < 0 || box.right > width + 0.5))
                         out.push(e.tagName + '#' + e.id + ' ' + box.left + '..' + box.right);
