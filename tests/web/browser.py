@@ -1,9 +1,13 @@
 """A headless Chromium of the test's own, driven through chromium-driver: a new empty profile,
-a port of its own, downloads into a folder of the test's, and waits with a time limit."""
+a port of its own, downloads into a folder of the test's, and waits with a time limit; and what
+vorn-render writes, to compare the page with."""
 
+import base64
 import io
+import json
 import os
 import shutil
+import subprocess
 import tempfile
 import time
 import unittest
@@ -17,7 +21,32 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 PAGE = os.environ.get("VORN_WEB_PAGE", "")
 OUTPUT = os.environ.get("VORN_WEB_OUTPUT", tempfile.gettempdir())
+RENDER = os.environ.get("VORN_RENDER", "")
 TIMEOUT = 20  # seconds any condition may take, also on a loaded machine
+DOCUMENTS = ("svg", "dot", "tex", "json")
+
+# Installed in the page: each download's name and bytes are kept in window.vornDownloads instead
+# of reaching the downloads folder, so that many can be compared quickly.
+KEEP_DOWNLOADS = """
+window.vornDownloads = [];
+const blobs = new Map();
+const makeAddress = URL.createObjectURL;
+URL.createObjectURL = (blob) => {
+  const address = makeAddress(blob);
+  blobs.set(address, blob);
+  return address;
+};
+HTMLAnchorElement.prototype.click = function () {
+  window.vornDownloads.push({ name: this.download, blob: blobs.get(this.href) });
+};
+window.vornTakeDownloads = () => Promise.all(window.vornDownloads.splice(0).map((d) =>
+  d.blob.arrayBuffer().then((buffer) => {
+    let text = '';
+    for (const byte of new Uint8Array(buffer))
+      text += String.fromCharCode(byte);
+    return { name: d.name, data: btoa(text) };
+  })));
+"""
 
 
 def chromium_program(variable, names):
@@ -117,6 +146,19 @@ class Browser:
             kept.write(png)
         return Image.open(io.BytesIO(png)).convert("RGB")
 
+    def keep_downloads(self):
+        """From now until the page loads again, downloads are kept in the page (KEEP_DOWNLOADS)."""
+        self.js(KEEP_DOWNLOADS)
+
+    def kept_downloads(self, script="", *args):
+        """Runs script (which may click downloads), then gives the downloads kept since the last
+        call: [(name, bytes)], and what script returned."""
+        result = self.driver.execute_async_script(
+            """const done = arguments[arguments.length - 1];
+               const value = (() => {""" + script + """})();
+               window.vornTakeDownloads().then((kept) => done([kept, value]));""", *args)
+        return [(d["name"], base64.b64decode(d["data"])) for d in result[0]], result[1]
+
     def downloaded(self, name):
         """The bytes of the download named name, once it is complete."""
         path = os.path.join(self.downloads, name)
@@ -142,9 +184,61 @@ class BrowserTest(unittest.TestCase):
         cls.browser.close()
 
 
+def dark(pixel):
+    return sum(pixel) < 3 * 110
+
+
+def light(pixel):
+    return sum(pixel) > 3 * 200
+
+
+def picture_origin(image):
+    """Where the tree picture's (0, 0) is in image (RGB): the rule under the header is the
+    longest run of ink on a row, 30 rows down from the picture's left edge; and that run's
+    length."""
+    width, height = image.size
+    pixels = image.load()
+    best = (0, 0, 0)
+    for y in range(height):
+        run = start = 0
+        for x in range(width + 1):
+            if x < width and dark(pixels[x, y]):
+                if run == 0:
+                    start = x
+                run += 1
+            else:
+                if run > best[0]:
+                    best = (run, start, y)
+                run = 0
+    run, left, y = best
+    return left, y - 30, run
+
+
 def wait_until(condition, what, timeout=TIMEOUT):
     deadline = time.monotonic() + timeout
     while not condition():
         if time.monotonic() > deadline:
             raise AssertionError(f"waited {timeout} s for {what}")
         time.sleep(0.02)
+
+
+def vorn_render(*arguments):
+    """vorn-render's run with arguments: (status, standard output, standard error) as bytes."""
+    if not os.access(RENDER, os.X_OK):
+        raise AssertionError(f"no vorn-render at '{RENDER}'")
+    run = subprocess.run([RENDER, *arguments], capture_output=True, timeout=60)
+    return run.returncode, run.stdout, run.stderr
+
+
+def rendered_document(text, format_name):
+    """The document vorn-render writes to standard output for the proposition text (bytes or
+    str)."""
+    status, out, err = vorn_render("--format", format_name, "-o", "-", "--", text)
+    if status != 0:
+        raise AssertionError(f"vorn-render --format {format_name} {text!r}: {status} {err!r}")
+    return out
+
+
+def rendered_tree(text):
+    """vorn-render's JSON of the proposition's tree: its size, and each node with its box."""
+    return json.loads(rendered_document(text, "json"))

@@ -6,7 +6,7 @@ import unittest
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
-from browser import BrowserTest
+from browser import BrowserTest, picture_origin, rendered_document
 
 LONG_REFUSED = "alfa & (beta | !gama) | " * 21 + "a&"  # 506 characters, refused at the end
 LONG_VALID = "&".join(["a"] * 255)                     # 509 characters, the largest tree
@@ -19,7 +19,7 @@ class Keyboard(BrowserTest):
             return [e.id || e.dataset.download || e.dataset.view || e.tagName,
                     style.outlineStyle, parseFloat(style.outlineWidth)];""")
 
-    def test_from_load_to_a_saved_proposition_by_keys_alone_with_visible_focus(self):
+    def test_from_load_to_a_downloaded_svg_by_keys_alone_with_visible_focus(self):
         self.browser.open()
         keys = ActionChains(self.browser.driver)
         keys.send_keys(Keys.TAB).perform()
@@ -27,14 +27,17 @@ class Keyboard(BrowserTest):
         keys.send_keys("a & !b").perform()
         self.browser.wait(lambda: self.browser.state()["formula"] == "(a&(!b))", "the formula")
         reached = []
-        for _ in range(2):
+        for _ in range(3):
             keys.send_keys(Keys.TAB).perform()
             name, outline, width = self.focused()
             reached.append(name)
             self.assertNotEqual(outline, "none", name)
             self.assertGreaterEqual(width, 2, name)
-        self.assertEqual(reached, ["open", "vrn"])
+        self.assertEqual(reached, ["open", "vrn", "svg"])
         keys.send_keys(Keys.ENTER).perform()
+        self.assertEqual(self.browser.downloaded("Vorn.svg"), rendered_document("a & !b", "svg"))
+        keys.key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).send_keys(Keys.ENTER)
+        keys.perform()
         self.assertEqual(self.browser.downloaded("Vorn.vrn"), b"a & !b\n")
 
     def test_every_control_has_a_name(self):
@@ -88,17 +91,27 @@ class Narrow(BrowserTest):
 class Dark(BrowserTest):
     dark = True
 
-    def test_page_is_dark_and_the_picture_paper_white(self):
+    def test_page_is_dark_and_the_picture_black_on_white(self):
         self.browser.open("#p=a%26b")
-        self.browser.wait(lambda: self.browser.state()["formula"] == "(a&b)", "the formula")
+        self.browser.wait(lambda: self.browser.js(
+            "return document.querySelector('#picture rect') !== null"), "the picture")
         shot = self.browser.screenshot("dark-mode.png")
         page = shot.getpixel((2, 2))
         self.assertLess(sum(page) / 3, 60, page)
         text = self.browser.js("return getComputedStyle(document.body).color")
         self.assertGreater(luminance(text), 0.6, text)
         box = self.browser.find("#picture").rect
-        paper = shot.getpixel((int(box["x"] + box["width"] - 4), int(box["y"] + box["height"] - 4)))
-        self.assertEqual(paper, (255, 255, 255))
+        # Inside its border.
+        picture = shot.crop((int(box["x"]) + 2, int(box["y"]) + 2,
+                             int(box["x"] + box["width"]) - 2, int(box["y"] + box["height"]) - 2))
+        self.assertEqual(picture.getpixel((picture.width - 4, picture.height - 4)), (255, 255, 255))
+        # The rule and the boxes in black, every pixel of ink a grey between black and white.
+        left, top, rule = picture_origin(picture)
+        self.assertEqual(rule, 675)
+        self.assertEqual(picture.getpixel((left, top + 30)), (0, 0, 0))
+        self.assertTrue(all(r == g == b for _, (r, g, b) in picture.getcolors(1 << 20)),
+                        "a colour in the picture")
+        self.assertEqual(picture.getpixel((left + 70, top + 50)), (0, 0, 0), "the root's box")
 
 
 def luminance(css_colour):

@@ -1,5 +1,5 @@
-"""The address: a link's "#p=" fragment opens its proposition (from the file system and from a
-static server), text from it is only ever shown as text, typing changes the fragment, and Back
+"""The address: a link's "#p=" fragment opens its proposition and its tree (from the file system
+and from a static server), text from it is only ever shown as text, typing changes the fragment, and Back
 and Forward step between the propositions committed by Enter or by a second without typing."""
 
 import functools
@@ -36,8 +36,16 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+def shown_tree(browser):
+    """The formula of the picture shown and its title, or None."""
+    return browser.js("""const picture = document.getElementById('picture');
+        const title = picture.querySelector('svg title');
+        return picture.querySelector('rect') === null ? null
+          : [picture.getAttribute('data-formula'), title.textContent];""")
+
+
 class Links(BrowserTest):
-    def test_link_opens_its_proposition(self):
+    def test_link_opens_its_proposition_and_its_tree(self):
         for fragment, field, position, cut in LINKS:
             with self.subTest(fragment=fragment[:40]):
                 self.browser.open(fragment)
@@ -47,7 +55,9 @@ class Links(BrowserTest):
                 if position is None:
                     self.assertEqual(state["refusal"], "")
                     self.assertNotEqual(state["formula"], "")
+                    self.assertEqual(shown_tree(self.browser), [state["formula"], field])
                 else:
+                    self.assertIsNone(shown_tree(self.browser))
                     self.assertEqual((state["refusal"], state["position"]),
                                      (AT.format(position), str(position)))
                 self.assertEqual("509" in state["notice"] or "kodom 0" in state["notice"], cut,
@@ -109,6 +119,7 @@ class History(BrowserTest):
         self.browser.driver.back()
         self.shows("a&b|c", "Back to the second proposition")
         self.assertEqual(self.browser.state()["formula"], "(a&(b|c))")
+        self.assertEqual(shown_tree(self.browser), ["(a&(b|c))", "a&b|c"])
         self.browser.driver.back()
         self.shows("a&b", "Back to the first proposition")
         self.browser.driver.back()
@@ -120,6 +131,7 @@ class History(BrowserTest):
         self.browser.driver.forward()
         self.shows("a&b&d", "Forward to the last proposition")
         self.assertEqual(self.browser.state()["formula"], "(a&(b&d))")
+        self.assertEqual(shown_tree(self.browser), ["(a&(b&d))", "a&b&d"])
 
     def test_typing_after_back_commits_a_new_entry_in_place_of_the_later_ones(self):
         self.browser.open("#p=x")

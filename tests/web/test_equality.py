@@ -1,18 +1,16 @@
 """The page and vorn-render agree: for 500 propositions from a seeded generator (valid ones,
 their mutations, and the limits: 509 characters, 15-character names, 128 atoms, the deepest
 and the widest trees, bytes outside ASCII), the page's refusal words, error position and
-formula equal vorn-render's."""
+formula equal vorn-render's, and its SVG, DOT, TikZ and JSON downloads are vorn-render's bytes."""
 
-import os
 import random
 import string
-import subprocess
 import unittest
 
-from browser import BrowserTest
+from browser import DOCUMENTS, BrowserTest, rendered_document, vorn_render
 
-RENDER = os.environ.get("VORN_RENDER", "")
 SEED = 1789
+BATCH = 25  # propositions typed in one script: their documents come back together
 COUNT = 500
 MAX_LENGTH = 509
 NAMES = ["a", "b", "c", "p", "q1", "x_2", "alfa", "Beta", "gama", "delta", "prsi_vonku",
@@ -84,44 +82,63 @@ def field_value(text):
                    for b in text)
 
 
-def vorn_render(text):
+def verdict(text):
     """What vorn-render says of text: its refusal's words and position, or its formula."""
-    run = subprocess.run([RENDER, "--", text], capture_output=True, timeout=30)
-    if run.returncode == 0:
-        return {"refusal": "", "position": None, "formula": run.stdout.decode().split("\n")[0]}
-    if run.returncode != 1:
-        raise AssertionError(f"vorn-render {text!r}: status {run.returncode}, {run.stderr!r}")
-    lines = run.stderr.decode("ascii").split("\n")
+    status, out, err = vorn_render("--", text)
+    if status == 0:
+        return {"refusal": "", "position": None, "formula": out.decode().split("\n")[0]}
+    if status != 1:
+        raise AssertionError(f"vorn-render {text!r}: status {status}, {err!r}")
+    lines = err.decode("ascii").split("\n")
     position = str(lines[2].index("^") + 1) if len(lines) > 2 and "^" in lines[2] else None
     return {"refusal": lines[0], "position": position, "formula": ""}
 
 
+# Types each text of arguments[0] and, while its picture is shown, clicks every document's
+# download, in DOCUMENTS' order (arguments[1]); what the DOM contract showed of each.
+TYPE_AND_DOWNLOAD = """
+const field = document.getElementById('proposition');
+const refusal = document.getElementById('refusal');
+const picture = document.getElementById('picture');
+return arguments[0].map((value) => {
+  field.value = value;
+  field.dispatchEvent(new Event('input', {bubbles: true}));
+  const shown = picture.hasAttribute('data-formula');
+  if (shown)
+    for (const format of arguments[1])
+      document.querySelector(`[data-download="${format}"]`).click();
+  return {field: field.value, refusal: refusal.textContent,
+          position: refusal.getAttribute('data-position'),
+          formula: document.getElementById('formula').textContent, shown};
+});
+"""
+
+
 class Equality(BrowserTest):
-    def test_page_says_what_vorn_render_says(self):
-        if not os.access(RENDER, os.X_OK):
-            raise AssertionError(f"no vorn-render at '{RENDER}'")
+    def test_page_says_and_writes_what_vorn_render_does(self):
         texts = propositions()
         refused = 0
         self.browser.open()
+        self.browser.keep_downloads()
         differences = []
-        for start in range(0, len(texts), 50):
-            batch = texts[start:start + 50]
-            shown = self.browser.js("""
-                const field = document.getElementById('proposition');
-                const refusal = document.getElementById('refusal');
-                return arguments[0].map((value) => {
-                  field.value = value;
-                  field.dispatchEvent(new Event('input', {bubbles: true}));
-                  return {field: field.value, refusal: refusal.textContent,
-                          position: refusal.getAttribute('data-position'),
-                          formula: document.getElementById('formula').textContent};
-                });""", [field_value(t) for t in batch])
+        for start in range(0, len(texts), BATCH):
+            batch = texts[start:start + BATCH]
+            downloads, shown = self.browser.kept_downloads(
+                TYPE_AND_DOWNLOAD, [field_value(t) for t in batch], list(DOCUMENTS))
             for text, page in zip(batch, shown):
-                expected = vorn_render(text)
+                expected = verdict(text)
                 refused += expected["refusal"] != ""
                 got = {key: page[key] for key in expected}
                 if page["field"] != field_value(text) or got != expected:
                     differences.append((text, page, expected))
+                if not page["shown"]:
+                    continue
+                for format_name in DOCUMENTS:
+                    name, data = downloads.pop(0)
+                    if (name, data) != (f"Vorn.{format_name}",
+                                        rendered_document(text, format_name)):
+                        differences.append((text[:60], name, data[:80]))
+            self.assertEqual(downloads, [], "downloads of no picture")
         self.assertEqual(differences[:5], [], f"{len(differences)} of {len(texts)} differ")
         # The generator gave both kinds in good numbers.
         self.assertTrue(COUNT / 4 < refused < 3 * COUNT / 4, refused)
