@@ -68,8 +68,9 @@ build: deps
 run: build
 	cd $(BUILD_DIR) && ./vorn
 
-# build/vorn_VERSION_ARCH.deb, through CPack's DEB generator (package/CMakeLists.txt).
-package: package-deps build
+# build/vorn_VERSION_ARCH.deb, through CPack's DEB generator (package/CMakeLists.txt), with
+# the page that `web` builds.
+package: package-deps build web
 	cd $(BUILD_DIR) && cpack --config CPackConfig.cmake
 
 # The page in build-web/: build-web/index.html, the module, style and script in one file.
@@ -103,10 +104,12 @@ bench: test-deps build web
 	status=0; bench/run_benchmarks.sh $(BUILD_DIR) || status=$$?; \
 	  /usr/bin/python3 bench/bench_web.py $(WEB_DIR)/index.html || status=1; exit $$status
 
-# The README's picture of each format, made by vorn-render and its formats' readers; the files
-# in docs/ are documentation and are committed.
-readme-pictures: test-deps build
+# The README's picture of each format, made by vorn-render and its formats' readers, and of the
+# page, in the web tests' headless Chromium; the files in docs/ are documentation and are
+# committed.
+readme-pictures: test-deps build web
 	docs/make_pictures.sh $(BUILD_DIR) docs
+	/usr/bin/python3 docs/page_picture.py $(WEB_DIR)/index.html docs/web-page.png
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WEB_DIR) build-win

@@ -1,7 +1,7 @@
 # The Windows zip: build-win/vorn-VERSION-win32.zip, one folder of that name holding vorn.exe,
-# vorn-render.exe, README.txt and the licences of what the programs carry (ours, the DejaVu
-# fonts', Allegro's, the MinGW-w64 runtime's and the GCC runtime's), all text with CR LF line
-# ends. Target vorn_zip; `make windows-zip` builds it.
+# vorn-render.exe, the page in web/, README.txt and the licences of what they carry (ours, the
+# DejaVu fonts', Allegro's, the MinGW-w64 runtime's, the GCC runtime's and, in the page,
+# emscripten's), all text with CR LF line ends. Target vorn_zip; `make windows-zip` builds it.
 set(VORN_WIN_ALLEGRO_LICENSE "" CACHE FILEPATH
     "Allegro's licence in the unpacked library source (docs/txt/license.txt)")
 set(VORN_DEJAVU_COPYRIGHT /usr/share/doc/fonts-dejavu-core/copyright CACHE FILEPATH
@@ -10,6 +10,8 @@ set(VORN_MINGW_COPYRIGHT /usr/share/doc/mingw-w64-common/copyright CACHE FILEPAT
     "The MinGW-w64 runtime's copyright file (mingw-w64-common)")
 set(VORN_GCC_COPYRIGHT /usr/share/doc/gcc-mingw-w64-base/copyright CACHE FILEPATH
     "The cross compiler's copyright file, which covers libgcc and libstdc++ (gcc-mingw-w64-base)")
+set(VORN_EMSCRIPTEN_COPYRIGHT /usr/share/doc/emscripten/copyright CACHE FILEPATH
+    "Emscripten's copyright file, which covers the runtime and libraries in the page (emscripten)")
 
 # The program with its archive appended, as app/ makes it.
 set(program ${CMAKE_BINARY_DIR}/vorn${CMAKE_EXECUTABLE_SUFFIX})
@@ -27,7 +29,8 @@ set(zip_texts
   licenses/DejaVu.txt ${VORN_DEJAVU_COPYRIGHT}
   licenses/Allegro.txt ${VORN_WIN_ALLEGRO_LICENSE}
   licenses/MinGW-w64.txt ${VORN_MINGW_COPYRIGHT}
-  licenses/GCC-runtime.txt ${VORN_GCC_COPYRIGHT})
+  licenses/GCC-runtime.txt ${VORN_GCC_COPYRIGHT}
+  licenses/Emscripten.txt ${VORN_EMSCRIPTEN_COPYRIGHT})
 set(text_commands)
 set(text_sources)
 while(zip_texts)
@@ -43,12 +46,14 @@ endwhile()
 add_custom_command(
   OUTPUT ${VORN_WIN_ZIP}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${zip_root} ${VORN_WIN_ZIP}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_stage}/licenses
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_stage}/licenses ${zip_stage}/web
   COMMAND ${CMAKE_COMMAND} -E copy ${program} $<TARGET_FILE:vorn-render> ${zip_stage}
+  COMMAND ${CMAKE_COMMAND} -E copy ${VORN_WEB_PAGE} ${zip_stage}/web/index.html
   ${text_commands}
   COMMAND ${CMAKE_COMMAND} -E chdir ${zip_root}
           ${CMAKE_COMMAND} -E tar cf ${VORN_WIN_ZIP} --format=zip ${zip_folder}
-  DEPENDS vorn_program ${program} vorn-render ${text_sources} ${CMAKE_CURRENT_SOURCE_DIR}/crlf.cmake
+  DEPENDS vorn_program ${program} vorn-render ${VORN_WEB_PAGE} ${text_sources}
+          ${CMAKE_CURRENT_SOURCE_DIR}/crlf.cmake
   COMMENT "Packing ${zip_folder}.zip"
   VERBATIM)
 add_custom_target(vorn_zip DEPENDS ${VORN_WIN_ZIP})

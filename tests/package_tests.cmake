@@ -33,6 +33,8 @@ endforeach()
 add_test(NAME package.render
   COMMAND ${PACKAGE_TESTS} render ${PACKAGE_ROOT} $<TARGET_FILE:vorn-render>)
 set_tests_properties(package.render PROPERTIES FIXTURES_REQUIRED vorn_root LABELS package)
+add_test(NAME package.page COMMAND ${PACKAGE_TESTS} page ${PACKAGE_ROOT} ${VORN_WEB_PAGE})
+set_tests_properties(package.page PROPERTIES FIXTURES_REQUIRED vorn_root LABELS package)
 
 # The installed program under Xvfb, through the GUI test harness.
 if(TARGET gui_tests)

@@ -14,6 +14,7 @@
 #   package_tests.sh render ROOT BUILT_RENDER  the installed vorn-render, run from an empty
 #                                              folder with no Vorn.dat anywhere, draws what the
 #                                              built one draws
+#   package_tests.sh page ROOT BUILT_PAGE      the installed page is the built one
 # Each case prints what is wrong and exits 1, or exits 0.
 set -u
 
@@ -34,8 +35,10 @@ EXPECTED_FILES="./usr/bin/vorn
 ./usr/share/icons/hicolor/128x128/apps/vorn.png
 ./usr/share/icons/hicolor/256x256/apps/vorn.png
 ./usr/share/icons/hicolor/48x48/apps/vorn.png
+./usr/share/lintian/overrides/vorn
 ./usr/share/man/man1/vorn-render.1.gz
-./usr/share/man/man1/vorn.1.gz"
+./usr/share/man/man1/vorn.1.gz
+./usr/share/vorn/web/index.html"
 
 # A proposition with every connective and a Greek atom.
 PROPOSITION='alfa & (b | !gama)'
@@ -145,9 +148,15 @@ case_render() {
   rm -rf "$work"
 }
 
+case_page() {
+  local root=$1 built=$2
+  cmp -s "$root/usr/share/vorn/web/index.html" "$built" ||
+    fail "the installed page is not the one built at $built"
+}
+
 name=${1:-}
 shift || true
 case "$name" in
-  unpack|lintian|contents|desktop|manpages|version|render) "case_$name" "$@" ;;
-  *) echo "usage: package_tests.sh unpack|lintian|contents|desktop|manpages|version|render ARGS"; exit 2 ;;
+  unpack|lintian|contents|desktop|manpages|version|render|page) "case_$name" "$@" ;;
+  *) echo "usage: package_tests.sh unpack|lintian|contents|desktop|manpages|version|render|page ARGS"; exit 2 ;;
 esac

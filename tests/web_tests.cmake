@@ -1,7 +1,6 @@
-# The page (build-web/index.html, made by make web) in headless Chromium, each test file in a
-# browser of its own with a profile of its own, driven through chromium-driver by Debian's
-# Selenium; screenshots are kept in build/web-output.
-set(VORN_WEB_PAGE ${CMAKE_SOURCE_DIR}/build-web/index.html CACHE FILEPATH "The page the web tests open")
+# The page (VORN_WEB_PAGE, set in package/: build-web/index.html, made by make web) in headless
+# Chromium, each test file in a browser of its own with a profile of its own, driven through
+# chromium-driver by Debian's Selenium; screenshots are kept in build/web-output.
 set(VORN_WEB_PYTHON /usr/bin/python3 CACHE FILEPATH "The Python that has Debian's Selenium")
 find_program(VORN_CHROMIUM NAMES chromium chromium-browser)
 find_program(VORN_CHROMEDRIVER NAMES chromedriver)

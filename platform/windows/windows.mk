@@ -2,7 +2,8 @@
 #   make windows       cross-builds build-win/vorn.exe and build-win/vorn-render.exe (32-bit,
 #                      i686-w64-mingw32), statically linked with Allegro built here from Debian's
 #                      source package of the library, with our two input patches for Wine.
-#   make windows-zip   build-win/vorn-VERSION-win32.zip: both programs, README.txt, licences.
+#   make windows-zip   build-win/vorn-VERSION-win32.zip: both programs, the page (make web),
+#                      README.txt, licences.
 #   make test-windows  runs the GUI tests against build-win/vorn.exe under Wine in Xvfb, then
 #                      checks the zip and runs vorn-render.exe unpacked from it.
 # Missing Debian packages are installed non-interactively; a second run installs and rebuilds
@@ -21,9 +22,11 @@ WIN_APT         := $(WIN_SUDO) env DEBIAN_FRONTEND=noninteractive apt-get
 
 # The cross compiler and CMake; the host's Allegro for the resource archive and exedat, and the
 # host's cairo and libpng, without which the host build does not configure. The Windows build
-# has neither (Debian builds them for no Windows) and writes no PDF or PNG.
+# has neither (Debian builds them for no Windows) and writes no PDF or PNG. Emscripten builds
+# the page that the zip carries, with its copyright file.
 WIN_PACKAGES      := g++-mingw-w64-i686 cmake make patch build-essential pkg-config \
-                     liballegro4-dev libfreetype-dev fonts-dejavu-core libcairo2-dev libpng-dev
+                     liballegro4-dev libfreetype-dev fonts-dejavu-core libcairo2-dev libpng-dev \
+                     emscripten
 # Wine's X11 driver loads the X extension libraries it finds: without XRandR no full-screen mode
 # can be set, without XInput2 the relative mouse of the full screen does not follow xdotool.
 # They are Recommends of wine32, which --no-install-recommends leaves out.
@@ -135,7 +138,7 @@ windows: windows-deps $(WIN_ALLEGRO_LIB) windows-archive
 	  -DVORN_WIN_ALLEGRO_LICENSE=$(CURDIR)/$(WIN_ALLEGRO_SRC)/docs/txt/license.txt
 	cmake --build $(WIN_DIR) -j $(WIN_JOBS)
 
-windows-zip: windows
+windows-zip: windows web
 	cmake --build $(WIN_DIR) --target vorn_zip
 	@ls -l $(WIN_ZIP)
 
@@ -151,4 +154,4 @@ test-windows: windows-zip windows-test-deps $(WIN_WINEPREFIX)/.vorn-ready $(WIN_
 	env VORN_EXE=$(WIN_EXE) VORN_LAUNCHER=$(WIN_LAUNCHER) WINEPREFIX=$(WIN_WINEPREFIX) \
 	  $(WINDOWS_GUI_TESTS)
 	env VORN_ZIP=$(WIN_ZIP) VORN_VERSION=$(WIN_VERSION) VORN_HOST_RENDER=$(WIN_HOST_RENDER) \
-	  VORN_LAUNCHER=$(WIN_LAUNCHER) WINEPREFIX=$(WIN_WINEPREFIX) $(WIN_PLATFORM)/zip-tests.sh
+	  VORN_WEB_PAGE=$(CURDIR)/$(WEB_DIR)/index.html VORN_LAUNCHER=$(WIN_LAUNCHER) WINEPREFIX=$(WIN_WINEPREFIX) $(WIN_PLATFORM)/zip-tests.sh

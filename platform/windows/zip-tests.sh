@@ -3,15 +3,16 @@
 # vorn-render.exe run under Wine from the unpacked folder, which holds no Vorn.dat, in a
 # working folder of its own: --version names the version, its formula and its pictures (BMP,
 # SVG, DOT, TeX and JSON) are those of the host's vorn-render, and --help and the refusal of a
-# PDF name the formats the build writes. One line per case, then "N passed, N failed"; the exit
-# status is 1 when a case failed.
-# Uses VORN_ZIP, VORN_VERSION, VORN_HOST_RENDER (the Linux vorn-render), VORN_LAUNCHER
-# (wine-run.sh) and WINEPREFIX.
+# PDF name the formats the build writes; web/index.html is the page built for the browser. One
+# line per case, then "N passed, N failed"; the exit status is 1 when a case failed.
+# Uses VORN_ZIP, VORN_VERSION, VORN_HOST_RENDER (the Linux vorn-render), VORN_WEB_PAGE (the
+# built page), VORN_LAUNCHER (wine-run.sh) and WINEPREFIX.
 set -u
 
 zip=${VORN_ZIP:?VORN_ZIP names the zip}
 version=${VORN_VERSION:?VORN_VERSION names the version}
 host_render=${VORN_HOST_RENDER:?VORN_HOST_RENDER names the Linux vorn-render}
+web_page=${VORN_WEB_PAGE:?VORN_WEB_PAGE names the built page}
 launcher=${VORN_LAUNCHER:?VORN_LAUNCHER names wine-run.sh}
 folder=vorn-$version-win32
 work=$(mktemp -d /tmp/vorn-zip-XXXXXX)
@@ -25,10 +26,13 @@ $folder/README.txt
 $folder/licenses/
 $folder/licenses/Allegro.txt
 $folder/licenses/DejaVu.txt
+$folder/licenses/Emscripten.txt
 $folder/licenses/GCC-runtime.txt
 $folder/licenses/MinGW-w64.txt
 $folder/vorn-render.exe
-$folder/vorn.exe"
+$folder/vorn.exe
+$folder/web/
+$folder/web/index.html"
 
 cleanup() {
   wineserver -w 2>/dev/null
@@ -116,6 +120,12 @@ case_formats() {
     why="a PDF was refused with '$(cat "$work/err.txt")'"
 }
 
+# The page as it was built, byte for byte.
+case_page() {
+  cmp -s "$work/unpacked/$folder/web/index.html" "$web_page" ||
+    why="web/index.html is not the page built at $web_page"
+}
+
 mkdir -p "$work/unpacked" "$work/run"
 if ! unzip -q "$zip" -d "$work/unpacked"; then
   echo "zip-tests: cannot unpack $zip"
@@ -125,7 +135,7 @@ if [ -n "$(find "$work/unpacked" -iname 'vorn.dat')" ]; then
   echo "zip-tests: the zip holds a Vorn.dat"
   exit 1
 fi
-for name in entries line_ends version picture documents formats; do
+for name in entries line_ends version picture documents formats page; do
   why=
   "case_$name"
   report "zip $name"
