@@ -90,6 +90,7 @@
   // ---- What the page shows ----
 
   let viewer = null;
+  let lastView = null; // where the window was when the text was last refused
 
   // Each input changes only what it changes: an element written with what it already shows
   // would be laid out again all the same.
@@ -113,6 +114,7 @@
 
   function clearPicture() {
     if (viewer) {
+      lastView = viewer.view();
       viewer.close();
       viewer = null;
     }
@@ -165,8 +167,8 @@
     return part || "";
   }
 
-  // The picture of the text just validated, in the viewer that the last one was shown in; the
-  // viewer keeps its place and scale.
+  // The picture of the text just validated, in the window of the last one, which keeps its place
+  // and scale while the text is typed, across refused texts too.
   function showPicture(text, parenthesised) {
     const source = {
       width: vorn.width(), height: vorn.height(), title: text,
@@ -176,7 +178,7 @@
     if (viewer)
       viewer.show(source);
     else
-      viewer = VornViewer.create(picture, source);
+      viewer = VornViewer.create(picture, source, lastView);
     picture.dataset.formula = parenthesised;
     setDocumentsEnabled(true);
     offerPngScales(source.width, source.height);
@@ -265,9 +267,11 @@
     committed = text;
   }
 
-  // A text from outside (a link, a history entry, a file) into the field and shown; returns
-  // the text kept and whether a NUL or the limit cut it.
+  // A text from outside (a link, a history entry, a file) into the field and shown, its picture
+  // from the top left corner at 1:1; returns the text kept and whether a NUL or the limit cut it.
   function takeText(text) {
+    clearPicture();
+    lastView = null;
     const ended = VornText.endAtNul(text);
     const kept = VornText.limited(ended.text);
     field.value = VornText.fieldFromText(kept.text);

@@ -64,8 +64,9 @@ const VornViewer = (() => {
 
   // source: { width, height, title, description, windowSvg(left, top, width, height) }, in
   // picture pixels; the string holds the SVG elements of the items that meet that rectangle.
-  // Read aloud, the picture is its title and its description.
-  function create(container, first) {
+  // Read aloud, the picture is its title and its description. start is where the window begins
+  // (a view() of another viewer), else at the top left corner at 1:1.
+  function create(container, first, start) {
     const svg = document.createElementNS(SVG, "svg");
     svg.setAttribute("class", "viewer");
     svg.setAttribute("role", "img");
@@ -88,7 +89,7 @@ const VornViewer = (() => {
     container.tabIndex = 0;
 
     let source = first;
-    const view = { scale: 1, left: 0, top: 0 };
+    const view = start ? { ...start } : { scale: 1, left: 0, top: 0 };
     let fetched = null; // { left, top, width, height } whose items the DOM holds
     const pointers = new Map();
     let gesture = null;

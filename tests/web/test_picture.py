@@ -131,17 +131,24 @@ class Picture(BrowserTest):
             keys.send_keys(Keys.ARROW_DOWN).send_keys(Keys.ARROW_RIGHT)
         keys.key_up(Keys.SHIFT).perform()
         self.browser.wait(lambda: self.view_box()[:2] == [1600, 1600], "the pans")
-        # The same tree with another last leaf, then a smaller one, and a refused text between.
+        # The same tree with another last leaf; a refused text between two valid ones; then a
+        # smaller tree.
         self.browser.set_field(chain[:-1] + "b")
         self.assertEqual(self.view_box()[:2], [1600, 1600])
+        self.browser.set_field(chain[:-1])
+        self.assertIsNone(self.browser.find("#picture").get_attribute("data-formula"))
+        self.assertFalse(self.browser.find("#picture").is_displayed())
+        self.browser.set_field(chain)
+        self.assertEqual(self.view_box()[:2], [1600, 1600], "the window after a refused text")
         self.browser.set_field("&".join(["a"] * 10))
         left, top, width, height = self.view_box()
         tree = rendered_tree("&".join(["a"] * 10))
         self.assertEqual((left + width, top + height), (tree["width"], tree["height"]),
                          "the window at the smaller picture's bottom right corner")
-        self.browser.set_field("a&")
-        self.assertIsNone(self.browser.find("#picture").get_attribute("data-formula"))
-        self.assertFalse(self.browser.find("#picture").is_displayed())
+        # A proposition from a link starts at the top left corner.
+        self.browser.js("location.hash = arguments[0]", "#p=" + chain.replace("&", "%26") + "b")
+        self.browser.wait(lambda: self.browser.state()["field"] == chain + "b", "the link's text")
+        self.assertEqual(self.view_box()[:2], [0, 0])
 
 
 if __name__ == "__main__":
