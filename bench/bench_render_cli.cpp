@@ -96,7 +96,7 @@ void largest_picture_against_dd(benchmark::State &state)
     long bytes = 0;
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
-        const int result = write_picture_file(exported.c_str(), picture, fonts, depth);
+        const Outcome result = write_picture_file(exported.c_str(), picture, fonts, depth);
         const double export_seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         bytes = file_size(exported);
@@ -108,7 +108,7 @@ void largest_picture_against_dd(benchmark::State &state)
         const bench::Run render = bench::run_process(
             {VORN_RENDER, "--depth", std::to_string(depth), "-o", rendered, largest()});
         remove(rendered.c_str());
-        if (result != PICTURE_OK || dd.seconds < 0 || render.seconds < 0) {
+        if (result.failed() || dd.seconds < 0 || render.seconds < 0) {
             state.SkipWithError("a writer failed");
             return;
         }
@@ -135,7 +135,7 @@ std::string dot_graph(const std::string &text)
     TreePicture picture;
     PictureFonts fonts;
     std::string graph;
-    if (!prepare_export(text, picture, fonts) || picture_dot(picture, graph) != 0)
+    if (!prepare_export(text, picture, fonts) || picture_dot(picture, graph).failed())
         return "";
     return graph;
 }

@@ -157,12 +157,12 @@ std::string digest_of_picture(const char *text, int depth)
     FILE *pipe = popen(("cksum >'" + sum + "'").c_str(), "w");
     if (pipe == nullptr)
         return "no cksum";
-    const int written = write_picture_bmp(pipe, picture, embedded_picture_fonts(), depth);
+    const Outcome written = write_picture_bmp(pipe, picture, embedded_picture_fonts(), depth);
     const int closed = pclose(pipe);
     std::string digest = read_file(sum);
     digest = digest.substr(0, digest.find_first_of(" \n", digest.find(' ') + 1));
     remove_folder(dir);
-    return written == BMP_OK && closed == 0 ? digest : "not written";
+    return !written.failed() && closed == 0 ? digest : "not written";
 }
 
 struct DigestCase {

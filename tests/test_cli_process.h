@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <string>
 #include <vector>
@@ -21,6 +22,12 @@ struct CliSetup {
 // Runs the program with args in working folder dir, DISPLAY removed from its environment.
 CliRun run_cli(const std::vector<std::string> &args, const std::string &dir,
                const CliSetup &setup = CliSetup());
+
+// Starts the program with args in working folder dir, DISPLAY removed from its environment, its
+// standard output and error thrown away, every signal at its default and none blocked, and no
+// core file written. The process id, or -1; the caller waits for it.
+pid_t start_cli(const std::vector<std::string> &args, const std::string &dir,
+                const CliSetup &setup = CliSetup());
 
 // A fresh folder under /tmp, removed with remove_folder.
 std::string make_folder();

@@ -1,6 +1,7 @@
 // The document writers on hand-made pictures: escapes, an empty picture, a PNG not written.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -53,7 +54,7 @@ protected:
 TEST_F(Documents, SvgEscapesEveryTextAndTheReaderGetsItBack)
 {
     std::string svg;
-    ASSERT_EQ(picture_svg(awkward_picture(), "p & \"q\" <r> 's'\x02 \xc3\xa1", svg), 0);
+    ASSERT_FALSE(picture_svg(awkward_picture(), "p & \"q\" <r> 's'\x02 \xc3\xa1", svg).failed());
     write_file(path("a.svg"), svg);
     const CliRun lint = run_tool(TOOL_XMLLINT, {"--noout", "a.svg"}, dir_);
     ASSERT_EQ(lint.status, 0) << lint.err;
@@ -68,7 +69,7 @@ TEST_F(Documents, SvgEscapesEveryTextAndTheReaderGetsItBack)
 TEST_F(Documents, DotEscapesQuotesAndBackslashesAndTheReaderGetsThemBack)
 {
     std::string dot;
-    ASSERT_EQ(picture_dot(awkward_picture(), dot), 0);
+    ASSERT_FALSE(picture_dot(awkward_picture(), dot).failed());
     write_file(path("a.dot"), dot);
     const PlainGraph graph = read_dot_graph("a.dot", dir_);
     ASSERT_EQ(graph.error, "");
@@ -85,9 +86,9 @@ TEST_F(Documents, AnEmptyPictureIsStillADocument)
     p.rule = {0, 30, 674, 30};
     p.header = {text_at(10, 5, "Vyrok: ")};
     std::string svg, dot, pdf;
-    ASSERT_EQ(picture_svg(p, "", svg), 0);
-    ASSERT_EQ(picture_dot(p, dot), 0);
-    ASSERT_EQ(picture_pdf(p, "", pdf), PICTURE_OK);
+    ASSERT_FALSE(picture_svg(p, "", svg).failed());
+    ASSERT_FALSE(picture_dot(p, dot).failed());
+    ASSERT_FALSE(picture_pdf(p, "", pdf).failed());
     write_file(path("e.svg"), svg);
     write_file(path("e.pdf"), pdf);
     write_file(path("e.dot"), dot);
@@ -102,11 +103,13 @@ TEST_F(Documents, APngThatCannotBeWrittenIsReported)
 {
     FILE *full = fopen("/dev/full", "wb");
     ASSERT_NE(full, nullptr);
-    EXPECT_EQ(write_picture_png(full, awkward_picture(), 2, "p"), PICTURE_CANNOT_WRITE);
+    const Outcome written = write_picture_png(full, awkward_picture(), 2, "p");
+    EXPECT_EQ(written.kind, OUTCOME_CANNOT_WRITE);
+    EXPECT_EQ(written.error, ENOSPC) << "the system's reason is carried";
     fclose(full);
     FILE *file = fopen(path("a.png").c_str(), "wb");
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(write_picture_png(file, awkward_picture(), 1, "p"), PICTURE_OK);
+    EXPECT_FALSE(write_picture_png(file, awkward_picture(), 1, "p").failed());
     fclose(file);
     const GreyPicture png = read_png_grey(path("a.png"));
     ASSERT_EQ(png.width, 700);

@@ -14,6 +14,7 @@
 
 #include "files/replace_file.h"
 #include "tests/file_fixture.h"
+#include "tests/outcome_text.h"
 
 namespace {
 
@@ -140,17 +141,19 @@ protected:
     }
 };
 
-// Writes data to path through a replacement; begin_replacement's result when it fails, else
-// finish_replacement's. written 0: as if a write of the caller's had failed.
-int replace_with(const std::string &path, const std::string &data, int written = 1)
+// Writes data to path through a replacement; begin_replacement's outcome when it fails, else
+// finish_replacement's. written false: as if a write of the caller's had failed (EIO).
+Outcome replace_with(const std::string &path, const std::string &data, bool written = true,
+                     Durability durability = DURABLE)
 {
     FileReplacement replacement;
-    const int begun =
-        begin_replacement(replacement, path.c_str(), static_cast<long long>(data.size()));
-    if (begun != REPLACE_OK)
+    const Outcome begun = begin_replacement(replacement, path.c_str(),
+                                            static_cast<long long>(data.size()), durability);
+    if (begun.failed())
         return begun;
     const bool put = fwrite(data.data(), 1, data.size(), replacement.file) == data.size();
-    return finish_replacement(replacement, put && written);
+    return finish_replacement(replacement,
+                              put && written ? done() : failure(OUTCOME_CANNOT_WRITE, EIO));
 }
 
 struct Link {
@@ -197,7 +200,7 @@ TEST_F(ReplaceFile, WritesTheFileThatALinkNamesAndKeepsTheLink)
         std::set<std::string> expected = listing();
         expected.insert(c.reached);
 
-        ASSERT_EQ(replace_with(path(c.written), "a & b\n"), 0);
+        ASSERT_EQ(outcome_text(replace_with(path(c.written), "a & b\n")), "done");
         EXPECT_EQ(get(c.reached), "a & b\n");
         for (const Link &link : c.links) {
             const std::string text = link.text[0] == '/' ? dir + link.text : link.text;
@@ -217,9 +220,8 @@ TEST_F(ReplaceFile, ALoopOfLinksIsRefused)
 {
     ASSERT_EQ(symlink("second.vrn", path("first.vrn").c_str()), 0);
     ASSERT_EQ(symlink("first.vrn", path("second.vrn").c_str()), 0);
-    errno = 0;
-    EXPECT_EQ(replace_with(path("first.vrn"), "a\n"), REPLACE_CANNOT_CREATE);
-    EXPECT_EQ(errno, ELOOP);
+    EXPECT_EQ(outcome_text(replace_with(path("first.vrn"), "a\n")),
+              "cannot write: Too many levels of symbolic links");
     EXPECT_EQ(listing(), (std::set<std::string>{"first.vrn", "second.vrn"}));
     EXPECT_TRUE(fs::is_symlink(path("first.vrn")));
 }
@@ -234,7 +236,7 @@ TEST_F(ReplaceFile, TemporaryNamesAreFreshAndRandom)
     std::set<std::string> names;
     std::set<char> characters;
     for (FileReplacement &r : open) {
-        ASSERT_EQ(begin_replacement(r, path("p.vrn").c_str(), 4), REPLACE_OK);
+        ASSERT_FALSE(begin_replacement(r, path("p.vrn").c_str(), 4, REMADE).failed());
         const std::string name = r.temporary;
         ASSERT_EQ(name.compare(0, prefix.size(), prefix), 0) << name;
         const std::string ending = name.substr(prefix.size());
@@ -250,7 +252,7 @@ TEST_F(ReplaceFile, TemporaryNamesAreFreshAndRandom)
     EXPECT_GT(characters.size(), 30u);
     EXPECT_EQ(listing().size(), open.size() + 1);
     for (FileReplacement &r : open)
-        EXPECT_EQ(finish_replacement(r, 0), -1);
+        EXPECT_TRUE(finish_replacement(r, failure(OUTCOME_CANNOT_WRITE)).failed());
     EXPECT_EQ(listing(), std::set<std::string>{"p.vrn"});
     EXPECT_EQ(get("p.vrn"), "old\n");
 }
@@ -258,9 +260,11 @@ TEST_F(ReplaceFile, TemporaryNamesAreFreshAndRandom)
 TEST_F(ReplaceFile, AFailedWriteLeavesTheOldFileAndNoTemporary)
 {
     put("old.vrn", "old\n");
-    EXPECT_EQ(replace_with(path("old.vrn"), "new contents\n", 0), -1);
+    // The caller's own failure is the one given back.
+    EXPECT_EQ(outcome_text(replace_with(path("old.vrn"), "new contents\n", false)),
+              "cannot write: Input/output error");
     EXPECT_EQ(get("old.vrn"), "old\n");
-    EXPECT_EQ(replace_with(path("new.vrn"), "new contents\n", 0), -1);
+    EXPECT_TRUE(replace_with(path("new.vrn"), "new contents\n", false).failed());
     EXPECT_EQ(listing(), std::set<std::string>{"old.vrn"});
 }
 
@@ -271,11 +275,11 @@ TEST_F(ReplaceFile, AFifoIsWrittenInPlaceAndKept)
     // sees the end of the data at once if the write never reaches the FIFO.
     const int reader = open(path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    const int result = replace_with(path("pipe"), "a & b\n");
+    const Outcome result = replace_with(path("pipe"), "a & b\n");
     char received[64];
     const ssize_t n = read(reader, received, sizeof received);
     close(reader);
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(outcome_text(result), "done");
     EXPECT_EQ(std::string(received, n > 0 ? static_cast<size_t>(n) : 0), "a & b\n");
     EXPECT_TRUE(fs::is_fifo(path("pipe")));
     EXPECT_EQ(listing(), std::set<std::string>{"pipe"});
@@ -283,15 +287,21 @@ TEST_F(ReplaceFile, AFifoIsWrittenInPlaceAndKept)
 
 // ---- The calls under it -----------------------------------------------------------------------
 
-TEST_F(ReplaceFile, AReplacedFileIsOnTheDiskBeforeTheRenameAndTheFolderAfterIt)
+// A durable file (the proposition file) is on the disk before the rename and its folder after
+// it; what is made again (a picture) is renamed without a sync.
+TEST_F(ReplaceFile, ADurableFileIsOnTheDiskBeforeTheRenameAndTheFolderAfterIt)
 {
     const struct {
         const char *name;
+        Durability durability;
         bool exists;
         std::vector<std::string> calls;
     } cases[] = {
-        {"an existing file", true, {"fsync file of 13 bytes", "rename", "fsync folder"}},
-        {"a new file: nothing to lose, no sync", false, {"rename"}},
+        {"an existing durable file", DURABLE, true,
+         {"fsync file of 13 bytes", "rename", "fsync folder"}},
+        {"a new durable file: nothing to lose, no sync", DURABLE, false, {"rename"}},
+        {"an existing picture", REMADE, true, {"rename"}},
+        {"a new picture", REMADE, false, {"rename"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,7 +310,8 @@ TEST_F(ReplaceFile, AReplacedFileIsOnTheDiskBeforeTheRenameAndTheFolderAfterIt)
             put("p.vrn", "old\n");
         seam.calls.clear();
         seam.recording = true;
-        EXPECT_EQ(replace_with(path("p.vrn"), "new contents\n"), 0);
+        EXPECT_EQ(outcome_text(replace_with(path("p.vrn"), "new contents\n", true, c.durability)),
+                  "done");
         seam.recording = false;
         EXPECT_EQ(seam.calls, c.calls);
         EXPECT_EQ(get("p.vrn"), "new contents\n");
@@ -323,7 +334,8 @@ TEST_F(ReplaceFile, AFailedSyncOrRenameLeavesTheOldFileAndNoTemporary)
         seam.fsync_file_error = c.fsync_file_error;
         seam.rename_error = c.rename_error;
         seam.recording = true;
-        EXPECT_EQ(replace_with(path("p.vrn"), "new contents\n"), -1);
+        EXPECT_EQ(outcome_text(replace_with(path("p.vrn"), "new contents\n")),
+                  "cannot write: Input/output error");
         seam.recording = false;
         EXPECT_EQ(get("p.vrn"), "old\n");
         EXPECT_EQ(listing(), std::set<std::string>{"p.vrn"});
@@ -335,10 +347,10 @@ std::string next_temporary_name(const std::string &path)
 {
     const int byte = seam.random_byte;
     FileReplacement replacement;
-    if (begin_replacement(replacement, path.c_str(), 0) != REPLACE_OK)
+    if (begin_replacement(replacement, path.c_str(), 0, REMADE).failed())
         return "";
     const std::string name = replacement.temporary;
-    finish_replacement(replacement, 0);
+    finish_replacement(replacement, failure(OUTCOME_CANNOT_WRITE));
     seam.random_byte = byte;
     return name;
 }
@@ -355,10 +367,10 @@ TEST_F(ReplaceFile, ALinkPlantedUnderTheTemporaryNameIsNeverFollowed)
     ASSERT_EQ(symlink(path("victim").c_str(), planted.c_str()), 0);
 
     FileReplacement replacement;
-    ASSERT_EQ(begin_replacement(replacement, path("p.vrn").c_str(), 2), REPLACE_OK);
+    ASSERT_FALSE(begin_replacement(replacement, path("p.vrn").c_str(), 2, REMADE).failed());
     EXPECT_NE(std::string(replacement.temporary), planted);
     ASSERT_GE(fputs("a\n", replacement.file), 0);
-    EXPECT_EQ(finish_replacement(replacement, 1), 0);
+    EXPECT_EQ(outcome_text(finish_replacement(replacement, done())), "done");
 
     EXPECT_EQ(get("p.vrn"), "a\n");
     EXPECT_EQ(get("victim"), "someone else's file\n");
@@ -378,13 +390,11 @@ TEST_F(ReplaceFile, AFolderThatTakesNoTemporaryFileGetsTheExistingFileWrittenInP
     put(fs::path(taken_new).filename().string(), "taken\n");
     const ino_t before = inode("p.vrn");
 
-    errno = 0;
-    EXPECT_EQ(replace_with(path("new.vrn"), "a\n"), REPLACE_CANNOT_CREATE);
-    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(outcome_text(replace_with(path("new.vrn"), "a\n")), "cannot write: File exists");
     EXPECT_FALSE(fs::exists(path("new.vrn")));
 
     seam.recording = true;
-    EXPECT_EQ(replace_with(path("p.vrn"), "a & b\n"), 0);
+    EXPECT_EQ(outcome_text(replace_with(path("p.vrn"), "a & b\n")), "done");
     seam.recording = false;
     EXPECT_EQ(seam.calls,
               (std::vector<std::string>{"reserve 6 bytes in a file of 34", "cut at 6"}));
@@ -402,9 +412,8 @@ TEST_F(ReplaceFile, NoRoomForAFileWrittenInPlaceLeavesItsOldContents)
     put(fs::path(taken).filename().string(), "taken\n");
     seam.reserve_error = ENOSPC;
     seam.recording = true;
-    errno = 0;
-    EXPECT_EQ(replace_with(path("p.vrn"), std::string(100000, 'x')), REPLACE_NO_ROOM);
-    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_EQ(outcome_text(replace_with(path("p.vrn"), std::string(100000, 'x'))),
+              "cannot write: No space left on device");
     seam.recording = false;
     EXPECT_EQ(seam.calls, std::vector<std::string>{"reserve 100000 bytes in a file of 4"});
     EXPECT_EQ(get("p.vrn"), "old\n");

@@ -16,7 +16,6 @@
 #include <new>
 #include <vector>
 
-#include "writers/picture_formats.h"
 
 enum {
     BAND_PIXELS = 4 << 20,  // about this many pixels of a PNG are drawn at a time
@@ -158,12 +157,12 @@ static cairo_status_t append_bytes(void *closure, const unsigned char *data, uns
 }
 
 // The PDF is small: it is built in memory.
-int picture_pdf(const TreePicture &picture, const char *title, std::string &pdf)
+Outcome picture_pdf(const TreePicture &picture, const char *title, std::string &pdf)
 {
     pdf.clear();
     cairo_font_face_t *face = text_face();
     if (face == nullptr)
-        return PICTURE_NO_FONT;
+        return failure(OUTCOME_NO_FONT, 0, FONT_FILE);
     const double longest = std::max(picture.width, picture.height);
     const double scale = longest > PDF_PAGE_LIMIT ? PDF_PAGE_LIMIT / longest : 1;
     cairo_surface_t *surface = cairo_pdf_surface_create_for_stream(
@@ -183,9 +182,9 @@ int picture_pdf(const TreePicture &picture, const char *title, std::string &pdf)
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) {
         pdf.clear();
-        return PICTURE_NO_MEMORY;
+        return failure(OUTCOME_NO_MEMORY);
     }
-    return PICTURE_OK;
+    return done();
 }
 
 // ---- PNG -------------------------------------------------------------------------------------
@@ -212,7 +211,7 @@ static void free_band(PngBand &band)
     band.tiles.clear();
 }
 
-static int make_band(PngBand &band, const TreePicture &picture, int scale)
+static Outcome make_band(PngBand &band, const TreePicture &picture, int scale)
 {
     band.scale = scale;
     band.width = picture.width * scale;
@@ -228,12 +227,12 @@ static int make_band(PngBand &band, const TreePicture &picture, int scale)
             band.tiles.push_back(cairo_image_surface_create(CAIRO_FORMAT_A8, w, band.rows));
             band.contexts.push_back(cairo_create(band.tiles.back()));
             if (cairo_status(band.contexts.back()) != CAIRO_STATUS_SUCCESS)
-                return PICTURE_NO_MEMORY;
+                return failure(OUTCOME_NO_MEMORY);
         }
     } catch (const std::bad_alloc &) {
-        return PICTURE_NO_MEMORY;
+        return failure(OUTCOME_NO_MEMORY);
     }
-    return PICTURE_OK;
+    return done();
 }
 
 // Draws the band whose first row is top into the tiles: ink as alpha over none.
@@ -284,21 +283,22 @@ static void png_warned(png_structp, png_const_charp) {}
 
 // The PNG's chunks and rows. Only libpng's calls can jump back here, from its error handler,
 // and every object with a destructor lives in the caller.
-static int write_png_rows(FILE *file, PngBand &band, const TreePicture &picture,
+static Outcome write_png_rows(FILE *file, PngBand &band, const TreePicture &picture,
                           cairo_font_face_t *face, const char *title)
 {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_failed, png_warned);
     if (png == nullptr)
-        return PICTURE_NO_MEMORY;
+        return failure(OUTCOME_NO_MEMORY);
     png_infop info = png_create_info_struct(png);
     if (info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
-        return PICTURE_NO_MEMORY;
+        return failure(OUTCOME_NO_MEMORY);
     }
     if (setjmp(png_jmpbuf(png)) != 0) {
+        const Outcome failed = write_failure(); // errno: the failed write's, before the frees
         png_destroy_write_struct(&png, &info);
-        return PICTURE_CANNOT_WRITE;
+        return failed;
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(band.width),
@@ -328,17 +328,17 @@ static int write_png_rows(FILE *file, PngBand &band, const TreePicture &picture,
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    return fflush(file) == 0 ? PICTURE_OK : PICTURE_CANNOT_WRITE;
+    return fflush(file) == 0 ? done() : write_failure();
 }
 
-int write_picture_png(FILE *file, const TreePicture &picture, int scale, const char *title)
+Outcome write_picture_png(FILE *file, const TreePicture &picture, int scale, const char *title)
 {
     cairo_font_face_t *face = text_face();
     if (face == nullptr)
-        return PICTURE_NO_FONT;
+        return failure(OUTCOME_NO_FONT, 0, FONT_FILE);
     PngBand band;
-    int result = make_band(band, picture, scale);
-    if (result == PICTURE_OK)
+    Outcome result = make_band(band, picture, scale);
+    if (!result.failed())
         result = write_png_rows(file, band, picture, face, title);
     free_band(band);
     return result;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "files/outcome.h"
 #include "picture/picture.h"
 
 enum {
@@ -11,14 +12,13 @@ enum {
 };
 
 // The PDF of picture, title (the proposition) in its information, into pdf: one page, a point a
-// pixel, scaled down to fit PDF_PAGE_LIMIT when larger. PICTURE_OK, PICTURE_NO_MEMORY or
-// PICTURE_NO_FONT (picture_formats.h).
-int picture_pdf(const TreePicture &picture, const char *title, std::string &pdf);
+// pixel, scaled down to fit PDF_PAGE_LIMIT when larger. Done, OUTCOME_NO_MEMORY or
+// OUTCOME_NO_FONT (about the font file).
+Outcome picture_pdf(const TreePicture &picture, const char *title, std::string &pdf);
 // Writes picture to file as an 8-bit grey PNG, scale x scale pixels a picture pixel, printed at
 // 72 dpi a picture pixel, title in a text chunk; drawn and written a band of rows at a time.
-// The caller opens and closes file. PICTURE_OK, PICTURE_NO_MEMORY, PICTURE_NO_FONT or
-// PICTURE_CANNOT_WRITE.
-int write_picture_png(FILE *file, const TreePicture &picture, int scale, const char *title);
+// The caller opens and closes file. Done, OUTCOME_NO_MEMORY, OUTCOME_NO_FONT or the failed write.
+Outcome write_picture_png(FILE *file, const TreePicture &picture, int scale, const char *title);
 // The font file the text is set in.
 const char *document_font_file();
 
@@ -26,9 +26,9 @@ const char *document_font_file();
 // that cairo and the libraries it needs are loaded only when such a picture is written, and
 // every other run of vorn-render starts without them.
 struct CairoWriters {
-    int (*picture_pdf)(const TreePicture &picture, const char *title, std::string &pdf);
-    int (*write_picture_png)(FILE *file, const TreePicture &picture, int scale,
-                             const char *title);
+    Outcome (*picture_pdf)(const TreePicture &picture, const char *title, std::string &pdf);
+    Outcome (*write_picture_png)(FILE *file, const TreePicture &picture, int scale,
+                                 const char *title);
     const char *(*document_font_file)();
 };
 

@@ -105,7 +105,7 @@ struct SvgItems {
 
 } // namespace
 
-int picture_svg(const TreePicture &picture, const char *title, std::string &out)
+Outcome picture_svg(const TreePicture &picture, const char *title, std::string &out)
 {
     try {
         out.clear();
@@ -126,7 +126,7 @@ int picture_svg(const TreePicture &picture, const char *title, std::string &out)
         svg.put("</g>\n</svg>\n");
     } catch (const std::bad_alloc &) {
         out.clear();
-        return -1;
+        return failure(OUTCOME_NO_MEMORY);
     }
-    return 0;
+    return done();
 }

@@ -3,8 +3,9 @@
 
 #include <string>
 
+#include "files/outcome.h"
 #include "picture/picture.h"
 
-// The SVG of picture, with title (the proposition) as its <title>, into svg. 0, or -1 when
-// there is not memory enough for it.
-int picture_svg(const TreePicture &picture, const char *title, std::string &svg);
+// The SVG of picture, with title (the proposition) as its <title>, into svg. Done, or
+// OUTCOME_NO_MEMORY.
+Outcome picture_svg(const TreePicture &picture, const char *title, std::string &svg);
