@@ -7,6 +7,7 @@ add_executable(cli_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_process.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_parser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_cli_outputs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_picture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_glyph_spacing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_words.cpp

@@ -102,7 +102,7 @@ pid_t start_cli(const std::vector<std::string> &args, const std::string &dir,
     const pid_t pid = fork();
     if (pid == 0) {
         const int null = open("/dev/null", O_RDWR);
-        dup2(null, 1);
+        dup2(setup.output_fd >= 0 ? setup.output_fd : null, 1);
         dup2(null, 2);
         for (int signal_number = 1; signal_number < NSIG; ++signal_number)
             signal(signal_number, SIG_DFL);

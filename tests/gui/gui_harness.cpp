@@ -299,6 +299,7 @@ bool GuiTest::program_running()
     if (r == program_pid) {
         program_ended = true;
         program_status = WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        program_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         return false;
     }
     return true;
@@ -312,6 +313,17 @@ int GuiTest::wait_exit(double seconds)
     if (program_running())
         return -1;
     return program_status;
+}
+
+void GuiTest::signal_program(int signal_number)
+{
+    if (program_running())
+        kill(program_pid, signal_number);
+}
+
+int GuiTest::wait_end_signal(double seconds)
+{
+    return wait_exit(seconds) == -1 ? -1 : program_signal;
 }
 
 int GuiTest::xdotool(const std::string &arguments)

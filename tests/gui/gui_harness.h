@@ -54,6 +54,9 @@ protected:
     bool wait_for_file(const std::string &path, double seconds = 30);
     // The program's exit status once it ends, -1 on time-out, -2 when killed by a signal.
     int wait_exit(double seconds = 30);
+    void signal_program(int signal_number);
+    // The signal that ended the program once it ends, 0 when it exited, -1 on time-out.
+    int wait_end_signal(double seconds = 30);
     bool program_running();
 
     // xdotool with the test's display; returns its exit status.
@@ -77,6 +80,7 @@ private:
     pid_t xvfb_pid = -1;
     pid_t program_pid = -1;
     int program_status = -1;
+    int program_signal = 0;
     bool program_ended = false;
 };
 

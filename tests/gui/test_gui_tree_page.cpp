@@ -3,11 +3,15 @@
 // largest picture a proposition gives shows, pans to its far corner and exports whole; and a
 // picture or an export band that cannot be made is reported.
 #include <allegro.h>
+#include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "app/ids.h"
 #include "picture/picture.h"
@@ -264,6 +268,56 @@ TEST_F(TreePage, TheLargestPictureShowsPansToItsFarCornerAndExportsWhole)
         << "the export is not the picture vorn-render writes";
     EXPECT_NE(sum_of(rendered).find(" 1562130054\n"), std::string::npos) << sum_of(rendered);
     EXPECT_TRUE(program_running());
+}
+
+// The largest export, stopped by SIGTERM once its temporary file is there and growing: the
+// temporary file goes, then the library's own handler restores the screen and ends the program
+// by that very signal; the old picture stays whole.
+TEST_F(TreePage, ASigtermDuringTheLargestExportLeavesTheOldPictureAndNoTemporaryFile)
+{
+    write_file(work_dir + "/chain.vrn", largest_proposition() + "\n");
+    write_file(work_dir + "/chain.bmp", "old picture");
+    launch_main_screen();
+    load(work_dir + "/chain.vrn");
+    show_tree();
+    ASSERT_TRUE(park_pointer(780, 300, PAGE_TREE)) << "the pointer does not follow";
+    export_to(work_dir + "/chain.bmp");
+    auto temporary_size = [&]() -> long {
+        DIR *d = opendir(work_dir.c_str());
+        long size = -1;
+        while (dirent *e = d != nullptr ? readdir(d) : nullptr) {
+            struct stat info;
+            if (std::string(e->d_name).rfind("chain.bmp.tmp", 0) == 0 &&
+                stat((work_dir + "/" + e->d_name).c_str(), &info) == 0)
+                size = static_cast<long>(info.st_size);
+        }
+        if (d != nullptr)
+            closedir(d);
+        return size;
+    };
+    long seen = -1;
+    EXPECT_TRUE(wait_until(
+        [&](const Screenshot &) {
+            const long size = temporary_size();
+            const bool growing = seen > 0 && size > seen;
+            seen = std::max(seen, size);
+            return growing;
+        },
+        60))
+        << "no temporary file of the export grew";
+    signal_program(SIGTERM);
+    EXPECT_EQ(wait_end_signal(30), SIGTERM);
+    std::vector<std::string> left;
+    DIR *d = opendir(work_dir.c_str());
+    while (dirent *e = d != nullptr ? readdir(d) : nullptr) {
+        if (e->d_name[0] != '.')
+            left.push_back(e->d_name);
+    }
+    if (d != nullptr)
+        closedir(d);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"chain.bmp", "chain.vrn", "program.log"}));
+    EXPECT_EQ(read_file(work_dir + "/chain.bmp"), "old picture");
 }
 
 // A build of the program that cannot have what VORN_REFUSE names: the memory of the tree
