@@ -291,11 +291,26 @@ FILE *create_temporary_file(const char *target, const struct stat *existing, cha
     return file;
 }
 
+// Swaps the two names, then removes the old file under the temporary one: to is replaced at
+// once, as by a rename, but without the write-out of the new file's data that a file system may
+// start on a rename over an existing file (ext4 does, for programs that never sync). A new
+// target, or a file system that cannot swap, takes the plain rename.
+static int replace_by_exchange(const char *from, const char *to)
+{
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) == 0) {
+        unlink(from);
+        return 0;
+    }
+    if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return -1;
+    return rename(from, to);
+}
+
 int move_temporary_file(const char *from, const char *to)
 {
     sigset_t saved;
     begin_section(saved);
-    const int moved = rename(from, to);
+    const int moved = replace_by_exchange(from, to);
     const int reason = errno;
     if (moved == 0)
         forget_temporary(from);

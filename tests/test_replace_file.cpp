@@ -49,6 +49,8 @@ extern "C" {
 
 int __real_fsync(int fd);
 int __real_rename(const char *from, const char *to);
+int __real_renameat2(int from_dir, const char *from, int to_dir, const char *to,
+                     unsigned int flags);
 ssize_t __real_getrandom(void *buffer, size_t size, unsigned int flags);
 int __real_posix_fallocate(int fd, off_t offset, off_t length);
 int __real_ftruncate(int fd, off_t length);
@@ -96,6 +98,19 @@ int __wrap_rename(const char *from, const char *to)
         }
     }
     return __real_rename(from, to);
+}
+
+int __wrap_renameat2(int from_dir, const char *from, int to_dir, const char *to,
+                     unsigned int flags)
+{
+    if (seam.recording) {
+        seam.calls.push_back(flags == RENAME_EXCHANGE ? "exchange" : "renameat2");
+        if (seam.rename_error != 0) {
+            errno = seam.rename_error;
+            return -1;
+        }
+    }
+    return __real_renameat2(from_dir, from, to_dir, to, flags);
 }
 
 ssize_t __wrap_getrandom(void *buffer, size_t size, unsigned int flags)
@@ -308,7 +323,8 @@ TEST_F(ReplaceFile, AFifoIsWrittenInPlaceAndKept)
 // ---- The calls under it -----------------------------------------------------------------------
 
 // A durable file (the proposition file) is on the disk before the rename and its folder after
-// it; what is made again (a picture) is renamed without a sync.
+// it; what is made again (a picture) is moved without a sync. An existing file is replaced by a
+// swap of the two names, which no file system takes as a cue to write the data out.
 TEST_F(ReplaceFile, ADurableFileIsOnTheDiskBeforeTheRenameAndTheFolderAfterIt)
 {
     const struct {
@@ -318,10 +334,10 @@ TEST_F(ReplaceFile, ADurableFileIsOnTheDiskBeforeTheRenameAndTheFolderAfterIt)
         std::vector<std::string> calls;
     } cases[] = {
         {"an existing durable file", DURABLE, true,
-         {"fsync file of 13 bytes", "rename", "fsync folder"}},
-        {"a new durable file: nothing to lose, no sync", DURABLE, false, {"rename"}},
-        {"an existing picture", REMADE, true, {"rename"}},
-        {"a new picture", REMADE, false, {"rename"}},
+         {"fsync file of 13 bytes", "exchange", "fsync folder"}},
+        {"a new durable file: nothing to lose, no sync", DURABLE, false, {"exchange", "rename"}},
+        {"an existing picture", REMADE, true, {"exchange"}},
+        {"a new picture", REMADE, false, {"exchange", "rename"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -335,6 +351,7 @@ TEST_F(ReplaceFile, ADurableFileIsOnTheDiskBeforeTheRenameAndTheFolderAfterIt)
         seam.recording = false;
         EXPECT_EQ(seam.calls, c.calls);
         EXPECT_EQ(get("p.vrn"), "new contents\n");
+        EXPECT_EQ(listing(), std::set<std::string>{"p.vrn"}) << "the old file is left";
     }
 }
 
