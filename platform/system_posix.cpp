@@ -298,8 +298,13 @@ FILE *create_temporary_file(const char *target, const struct stat *existing, cha
 static int replace_by_exchange(const char *from, const char *to)
 {
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) == 0) {
-        unlink(from);
-        return 0;
+        if (unlink(from) == 0 || errno != EISDIR)
+            return 0;
+        // A folder had taken the target's name meanwhile, which a rename would not replace: it
+        // gets its name back.
+        renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE);
+        errno = EISDIR;
+        return -1;
     }
     if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
         return -1;
