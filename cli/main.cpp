@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include "cli/batch.h"
 #include "cli/headless.h"
@@ -46,11 +47,12 @@ static int render_proposition(const CliOptions &options, SyntaxTree &tree)
     const char *text = options.proposition; // checked: no longer than MAX_LOADED_LENGTH
     const bool to_file = options.output != nullptr && !options.to_standard_output;
     if (options.source == SOURCE_FILE) {
-        if (to_file && replaces_file(options.output, options.proposition))
-            return trouble(formatted(OUTPUT_REPLACES_INPUT_FORMAT,
-                                     printable_text(options.output).c_str(),
-                                     printable_text(options.proposition).c_str())
-                               .c_str());
+        if (to_file && replaces_file(options.output, options.proposition)) {
+            const std::string reason = formatted(OUTPUT_REPLACES_INPUT_FORMAT,
+                                                 printable_text(options.output).c_str(),
+                                                 printable_text(options.proposition).c_str());
+            return trouble(reason.c_str());
+        }
         if (load_proposition_file(options.proposition, line, error, sizeof error) != 0)
             return trouble(error);
         text = line;
