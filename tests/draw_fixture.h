@@ -21,6 +21,7 @@
 #include "draw/raster.h"
 #include "model/parser.h"
 #include "model/tree_store.h"
+#include "tests/case_names.h"
 
 struct BitmapDeleter {
     void operator()(BITMAP *bmp) const { destroy_bitmap(bmp); }
@@ -259,11 +260,6 @@ protected:
 private:
     std::vector<TreeNode> hand_nodes_;
 };
-
-inline std::string depth_name(const ::testing::TestParamInfo<int> &info)
-{
-    return "Bits" + std::to_string(info.param);
-}
 
 // ---- Expected texts, drawn by hand from the two fonts --------------------------------------
 

@@ -45,6 +45,7 @@ if(TARGET gui_tests)
     VORN_PROGRAM="${CMAKE_BINARY_DIR}/vorn"
     VORN_INSTALLED_PROGRAM="${PACKAGE_ROOT}/usr/bin/vorn"
     VORN_ARCHIVE="${VORN_ARCHIVE_FILE}"
+    VORN_OTHER_ARCHIVE="${CMAKE_BINARY_DIR}/tests/Vorn-other.dat"
     VORN_ARCHIVE_PASSWORD="${VORN_ARCHIVE_PASSWORD}"
     VORN_TEST_OUTPUT="${VORN_GUI_OUTPUT}")
   target_link_libraries(installed_gui_tests PRIVATE

@@ -81,8 +81,21 @@ bool arrow_drawn_at(const Screenshot &shot, int page_id, int x, int y)
     return drawn;
 }
 
-int differences_from_intro(const Screenshot &shot)
+BITMAP *other_intro_picture()
 {
+    static DATAFILE *other = nullptr;
+    if (other == nullptr && expected_archive() != nullptr) {
+        packfile_password(VORN_ARCHIVE_PASSWORD);
+        other = load_datafile(VORN_OTHER_ARCHIVE);
+        packfile_password(nullptr);
+    }
+    return other != nullptr ? static_cast<BITMAP *>(other[RES_INTRO_PICTURE].dat) : nullptr;
+}
+
+int differences_from_intro(const Screenshot &shot, BITMAP *intro)
+{
+    if (intro != nullptr)
+        return count_differences(shot, intro, 0, 0, 674, 599);
     BITMAP *expected = expected_main_screen(100);
     int differences = count_differences(shot, expected, 0, 0, 674, 599);
     destroy_bitmap(expected);

@@ -23,8 +23,12 @@ enum { ARROW_FOCUS = 2 };
 // page_id pressed: the pointer's surroundings compared, on the tree page only over the panel.
 bool arrow_drawn_at(const Screenshot &shot, int page_id, int x, int y);
 
-// Pixels of the page area where the screenshot differs from the program's own intro page.
-int differences_from_intro(const Screenshot &shot);
+// The intro picture of the deliberately different archive (VORN_OTHER_ARCHIVE), loaded once;
+// nullptr when it cannot be read.
+BITMAP *other_intro_picture();
+// Pixels of the page area where the screenshot differs from the intro picture intro, by default
+// the program's own intro page.
+int differences_from_intro(const Screenshot &shot, BITMAP *intro = nullptr);
 
 // Finds text drawn in the archive's GUI font anywhere in the rectangle (x0, y0)-(x1, y1) of
 // the screenshot, in any pair of ink and background colours; its top-left is stored in *x, *y.

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <thread>
 
@@ -228,7 +229,16 @@ bool GuiTest::park_pointer(int x, int y, int page_id, double seconds)
         [&](const Screenshot &shot) {
             if (arrow_drawn_at(shot, page_id, x, y))
                 return true;
-            move(x, y); // a move made before the library reads the mouse is lost: again
+            // For a while after a pan or a change of the screen mode the library reads the mouse
+            // relatively, takes a move as a step from where it last saw the X pointer, and puts
+            // the X pointer back itself: at the middle of the screen, and where its own pointer
+            // stands once it reads the mouse absolutely again. Where the pointer no longer stands
+            // where it was put, the library has moved it, and the move is made from there: as a
+            // person moves a mouse on from where the pointer shows. A move the program misses
+            // leaves the X pointer where it was put, and the wait fails.
+            int at_x = x, at_y = y;
+            if (pointer(at_x, at_y) && (at_x != x || at_y != y))
+                move(x, y);
             return false;
         },
         seconds);
@@ -270,12 +280,16 @@ Screenshot GuiTest::screenshot()
 bool GuiTest::wait_until(const std::function<bool(const Screenshot &)> &condition, double seconds)
 {
     double deadline = now_seconds() + seconds;
+    Screenshot shot;
     do {
-        Screenshot shot = screenshot();
+        shot = screenshot();
         if (shot.width >= 800 && shot.height >= 600 && condition(shot))
             return true;
         pause(50);
     } while (now_seconds() < deadline);
+    // The last screen that did not do, for a person to look at.
+    std::cerr << "waited " << seconds << " s in vain; the last screen is "
+              << keep_screenshot(shot, "wait-" + std::to_string(++waits_in_vain)) << "\n";
     return false;
 }
 

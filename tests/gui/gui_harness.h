@@ -41,13 +41,13 @@ protected:
     // Launches, waits until the main screen is shown and parks the pointer over the page.
     void launch_main_screen();
     bool wait_for_main_screen(double seconds = 30);
-    // Moves the pointer to (x, y) until the program has drawn its arrow there on the main
-    // screen with the tab page_id pressed (on the tree page: over the panel). The loop has then
-    // shown the last change and rests until the next input.
+    // Moves the pointer to (x, y) and waits until the program has drawn its arrow there on the
+    // main screen with the tab page_id pressed (on the tree page: over the panel). The loop has
+    // then shown the last change and rests until the next input.
     bool park_pointer(int x, int y, int page_id = 100, double seconds = 30);
 
     Screenshot screenshot();
-    // Polls screenshots until condition holds; false on time-out.
+    // Polls screenshots until condition holds; false on time-out, with the last screenshot kept.
     bool wait_until(const std::function<bool(const Screenshot &)> &condition,
                     double seconds = 30);
     // Waits until the file at path exists; false on time-out.
@@ -78,6 +78,7 @@ private:
     pid_t program_pid = -1;
     int program_status = -1;
     bool program_ended = false;
+    int waits_in_vain = 0;
 };
 
 // The main screen's fixed furniture: the grey panel and the pressed "Uvod" tab.
