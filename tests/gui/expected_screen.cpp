@@ -63,6 +63,25 @@ int count_differences(const Screenshot &shot, BITMAP *bmp, int x0, int y0, int x
     return differences;
 }
 
+bool sprite_drawn_at(const Screenshot &shot, int index, int left, int top)
+{
+    if (expected_archive() == nullptr)
+        return false;
+    BITMAP *sprite = static_cast<BITMAP *>(resource_archive[index].dat);
+    for (int y = 0; y < sprite->h; y++)
+        for (int x = 0; x < sprite->w; x++) {
+            const int c = getpixel(sprite, x, y);
+            if (c == bitmap_mask_color(sprite))
+                continue;
+            const int depth = bitmap_color_depth(sprite);
+            if (left + x < 0 || left + x >= shot.width || top + y < 0 || top + y >= shot.height ||
+                !near_colour(shot.at(left + x, top + y), getr_depth(depth, c),
+                             getg_depth(depth, c), getb_depth(depth, c)))
+                return false;
+        }
+    return true;
+}
+
 bool arrow_drawn_at(const Screenshot &shot, int page_id, int x, int y)
 {
     BITMAP *expected = expected_main_screen(page_id);

@@ -19,6 +19,10 @@ int count_differences(const Screenshot &shot, BITMAP *bmp, int x0, int y0, int x
 // The arrow pointer's tip, the point the program puts at the pointer's position.
 enum { ARROW_FOCUS = 2 };
 
+// The archive's sprite index (a pointer) drawn with its top-left at (left, top), on any
+// background: the sprite's pixels other than its mask colour are on the screen.
+bool sprite_drawn_at(const Screenshot &shot, int index, int left, int top);
+
 // The program's arrow pointer drawn with its tip at (x, y) on the main screen with the tab
 // page_id pressed: the pointer's surroundings compared, on the tree page only over the panel.
 bool arrow_drawn_at(const Screenshot &shot, int page_id, int x, int y);

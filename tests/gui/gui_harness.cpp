@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "resources/archive.h"
 #include "tests/gui/expected_screen.h"
 
 namespace {
@@ -224,18 +225,37 @@ void GuiTest::launch_main_screen()
 
 bool GuiTest::park_pointer(int x, int y, int page_id, double seconds)
 {
+    return bring_pointer(
+        x, y, [&](const Screenshot &shot) { return arrow_drawn_at(shot, page_id, x, y); },
+        seconds);
+}
+
+bool GuiTest::point_at(int x, int y, double seconds)
+{
+    return bring_pointer(
+        x, y,
+        [&](const Screenshot &shot) {
+            return sprite_drawn_at(shot, RES_ARROW_CURSOR, x - ARROW_FOCUS, y - ARROW_FOCUS);
+        },
+        seconds);
+}
+
+bool GuiTest::bring_pointer(int x, int y, const std::function<bool(const Screenshot &)> &drawn,
+                            double seconds)
+{
     move(x, y);
     return wait_until(
         [&](const Screenshot &shot) {
-            if (arrow_drawn_at(shot, page_id, x, y))
+            if (drawn(shot))
                 return true;
-            // For a while after a pan or a change of the screen mode the library reads the mouse
-            // relatively, takes a move as a step from where it last saw the X pointer, and puts
-            // the X pointer back itself: at the middle of the screen, and where its own pointer
-            // stands once it reads the mouse absolutely again. Where the pointer no longer stands
-            // where it was put, the library has moved it, and the move is made from there: as a
-            // person moves a mouse on from where the pointer shows. A move the program misses
-            // leaves the X pointer where it was put, and the wait fails.
+            // For a while after the screen mode is set, and after a pan, the library reads the
+            // mouse relatively: it takes a move as a step from where it last saw the X pointer,
+            // puts the X pointer back at the middle of the screen now and then, and when it
+            // reads the mouse absolutely again, moves the X pointer to where its own pointer
+            // stands, undoing a move it has not read yet. Where the X pointer no longer stands
+            // where it was put, the library has moved it, and the move is made again from there,
+            // as a person moves a mouse on from where the pointer shows. A move the program
+            // misses leaves the X pointer where it was put, and the wait fails.
             int at_x = x, at_y = y;
             if (pointer(at_x, at_y) && (at_x != x || at_y != y))
                 move(x, y);
@@ -342,8 +362,8 @@ void GuiTest::move(int x, int y)
 
 void GuiTest::click(int x, int y, int button, int hold_ms)
 {
-    move(x, y);
-    pause(60);
+    // The press lands where the program's pointer stands: it is seen there first.
+    EXPECT_TRUE(point_at(x, y)) << "the pointer did not come to (" << x << ", " << y << ")";
     xdotool("mousedown " + std::to_string(button));
     pause(hold_ms);
     xdotool("mouseup " + std::to_string(button));

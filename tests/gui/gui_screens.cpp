@@ -29,7 +29,8 @@ bool field_focused(const Screenshot &shot, const char *text)
     if (expected_archive() == nullptr)
         return false;
     const int cursor_x = FIELD_X + text_length(font, text);
-    return (text[0] == '\0' || field_shows(shot, text)) && near_colour(shot.at(cursor_x + 1, FIELD_Y + 2), 200, 200, 200);
+    return (text[0] == '\0' || field_shows(shot, text)) &&
+           near_colour(shot.at(cursor_x + 1, FIELD_Y + 2), 200, 200, 200);
 }
 
 bool alert_shows(const Screenshot &shot, const char *line1, const char *line2)
@@ -40,20 +41,8 @@ bool alert_shows(const Screenshot &shot, const char *line1, const char *line2)
 
 bool pan_pointer_at_centre(const Screenshot &shot)
 {
-    if (expected_archive() == nullptr)
-        return false;
-    // The sprite's pixels other than its mask colour, its focus 12 pixels in from its corner.
-    BITMAP *sprite = static_cast<BITMAP *>(resource_archive[RES_PAN_CURSOR].dat);
-    const int left = PAN_CENTRE_X - 12, top = PAN_CENTRE_Y - 12;
-    for (int y = 0; y < sprite->h; y++)
-        for (int x = 0; x < sprite->w; x++) {
-            const int c = getpixel(sprite, x, y);
-            if (c != bitmap_mask_color(sprite) &&
-                !near_colour(shot.at(left + x, top + y), getr_depth(16, c), getg_depth(16, c),
-                             getb_depth(16, c)))
-                return false;
-        }
-    return true;
+    // The pan pointer's focus lies 12 pixels in from its top-left.
+    return sprite_drawn_at(shot, RES_PAN_CURSOR, PAN_CENTRE_X - 12, PAN_CENTRE_Y - 12);
 }
 
 bool tree_tab_pressed(const Screenshot &shot)
@@ -81,7 +70,7 @@ void ProgramTest::enter(const char *text)
 
 void ProgramTest::focus_field(const char *text, double seconds)
 {
-    move(600, 310); // over the field, right of its text
+    ASSERT_TRUE(point_at(600, 310, seconds)); // over the field, right of its text
     ASSERT_TRUE(wait_until([&](const Screenshot &s) { return field_focused(s, text); }, seconds))
         << "the field did not take the focus";
 }

@@ -95,7 +95,7 @@ TEST_F(Memcheck, AWholeSessionHasNoMemoryErrorAndLosesNothing)
 
     // Pan down the picture with the right button: the rule under the header leaves the window.
     // Once the pan pointer stands at the centre, the pan has begun.
-    move(300, 300);
+    ASSERT_TRUE(point_at(300, 300, SLOW)) << shot("before-pan");
     xdotool("mousedown 3");
     ASSERT_TRUE(wait_until([](const Screenshot &s) { return pan_pointer_at_centre(s); }, SLOW))
         << shot("pan");

@@ -72,7 +72,7 @@ protected:
     // before that do not count.
     void start_pan()
     {
-        move(PAN_CENTRE_X, PAN_CENTRE_Y);
+        ASSERT_TRUE(point_at(PAN_CENTRE_X, PAN_CENTRE_Y));
         xdotool("mousedown 3");
         ASSERT_TRUE(pan_pointer_shown()) << "the pan did not begin";
         mouse_skip_x = PAN_CENTRE_X;
@@ -180,7 +180,7 @@ TEST_F(TreePage, TheRightButtonShowsThePanPointerAtTheCentreUntilReleased)
     ASSERT_NO_FATAL_FAILURE(launch_main_screen());
     ASSERT_NO_FATAL_FAILURE(enter("a & (b | !c)"));
     ASSERT_NO_FATAL_FAILURE(show_tree());
-    move(100, 100);
+    ASSERT_TRUE(point_at(100, 100));
     xdotool("mousedown 3");
     // The pointer the program draws jumps to the centre of the page as the pan cursor.
     EXPECT_TRUE(pan_pointer_shown());
