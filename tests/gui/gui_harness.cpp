@@ -355,30 +355,37 @@ int GuiTest::xdotool(const std::string &arguments)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// An input event that xdotool could not send fails the test where it was sent, and not a
+// later check that waits for its effect.
+void GuiTest::send(const std::string &arguments)
+{
+    EXPECT_EQ(xdotool(arguments), 0) << "xdotool " << arguments;
+}
+
 void GuiTest::move(int x, int y)
 {
-    xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y));
+    send("mousemove " + std::to_string(x) + " " + std::to_string(y));
 }
 
 void GuiTest::click(int x, int y, int button, int hold_ms)
 {
     // The press lands where the program's pointer stands: it is seen there first.
     EXPECT_TRUE(point_at(x, y)) << "the pointer did not come to (" << x << ", " << y << ")";
-    xdotool("mousedown " + std::to_string(button));
+    send("mousedown " + std::to_string(button));
     pause(hold_ms);
-    xdotool("mouseup " + std::to_string(button));
+    send("mouseup " + std::to_string(button));
 }
 
 void GuiTest::press_key(const std::string &keysym, int hold_ms)
 {
-    xdotool("keydown " + keysym);
+    send("keydown " + keysym);
     pause(hold_ms);
-    xdotool("keyup " + keysym);
+    send("keyup " + keysym);
 }
 
 void GuiTest::type_text(const std::string &text)
 {
-    xdotool("type --delay 25 -- " + shell_quote(text));
+    send("type --delay 25 -- " + shell_quote(text));
 }
 
 void GuiTest::pause(int ms)

@@ -60,6 +60,8 @@ protected:
 
     // xdotool with the test's display; returns its exit status.
     int xdotool(const std::string &arguments);
+    // xdotool with the test's display, expected to succeed.
+    void send(const std::string &arguments);
     void move(int x, int y);
     // Brings the pointer to (x, y), then holds the button as a person does.
     void click(int x, int y, int button = 1, int hold_ms = 80);

@@ -96,7 +96,7 @@ TEST_F(Editor, AnInvalidPropositionShowsWhereTheErrorIsAndKeepsTheText)
     ASSERT_NO_FATAL_FAILURE(open_editor());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        xdotool("key --repeat 10 --delay 10 BackSpace");
+        send("key --repeat 10 --delay 10 BackSpace");
         type_text(c.text);
         ASSERT_TRUE(wait_until([&](const Screenshot &s) { return field_focused(s, c.text); }));
         click(EDITOR_OK_X, EDITOR_OK_Y);

@@ -21,7 +21,7 @@ protected:
     // Replaces the selector's path with path and confirms it.
     void choose(const std::string &path)
     {
-        xdotool("key --repeat 200 --delay 8 BackSpace");
+        send("key --repeat 200 --delay 8 BackSpace");
         type_text(path);
         press_key("Return");
     }
@@ -151,7 +151,7 @@ TEST_F(Files, ACancelledSelectorChangesNothingAndTheProgramGoesOn)
     ASSERT_NO_FATAL_FAILURE(enter("a|b"));
     // Escape, held as a person holds it: the selector closes, the program stays.
     ASSERT_NO_FATAL_FAILURE(open_selector(SAVE_Y, "Vyberte subor pre ulozenie"));
-    xdotool("key --repeat 200 --delay 8 BackSpace");
+    send("key --repeat 200 --delay 8 BackSpace");
     type_text(work_dir + "/typed.vrn");
     press_key("Escape");
     ASSERT_TRUE(wait_until(main_screen_shown));

@@ -17,8 +17,8 @@ class AtRest : public ProgramTest {
 protected:
     // Press and release at once, in one xdotool run: both reach the library before the loop
     // wakes from its rest, so no pass ever sees the button or key down.
-    void tap_button() { xdotool("click 1"); }
-    void tap_key(const std::string &keysym) { xdotool("key " + keysym); }
+    void tap_button() { send("click 1"); }
+    void tap_key(const std::string &keysym) { send("key " + keysym); }
 };
 
 bool info_box_shown(const Screenshot &shot)

@@ -54,7 +54,7 @@ TEST_F(MainScreen, RightDragOnTheIntroPageChangesNothing)
     ASSERT_NO_FATAL_FAILURE(launch_main_screen());
     ASSERT_TRUE(park_pointer(200, 200));
     Screenshot before = screenshot();
-    xdotool("mousedown 3");
+    send("mousedown 3");
     for (int step = 1; step <= 5; step++) {
         move(200 + 30 * step, 200 + 20 * step);
         pause(60);
@@ -62,7 +62,7 @@ TEST_F(MainScreen, RightDragOnTheIntroPageChangesNothing)
     // Still held: the arrow follows the pointer over the unchanged page; a pan would have
     // put the pan cursor at the centre and kept it there.
     EXPECT_TRUE(park_pointer(350, 300)) << keep_screenshot(screenshot(), "while-held");
-    xdotool("mouseup 3");
+    send("mouseup 3");
     ASSERT_TRUE(park_pointer(200, 200)) << keep_screenshot(screenshot(), "after-drag");
     int x = 0, y = 0;
     ASSERT_TRUE(pointer(x, y));

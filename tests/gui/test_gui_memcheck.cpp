@@ -52,8 +52,8 @@ protected:
     {
         if (!click_and_wait(button_y, [&](const Screenshot &s) { return find_text(s, message); }))
             return false;
-        xdotool("key --repeat 200 --delay 30 BackSpace");
-        xdotool("type --delay 150 -- '" + path + "'");
+        send("key --repeat 200 --delay 30 BackSpace");
+        send("type --delay 150 -- '" + path + "'");
         press_key("Return", 300);
         return true;
     }
@@ -73,7 +73,7 @@ TEST_F(Memcheck, AWholeSessionHasNoMemoryErrorAndLosesNothing)
     ASSERT_TRUE(click_and_wait(EDIT_Y, editor_shown)) << shot("editor");
     ASSERT_NO_FATAL_FAILURE(focus_field("", SLOW));
     // Slowly enough for the slowed program to take every key from the library's buffer.
-    xdotool("type --delay 150 -- '" + tall + "'");
+    send("type --delay 150 -- '" + tall + "'");
     ASSERT_TRUE(wait_until([&](const Screenshot &s) { return field_focused(s, tall.c_str()); },
                            SLOW))
         << shot("typed");
@@ -96,14 +96,14 @@ TEST_F(Memcheck, AWholeSessionHasNoMemoryErrorAndLosesNothing)
     // Pan down the picture with the right button: the rule under the header leaves the window.
     // Once the pan pointer stands at the centre, the pan has begun.
     ASSERT_TRUE(point_at(300, 300, SLOW)) << shot("before-pan");
-    xdotool("mousedown 3");
+    send("mousedown 3");
     ASSERT_TRUE(wait_until([](const Screenshot &s) { return pan_pointer_at_centre(s); }, SLOW))
         << shot("pan");
     for (int step = 0; step < 10; step++) {
-        xdotool("mousemove_relative -- 0 40");
+        send("mousemove_relative -- 0 40");
         pause(300);
     }
-    xdotool("mouseup 3");
+    send("mouseup 3");
     EXPECT_TRUE(wait_until([](const Screenshot &s) {
         return near_colour(s.at(600, 30), 255, 255, 255);
     }, SLOW)) << shot("panned");

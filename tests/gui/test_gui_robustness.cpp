@@ -160,7 +160,7 @@ TEST_P(OddLoadedFile, ShowsTheEditorAndTheValidationMessageAndTheProgramGoesOn)
     ASSERT_TRUE(wait_until([](const Screenshot &s) {
         return find_text(s, "Vyberte subor pre nacitanie");
     })) << keep_screenshot(screenshot(), "selector");
-    xdotool("key --repeat 200 --delay 8 BackSpace");
+    send("key --repeat 200 --delay 8 BackSpace");
     type_text(work_dir + "/odd.vrn");
     press_key("Return");
     ASSERT_TRUE(wait_until(editor_shown)) << keep_screenshot(screenshot(), "editor");

@@ -73,7 +73,7 @@ protected:
     void start_pan()
     {
         ASSERT_TRUE(point_at(PAN_CENTRE_X, PAN_CENTRE_Y));
-        xdotool("mousedown 3");
+        send("mousedown 3");
         ASSERT_TRUE(pan_pointer_shown()) << "the pan did not begin";
         mouse_skip_x = PAN_CENTRE_X;
         mouse_skip_y = PAN_CENTRE_Y;
@@ -87,7 +87,7 @@ protected:
         for (int i = 0; i < steps; i++)
             moves += " mousemove_relative -- " + std::to_string(dx) + " " + std::to_string(dy) +
                      " sleep 0.02";
-        xdotool(moves);
+        send(moves);
     }
     // Loads path through "Nahrat" and the file selector, and closes the editor with Enter.
     void load(const std::string &path)
@@ -96,7 +96,7 @@ protected:
         ASSERT_TRUE(wait_until([](const Screenshot &s) {
             return find_text(s, "Vyberte subor pre nacitanie");
         }));
-        xdotool("key --repeat 200 --delay 8 BackSpace");
+        send("key --repeat 200 --delay 8 BackSpace");
         type_text(path);
         press_key("Return");
         ASSERT_TRUE(wait_until(editor_shown));
@@ -112,7 +112,7 @@ protected:
         ASSERT_TRUE(wait_until([](const Screenshot &s) {
             return find_text(s, "Vyberte BMP subor pre export");
         }));
-        xdotool("key --repeat 200 --delay 8 BackSpace");
+        send("key --repeat 200 --delay 8 BackSpace");
         type_text(path);
         press_key("Return");
     }
@@ -145,7 +145,7 @@ TEST_F(TreePage, RightDragPansTheWideTreeAndStopsAtItsBounds)
     drag(-60, 0, 12);
     EXPECT_TRUE(window_at(0, 0));
     drag(60, 0, 2); // some way in, to see that the pressed tab keeps the pan
-    xdotool("mouseup 3");
+    send("mouseup 3");
     ASSERT_TRUE(park_pointer(780, 300, PAGE_TREE)) << "the pointer does not follow";
     // The arrow over the panel shows that the loop has shown the last step of the pan.
     const Screenshot panned = screenshot();
@@ -181,10 +181,10 @@ TEST_F(TreePage, TheRightButtonShowsThePanPointerAtTheCentreUntilReleased)
     ASSERT_NO_FATAL_FAILURE(enter("a & (b | !c)"));
     ASSERT_NO_FATAL_FAILURE(show_tree());
     ASSERT_TRUE(point_at(100, 100));
-    xdotool("mousedown 3");
+    send("mousedown 3");
     // The pointer the program draws jumps to the centre of the page as the pan cursor.
     EXPECT_TRUE(pan_pointer_shown());
-    xdotool("mouseup 3");
+    send("mouseup 3");
     BITMAP *expected = expected_tree_window(0, 0, 800, 600);
     draw_sprite(expected, static_cast<BITMAP *>(expected_archive()[RES_ARROW_CURSOR].dat),
                 PAN_CENTRE_X - 2, PAN_CENTRE_Y - 2);
@@ -247,7 +247,7 @@ TEST_F(TreePage, TheLargestPictureShowsPansToItsFarCornerAndExportsWhole)
     EXPECT_TRUE(wait_until([&](const Screenshot &s) { return window_matches(s, corner); }))
         << "the window did not reach the far corner";
     destroy_bitmap(corner);
-    xdotool("mouseup 3");
+    send("mouseup 3");
 
     ASSERT_TRUE(park_pointer(780, 300, PAGE_TREE)) << "the pointer does not follow";
     // 1.5 GB twice would load the disk of a machine that runs the other tests at the same time:
