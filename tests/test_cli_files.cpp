@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/test_cli_process.h"
+#include "tests/unprivileged.h"
 
 namespace {
 
@@ -353,7 +354,6 @@ TEST_F(Cli, ExistingPictureIsReplacedWhole)
 TEST_F(Cli, AFileInAFolderClosedToTheUserIsWrittenInPlace)
 {
     const bool root = geteuid() == 0;
-    const char SETPRIV[] = "/usr/bin/setpriv";
     ASSERT_TRUE(!root || access(SETPRIV, X_OK) == 0) << "util-linux's setpriv is missing";
     ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
     const std::string bin = path("bin"), closed = path("closed"), open = path("open");
@@ -407,9 +407,9 @@ TEST_F(Cli, AFileInAFolderClosedToTheUserIsWrittenInPlace)
         CliSetup setup;
         std::vector<std::string> args = {"-o", c.target, "a & (b | !c)"};
         if (root) {
-            setup.program = SETPRIV;
-            args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups",
-                                       bin + "/vorn-render"});
+            std::vector<std::string> command = as_nobody(bin + "/vorn-render");
+            setup.program = command[0];
+            args.insert(args.begin(), command.begin() + 1, command.end());
         } else {
             setup.program = bin + "/vorn-render";
         }
