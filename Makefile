@@ -8,11 +8,14 @@ FUZZ_DIR     := build-fuzz
 JOBS         := $(shell nproc 2>/dev/null || echo 2)
 SUDO         := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 FUZZ_SECONDS ?= 30
+# VORN_WERROR=ON (as CI passes it) makes every warning an error; given once, each build folder's
+# cache keeps it, so it is passed on only when it is given.
+WERROR_FLAG  := $(if $(VORN_WERROR),-DVORN_WERROR=$(VORN_WERROR))
 
-# To build and run the program; cairo (with its FreeType fonts) and libpng for vorn-render's
-# PDF and PNG pictures (libpng for the icon too).
+# To build and run the program; cairo (with its FreeType fonts), HarfBuzz, which shapes their
+# text, and libpng for vorn-render's PDF and PNG pictures (libpng for the icon too).
 BUILD_PACKAGES := build-essential cmake pkg-config liballegro4-dev libfreetype-dev \
-                  fonts-dejavu-core x11-utils libcairo2-dev libpng-dev
+                  fonts-dejavu-core x11-utils libcairo2-dev libharfbuzz-dev libpng-dev
 # To build the Debian package: dpkg-shlibdeps, and file, with which CPack finds the executables.
 PACKAGE_PACKAGES := dpkg-dev file
 # To run the tests and benchmarks: an X server of their own, input events, the X headers for
@@ -20,10 +23,13 @@ PACKAGE_PACKAGES := dpkg-dev file
 # the fuzz targets, valgrind for the memory check of a whole session, the readers of the
 # document formats (xmllint and libxml2, the fuzz target's SVG parser, rsvg-convert, poppler's
 # PDF tools, Graphviz, which is also the benchmarks' yardstick, and ImageMagick), and the
-# package's checks (lintian, desktop-file-validate, man).
+# package's checks (lintian, desktop-file-validate, man); pdflatex with the standalone class,
+# TikZ and Latin Modern for the TikZ documents, and Debian's Python with jsonschema for the
+# JSON (installed without their recommends, as every package here).
 TEST_PACKAGES  := googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool \
                   clang libclang-rt-14-dev valgrind libxml2-utils libxml2-dev librsvg2-bin \
-                  poppler-utils graphviz imagemagick lintian desktop-file-utils man-db
+                  poppler-utils graphviz imagemagick lintian desktop-file-utils man-db \
+                  texlive-latex-extra texlive-pictures lmodern python3-jsonschema
 
 # Installs whichever of the given packages is missing; the package lists are refreshed only
 # when something has to be installed.
@@ -38,7 +44,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: deps package-deps test-deps build run package test unit-test fuzz test-sanitize bench readme-pictures clean
+.PHONY: deps package-deps test-deps build test-build run package test fuzz test-sanitize bench readme-pictures clean
 
 deps:
 	$(call install_missing,$(BUILD_PACKAGES))
@@ -49,8 +55,17 @@ package-deps: deps
 test-deps: package-deps
 	$(call install_missing,$(TEST_PACKAGES))
 
+# build/ leaves VORN_BUILD_TESTS as its cache has it: off on a fresh clone, so that no test tool
+# is needed to build and run the program, and on once test-build has set it.
 build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR_FLAG)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# build/ with the tests and benchmarks: a missing test tool stops the configuration. From then
+# on build/'s cache keeps them on, and `make build` or `make run` reconfigures nothing.
+test-build: test-deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_BUILD_TESTS=ON \
+	  $(WERROR_FLAG)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
@@ -62,25 +77,27 @@ package: package-deps build
 
 # The suite in build/ (unit, drawing, archive, file, command-line, GUI and package tests), then
 # every fuzz target for a bounded time.
-test: test-deps build
+test: test-build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz
 
 fuzz: test-deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_FUZZ=ON
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_FUZZ=ON \
+	  $(WERROR_FLAG)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
 	tests/fuzz/run_fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 # The unit and command-line tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 # The archive tools that run during the build are not checked for leaks; the tests are.
 test-sanitize: test-deps
-	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON -DVORN_BUILD_TESTS=ON \
+	  $(WERROR_FLAG)
 	ASAN_OPTIONS=detect_leaks=0 cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) -LE gui
 
-bench: test-deps build
+bench: test-build
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 	bench/run_benchmarks.sh $(BUILD_DIR)
 

@@ -50,7 +50,7 @@ bool write_document(benchmark::State &state, const std::string &text, PictureFor
     const std::string path =
         bench::scratch_file(
             (std::string("picture") + picture_format_info(format).extension).c_str());
-    const PictureRequest request{format, 16, 1, text.c_str()};
+    const PictureRequest request{format, 16, 1, text.c_str(), BACKGROUND_WHITE};
     char error[1400];
     for (auto _ : state) {
         if (write_tree_picture(path.c_str(), tree, request, error, sizeof error) != 0) {
@@ -71,6 +71,18 @@ void svg_of_the_largest_picture(benchmark::State &state)
 void dot_of_the_largest_picture(benchmark::State &state)
 {
     if (write_document(state, largest(), FORMAT_DOT))
+        state.SetLabel("goal: <= 20 ms");
+}
+
+void tex_of_the_largest_picture(benchmark::State &state)
+{
+    if (write_document(state, largest(), FORMAT_TEX))
+        state.SetLabel("goal: <= 20 ms");
+}
+
+void json_of_the_largest_picture(benchmark::State &state)
+{
+    if (write_document(state, largest(), FORMAT_JSON))
         state.SetLabel("goal: <= 20 ms");
 }
 
@@ -111,6 +123,8 @@ void png_of_the_largest_picture(benchmark::State &state)
 
 BENCHMARK(svg_of_the_largest_picture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(dot_of_the_largest_picture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(tex_of_the_largest_picture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(json_of_the_largest_picture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(pdf_of_the_largest_picture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(png_of_a_typical_proposition)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(png_of_the_largest_picture)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

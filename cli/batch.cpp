@@ -116,7 +116,8 @@ static int render_one(const BatchPicture &picture, const CliOptions &options, Sy
         print_refusal(stderr, refusal, text);
         return EXIT_REFUSED;
     }
-    const PictureRequest request{options.format, options.depth, options.scale, text};
+    const PictureRequest request{options.format, options.depth, options.scale, text,
+                                 options.background};
     if (write_tree_picture(picture.output.c_str(), tree, request, error, sizeof error) != 0) {
         print_trouble(error);
         return EXIT_TROUBLE;

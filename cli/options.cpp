@@ -40,8 +40,8 @@ void print_usage(FILE *out)
 }
 
 // The options that take a value, each at most once but -f.
-static const char *const VALUE_OPTIONS[] = {"--depth", "--scale", "--format", "--out-dir", "-o",
-                                            "-f"};
+static const char *const VALUE_OPTIONS[] = {"--depth",   "--scale", "--format", "--background",
+                                            "--out-dir", "-o",      "-f"};
 
 static bool takes_value(const char *arg)
 {
@@ -63,6 +63,7 @@ static OptionsResult take_value(CliOptions &options, const char *arg, const char
     const bool given = is(arg, "--depth")    ? options.depth != 0
                        : is(arg, "--scale")  ? options.scale != 0
                        : is(arg, "--format") ? options.format != FORMAT_NONE
+                       : is(arg, "--background") ? options.background_given != 0
                        : is(arg, "-o")       ? options.output != nullptr
                                              : options.out_dir != nullptr;
     if (given)
@@ -83,6 +84,10 @@ static OptionsResult take_value(CliOptions &options, const char *arg, const char
             return usage_error(error, error_size,
                                formatted(FORMAT_REFUSED_FORMAT, picture_format_names().c_str(),
                                          printable_text(value).c_str()));
+    } else if (is(arg, "--background")) {
+        if (!picture_background_named(value, options.background))
+            return usage_error_about(error, error_size, BACKGROUND_REFUSED_FORMAT, value);
+        options.background_given = 1;
     } else if (is(arg, "-o")) {
         options.output = value;
     } else {
@@ -135,11 +140,15 @@ static OptionsResult check_picture(CliOptions &options, char *error, int error_s
             return usage_error(error, error_size,
                                formatted(NAMED_STREAM_WITH_NODES_FORMAT, shown.c_str()));
     }
-    if (!picture_format_info(options.format).written)
+    const PictureFormatInfo &info = picture_format_info(options.format);
+    if (!info.written)
         return usage_error(error, error_size,
-                           formatted(FORMAT_NOT_WRITTEN_FORMAT,
-                                     picture_format_info(options.format).name,
+                           formatted(FORMAT_NOT_WRITTEN_FORMAT, info.name,
                                      written_format_names().c_str()));
+    if (options.background_given && !info.has_paper)
+        return usage_error(error, error_size,
+                           formatted(BACKGROUND_NOT_TAKEN_FORMAT, paper_format_names().c_str(),
+                                     info.name));
     return OPTIONS_OK;
 }
 
@@ -152,8 +161,8 @@ OptionsResult parse_options(int argc, char **argv, CliOptions &options, char *er
                             int error_size)
 {
     // depth and scale stay 0 until given, so that a second one shows.
-    options =
-        CliOptions{0, 0, 0, nullptr, false, nullptr, FORMAT_NONE, SOURCE_NONE, nullptr, {}};
+    options = CliOptions{0, 0, 0, nullptr, false, nullptr, FORMAT_NONE, BACKGROUND_WHITE, 0,
+                         SOURCE_NONE, nullptr, {}};
     int i = 1;
     for (; i < argc; ++i) {
         const char *arg = argv[i];

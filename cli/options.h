@@ -25,6 +25,8 @@ struct CliOptions {
     bool to_standard_output; // -o names standard output: "-", or a name of it (/dev/stdout)
     const char *out_dir;   // --out-dir DIR, or nullptr for each input's own folder
     PictureFormat format;  // from --format, else from the extension of -o FILE
+    PictureBackground background;
+    int background_given;  // --background was given
     SourceKind source;
     const char *proposition;        // SOURCE_ARGUMENT: the text; SOURCE_FILE: the file's path
     std::vector<const char *> files; // SOURCE_FILE and SOURCE_BATCH: every -f FILE in order

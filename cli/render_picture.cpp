@@ -13,7 +13,9 @@
 #include "platform/system.h"
 #include "words/words.h"
 #include "writers/dot_writer.h"
+#include "writers/json_writer.h"
 #include "writers/svg_writer.h"
+#include "writers/tikz_writer.h"
 #ifdef VORN_CAIRO
 #include "writers/cairo_writer.h"
 #endif
@@ -66,19 +68,23 @@ static const CairoWriters *cairo_writers(char *error, int error_size)
 struct CairoWriters;
 #endif
 
-// The bytes of a picture that is made whole before it is written (SVG, PDF and DOT are small),
-// which also lets SVG and DOT go to standard output.
+// The bytes of a picture that is made whole before it is written (all but BMP and PNG are
+// small), which also lets the text formats go to standard output.
 static Outcome document_bytes(const TreePicture &picture, const PictureRequest &request,
                               [[maybe_unused]] const CairoWriters *cairo, std::string &bytes)
 {
     switch (request.format) {
     case FORMAT_SVG:
-        return picture_svg(picture, request.title, bytes);
+        return picture_svg(picture, request.title, request.background, bytes);
     case FORMAT_DOT:
         return picture_dot(picture, bytes);
+    case FORMAT_TEX:
+        return picture_tikz(picture, request.title, request.background, bytes);
+    case FORMAT_JSON:
+        return picture_json(picture, request.title, bytes);
 #ifdef VORN_CAIRO
     case FORMAT_PDF:
-        return cairo->picture_pdf(picture, request.title, bytes);
+        return cairo->picture_pdf(picture, request.title, request.background, bytes);
 #endif
     default:
         return failure(OUTCOME_UNSUPPORTED); // the options let no other format come here
@@ -95,7 +101,8 @@ struct PngJob {
 static Outcome write_png(FILE *file, const void *context)
 {
     const PngJob &job = *static_cast<const PngJob *>(context);
-    return job.cairo->write_picture_png(file, job.picture, job.request.scale, job.request.title);
+    return job.cairo->write_picture_png(file, job.picture, job.request.scale, job.request.title,
+                                        job.request.background);
 }
 #endif
 
@@ -171,11 +178,14 @@ int prepare_tree_picture(FileReplacement &replacement, const char *path, const S
             return -1;
     }
 #endif
-    const PictureFonts fonts = embedded_picture_fonts();
+    // Only the BMP is drawn in the bitmap fonts; the documents set their text as text.
+    const bool bitmap = request.format == FORMAT_BMP;
+    const PictureFonts fonts = bitmap ? embedded_picture_fonts() : PictureFonts{nullptr, nullptr};
     TreePicture picture;
-    Outcome result = make_tree_picture(tree, bitmap_text_measure(fonts), picture) == 0
-                         ? write_picture(replacement, path, picture, fonts, request, cairo)
-                         : failure(OUTCOME_NO_MEMORY);
+    const int made = bitmap ? make_tree_picture(tree, bitmap_text_measure(fonts), picture)
+                            : make_document_picture(tree, picture);
+    Outcome result = made == 0 ? write_picture(replacement, path, picture, fonts, request, cairo)
+                               : failure(OUTCOME_NO_MEMORY);
     if (!result.failed())
         return 0;
     describe_failure(result, path, error, error_size);

@@ -9,7 +9,8 @@ struct PictureRequest {
     PictureFormat format;
     int depth;         // of a BMP: 16 or 24
     int scale;         // of a PNG: 1 to PNG_SCALE_LIMIT
-    const char *title; // the proposition, which SVG, PDF and PNG carry as their title
+    const char *title; // the proposition, which SVG, PDF, PNG, TeX and JSON carry
+    PictureBackground background; // of the formats with paper (SVG, PDF, PNG, TeX)
 };
 
 // Reads the first line of the proposition file path into text (FILE_LINE_BOUND bytes), the
@@ -20,7 +21,7 @@ int load_proposition_file(const char *path, char *text, char *error, int error_s
 // named (links, hard links, descriptors).
 bool replaces_file(const char *output, const char *input);
 // Lays out the picture of tree in the embedded fonts and writes it, either to standard output
-// when path is null (SVG and DOT only), or into replacement of path, where it waits, complete,
+// when path is null (SVG, DOT, TeX and JSON only), or into replacement of path, where it waits, complete,
 // for commit_tree_picture or cancel_replacement (files/replace_file.h). 0, or -1 with a one-line
 // reason in error; on failure nothing waits and nothing half-written is left at path.
 int prepare_tree_picture(FileReplacement &replacement, const char *path, const SyntaxTree &tree,

@@ -2,7 +2,7 @@
 # Makes the README's small picture of each format that vorn-render writes: the tree of one
 # proposition written in every format by BUILD_DIR/vorn-render, each seen through a reader of its
 # own (ImageMagick for BMP and PNG, rsvg-convert for SVG, pdftoppm for PDF, Graphviz's dot for
-# DOT) and saved as a PNG in OUT_DIR: the left part of the picture, where this tree lies (the rule
+# DOT, pdflatex and pdftoppm for TikZ) and saved as a PNG in OUT_DIR: the left part of the picture, where this tree lies (the rule
 # under the header runs across the whole picture), with the blank paper around the drawing
 # trimmed off and no time stamps, so that the same build makes the same files.
 # Usage: docs/make_pictures.sh BUILD_DIR OUT_DIR
@@ -19,12 +19,15 @@ proposition='alfa & (b | !gama)'
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorn-pictures.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-for format in bmp svg pdf png dot; do
+for format in bmp svg pdf png dot tex; do
     "$render" -o "$work/tree.$format" "$proposition" >/dev/null
 done
 rsvg-convert -o "$work/svg.png" "$work/tree.svg"
 pdftoppm -r 72 -png -singlefile "$work/tree.pdf" "$work/pdf"
 dot -Tpng -o "$work/dot.png" "$work/tree.dot"
+(cd "$work" && pdflatex -interaction=nonstopmode -halt-on-error tree.tex >/dev/null)
+# A picture pixel is 3/4 of a big point: at 96 dpi, one pixel again.
+pdftoppm -r 96 -png -singlefile "$work/tree.pdf" "$work/tex"
 
 # preview FILE NAME [CROP]: FILE cut to CROP (ImageMagick's geometry) and trimmed, a margin of
 # white around it, the metadata (dates, titles) stripped.
@@ -38,4 +41,5 @@ preview "$work/svg.png" format-svg.png $tree_part
 preview "$work/pdf.png" format-pdf.png $tree_part
 preview "$work/tree.png" format-png.png $tree_part
 preview "$work/dot.png" format-dot.png
+preview "$work/tex.png" format-tex.png $tree_part
 echo "docs: the pictures of $proposition written to $out"

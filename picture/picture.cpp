@@ -46,6 +46,23 @@ static void copy_text(char *field, const char *text)
     field[n] = '\0';
 }
 
+// The substitution the token is shown as, ignoring case, or nullptr when it shows as it is.
+static const Substitution *substitution_of(const char *text)
+{
+    for (const Substitution &s : SUBSTITUTIONS) {
+        if (ascii_casecmp(text, s.token) == 0)
+            return &s;
+    }
+    return nullptr;
+}
+
+// The token as the picture shows it, in UTF-8.
+static const char *shown_text(const char *text)
+{
+    const Substitution *s = substitution_of(text);
+    return s != nullptr ? s->unicode : text;
+}
+
 // The token as it is drawn from the running x: a substituted one as its glyph, 2 pixels to the
 // right, those 2 pixels counted in its advance; any other in the text font. *advance receives
 // the width the token takes.
@@ -54,12 +71,10 @@ static PictureText place_token(const TextMeasure &measure, int x, int y, const c
 {
     PictureText token{};
     token.y = y;
-    for (const Substitution &s : SUBSTITUTIONS) {
-        if (ascii_casecmp(text, s.token) != 0)
-            continue;
+    if (const Substitution *s = substitution_of(text)) {
         token.font = FONT_SYMBOL;
-        token.text[0] = static_cast<char>(s.glyph);
-        copy_text(token.unicode, s.unicode);
+        token.text[0] = static_cast<char>(s->glyph);
+        copy_text(token.unicode, s->unicode);
         token.x = x + GLYPH_OFFSET;
         token.w = measure.width(measure.fonts, FONT_SYMBOL, token.text);
         token.h = measure.height(measure.fonts, FONT_SYMBOL);
@@ -78,7 +93,7 @@ static PictureText place_token(const TextMeasure &measure, int x, int y, const c
 
 struct Layout {
     const SyntaxTree &tree;
-    const TextMeasure &measure;
+    const TextMeasure *measure; // nullptr: no bitmap tokens
     TreePicture &picture;
     int header_x; // where the header's next token starts
 };
@@ -86,9 +101,29 @@ struct Layout {
 static void add_header_token(void *context, const char *text)
 {
     Layout &l = *static_cast<Layout *>(context);
+    if (l.measure == nullptr)
+        return;
     int advance;
-    l.picture.header.push_back(place_token(l.measure, l.header_x, HEADER_Y, text, &advance));
+    l.picture.header.push_back(place_token(*l.measure, l.header_x, HEADER_Y, text, &advance));
     l.header_x += advance;
+}
+
+static void add_formula_token(void *context, const char *text)
+{
+    Layout &l = *static_cast<Layout *>(context);
+    add_header_token(context, text);
+    l.picture.plain_formula += text;
+    l.picture.shown_formula += shown_text(text);
+}
+
+static NodeKind kind_of(const SyntaxTree &tree, const TreeNode &node)
+{
+    switch (node.code) {
+    case OP_AND: return NODE_AND;
+    case OP_OR: return NODE_OR;
+    case OP_NOT: return NODE_NOT;
+    default: return node.code != 0 && node.code <= tree.atom_count ? NODE_ATOM : NODE_NONE;
+    }
 }
 
 // The label's text, or nullptr when the node shows none.
@@ -120,8 +155,16 @@ static void add_child_line(Layout &l, const TreeNode &parent, int child)
 static void add_node(Layout &l, int i)
 {
     const TreeNode &node = l.tree.nodes[i];
-    PictureNode entry{i, static_cast<int>(l.picture.boxes.size()), -1,
-                      child_of(l.tree, i, node.left), child_of(l.tree, i, node.right)};
+    PictureNode entry{};
+    entry.index = i;
+    entry.box = static_cast<int>(l.picture.boxes.size());
+    entry.label = -1;
+    entry.left = child_of(l.tree, i, node.left);
+    entry.right = child_of(l.tree, i, node.right);
+    entry.kind = kind_of(l.tree, node);
+    // The outline through pixel centres runs from BOX_LEFT + 0.5 to BOX_RIGHT + 0.5.
+    entry.centre_x = node.x + (BOX_LEFT + BOX_RIGHT + 1) / 2;
+    entry.centre_y = node.y + (BOX_TOP + BOX_BOTTOM + 1) / 2;
     l.picture.boxes.push_back(
         {node.x + BOX_LEFT, node.y + BOX_TOP, node.x + BOX_RIGHT, node.y + BOX_BOTTOM});
     if (entry.left >= 0)
@@ -130,10 +173,15 @@ static void add_node(Layout &l, int i)
         add_child_line(l, node, entry.right);
     const char *text = label_text(l.tree, node);
     if (text != nullptr) {
+        copy_text(entry.caption, shown_text(text));
+        if (entry.kind == NODE_ATOM)
+            copy_text(entry.name, text);
+    }
+    if (text != nullptr && l.measure != nullptr) {
         // Placed from x = 0, then moved to centre its width on the box's middle; w / 2 drops
         // the half.
         int w;
-        PictureText label = place_token(l.measure, 0, node.y + LABEL_TOP, text, &w);
+        PictureText label = place_token(*l.measure, 0, node.y + LABEL_TOP, text, &w);
         label.x += node.x + NODE_CENTRE_X - w / 2;
         entry.label = static_cast<int>(l.picture.labels.size());
         l.picture.labels.push_back(label);
@@ -147,7 +195,7 @@ static int extent(int largest, int minimum)
     return e < minimum ? minimum : e;
 }
 
-int make_tree_picture(const SyntaxTree &tree, const TextMeasure &measure, TreePicture &picture)
+static int make_picture(const SyntaxTree &tree, const TextMeasure *measure, TreePicture &picture)
 {
     picture = TreePicture{};
     picture.width = extent(tree.max_x, PAGE_AREA_WIDTH);
@@ -156,7 +204,8 @@ int make_tree_picture(const SyntaxTree &tree, const TextMeasure &measure, TreePi
     Layout l{tree, measure, picture, HEADER_X};
     try {
         add_header_token(&l, HEADER_LABEL);
-        walk_formula(tree, add_header_token, &l);
+        walk_formula(tree, add_formula_token, &l);
+        picture.header_run = HEADER_LABEL + picture.shown_formula;
         for (int i = 0; i < tree.node_count; ++i)
             add_node(l, i);
     } catch (const std::bad_alloc &) {
@@ -164,4 +213,14 @@ int make_tree_picture(const SyntaxTree &tree, const TextMeasure &measure, TreePi
         return -1;
     }
     return 0;
+}
+
+int make_tree_picture(const SyntaxTree &tree, const TextMeasure &measure, TreePicture &picture)
+{
+    return make_picture(tree, &measure, picture);
+}
+
+int make_document_picture(const SyntaxTree &tree, TreePicture &picture)
+{
+    return make_picture(tree, nullptr, picture);
 }

@@ -1,8 +1,10 @@
-// The tree picture as geometry (every rule, box, line and text with its place) and its one walker.
+// The tree picture as geometry (every rule, box, line and text with its place), its one walk over
+// the items and the walk over the texts that the documents set.
 #pragma once
 
 #include <algorithm>
 #include <climits>
+#include <string>
 #include <vector>
 
 #include "model/syntax_tree.h"
@@ -38,11 +40,20 @@ struct PictureText {
 };
 
 // The fonts are DejaVu Sans at this em size in pixels, each glyph cell holding this many rows
-// above the baseline: a document that sets the text as text puts its baseline at y + that.
+// above the baseline.
 enum {
     TEXT_EM_PIXELS = 12,
     TEXT_BASELINE_ROWS = 10,
+    HEADER_BASELINE = HEADER_Y + TEXT_BASELINE_ROWS, // where the documents set the header
+    // A label's text reaches at most this far either side of its centre: no glyph a label may
+    // hold is wider than an em.
+    LABEL_REACH = (TOKEN_TEXT_SIZE - 1) * TEXT_EM_PIXELS / 2,
 };
+
+// DejaVu Sans's capitals and digits stand this high above the baseline, in ems: a label whose
+// baseline lies half of it below its box's middle has them centred in the box.
+const double DEJAVU_CAP_HEIGHT_EM = 0.729;
+const double LABEL_BASELINE_DROP = DEJAVU_CAP_HEIGHT_EM * TEXT_EM_PIXELS / 2;
 
 // The picture's one rectangle: inclusive corners, as the raster's rect draws them.
 struct PictureRect {
@@ -60,15 +71,27 @@ struct PictureLine {
     int y2;
 };
 
-// A node of the tree as the document formats name it.
+enum NodeKind { NODE_NONE, NODE_ATOM, NODE_AND, NODE_OR, NODE_NOT };
+
+// A node of the tree as the document formats name it. Its centre is in the documents'
+// coordinates, in which pixel x spans x to x + 1: the middle of the box's outline, drawn through
+// the centres of its pixels.
 struct PictureNode {
     int index; // the node's index in the tree: n<index> names it in a graph
     int box;   // its box in boxes
-    int label; // its label in labels, -1 when it shows none
+    int label; // its label in labels, -1 when it shows none or the picture has no bitmap fonts
     int left;  // the node index of its left child, -1 for none
     int right; // of its right child (a negation's one operand), -1 for none
+    NodeKind kind;                 // NODE_NONE for a slot that shows nothing
+    int centre_x;                  // where the documents centre its label
+    int centre_y;
+    char name[TOKEN_TEXT_SIZE];    // an atom's name as stored, "" for any other node
+    char caption[TOKEN_TEXT_SIZE]; // its label in UTF-8 as the documents show it, "" for none
 };
 
+// The header and labels are there twice: as tokens placed in the bitmap fonts for the raster
+// (header, labels), and as text for the document formats, which set it in the outline font by
+// its own advances (header_run, each node's caption).
 struct TreePicture {
     int width = 0;
     int height = 0;
@@ -78,12 +101,18 @@ struct TreePicture {
     std::vector<PictureLine> lines;  // from each node to its children
     std::vector<PictureText> labels;
     std::vector<PictureNode> nodes;
+    std::string plain_formula; // fully parenthesised, the names as stored: (a&(b|(!c)))
+    std::string shown_formula; // the same as the picture shows it: (a∧(b∨(¬c)))
+    std::string header_run;    // "Vyrok: " and shown_formula, from HEADER_X on HEADER_BASELINE
 };
 
 // Lays out the picture of tree (empty, laid out, or left partial by a refusal) in the fonts
 // that measure measures. 0, or -1 when the record cannot be allocated (picture is then left
 // empty).
 int make_tree_picture(const SyntaxTree &tree, const TextMeasure &measure, TreePicture &picture);
+// The same without the bitmap fonts, for the document formats: no header tokens and no labels,
+// the rest as make_tree_picture makes it.
+int make_document_picture(const SyntaxTree &tree, TreePicture &picture);
 
 // ---- The walk ---------------------------------------------------------------------------------
 
@@ -150,5 +179,44 @@ void visit_picture(const TreePicture &picture, const PictureRect &rect, Visitor 
         const PictureRect extent = text_extent(text);
         if (rects_meet(extent, rect))
             visitor.text(text, IN_LABEL, extent);
+    }
+}
+
+// ---- The documents' text ----------------------------------------------------------------------
+
+// A text as the document formats set it, by the outline font's own advances and kerning: the
+// header from (x, y) on its baseline, a label centred across on x, the middle of its box, whose
+// middle row is y. baseline is where DejaVu Sans puts the text's baseline: y for the header,
+// LABEL_BASELINE_DROP below the box's middle for a label.
+struct DocumentText {
+    PictureTextPlace place;
+    int x;
+    int y;
+    double baseline;
+    const char *text; // UTF-8
+};
+
+// Hands visitor the header's run and every label whose reach meets rect, header first:
+//   void text(const DocumentText &text, const PictureRect &extent);
+// The header's extent runs from its start to the picture's right edge, above the rule, where it
+// is cut; a label's is its box's rows, LABEL_REACH either side of its centre.
+template <typename Visitor>
+void visit_document_texts(const TreePicture &picture, const PictureRect &rect, Visitor &visitor)
+{
+    const PictureRect header = {HEADER_X, 0, picture.width - 1, RULE_Y - 1};
+    if (rects_meet(header, rect))
+        visitor.text(DocumentText{IN_HEADER, HEADER_X, HEADER_BASELINE, HEADER_BASELINE,
+                                  picture.header_run.c_str()},
+                     header);
+    for (const PictureNode &node : picture.nodes) {
+        if (node.caption[0] == '\0')
+            continue;
+        const PictureRect &box = picture.boxes[static_cast<size_t>(node.box)];
+        const PictureRect extent = {node.centre_x - LABEL_REACH, box.top,
+                                    node.centre_x + LABEL_REACH, box.bottom};
+        if (rects_meet(extent, rect))
+            visitor.text(DocumentText{IN_LABEL, node.centre_x, node.centre_y,
+                                      node.centre_y + LABEL_BASELINE_DROP, node.caption},
+                         extent);
     }
 }

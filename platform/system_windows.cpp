@@ -374,13 +374,14 @@ static HANDLE input_event()
     return event;
 }
 
+// A wait for messages too: under Wine each one brings to the display what was drawn before it,
+// and Wine copies a frame to the window on a thread of its own, at times only after the flush of
+// the pass that drew it: every rest flushes once more.
 void wait_for_input(int timeout_ms)
 {
-    if (input_event() == nullptr) {
-        Sleep(static_cast<DWORD>(timeout_ms));
-        return;
-    }
-    WaitForSingleObject(input_event(), static_cast<DWORD>(timeout_ms));
+    HANDLE event = input_event();
+    MsgWaitForMultipleObjects(event != nullptr ? 1 : 0, &event, FALSE,
+                              static_cast<DWORD>(timeout_ms), QS_ALLINPUT);
 }
 
 void signal_input()

@@ -19,8 +19,12 @@ const char TOOL_PDFTOTEXT[] = VORN_PDFTOTEXT;
 const char TOOL_PDFFONTS[] = VORN_PDFFONTS;
 const char TOOL_PDFTOCAIRO[] = VORN_PDFTOCAIRO;
 const char TOOL_DOT[] = VORN_DOT;
+const char TOOL_PDFTOPPM[] = VORN_PDFTOPPM;
+const char TOOL_PDFLATEX[] = VORN_PDFLATEX;
+const char TOOL_PYTHON3[] = VORN_PYTHON3;
 
-GreyPicture read_png_grey(const std::string &path, std::string *error)
+// The PNG's pixels in format, grey on white or grey and alpha; empty when libpng cannot read it.
+static GreyPicture read_png_as(const std::string &path, png_uint_32 format, std::string *error)
 {
     GreyPicture picture;
     png_image image{};
@@ -30,10 +34,10 @@ GreyPicture read_png_grey(const std::string &path, std::string *error)
             *error = image.message;
         return picture;
     }
-    image.format = PNG_FORMAT_GRAY;
-    std::vector<unsigned char> grey(PNG_IMAGE_SIZE(image));
+    image.format = format;
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
     png_color white{255, 255, 255};
-    if (png_image_finish_read(&image, &white, grey.data(), 0, nullptr) == 0) {
+    if (png_image_finish_read(&image, &white, pixels.data(), 0, nullptr) == 0) {
         if (error != nullptr)
             *error = image.message;
         png_image_free(&image);
@@ -41,7 +45,21 @@ GreyPicture read_png_grey(const std::string &path, std::string *error)
     }
     picture.width = static_cast<int>(image.width);
     picture.height = static_cast<int>(image.height);
-    picture.grey = std::move(grey);
+    picture.grey = std::move(pixels);
+    return picture;
+}
+
+GreyPicture read_png_grey(const std::string &path, std::string *error)
+{
+    return read_png_as(path, PNG_FORMAT_GRAY, error);
+}
+
+GreyPicture read_png_alpha(const std::string &path)
+{
+    GreyPicture picture = read_png_as(path, PNG_FORMAT_GA, nullptr);
+    for (size_t i = 0; 2 * i + 1 < picture.grey.size(); ++i)
+        picture.grey[i] = picture.grey[2 * i + 1];
+    picture.grey.resize(picture.grey.size() / 2);
     return picture;
 }
 
@@ -140,8 +158,7 @@ std::string svg_xpath(const std::string &svg_path, const std::string &expression
 
 std::string svg_header_text(const std::string &svg_path, const std::string &dir)
 {
-    return svg_xpath(svg_path, "string(//*[local-name()='text' and *[local-name()='tspan']])",
-                     dir);
+    return svg_xpath(svg_path, "string((//*[local-name()='text'])[1])", dir);
 }
 
 // One word of a -Tplain line: plain, or quoted with \" and \\ inside.
@@ -186,4 +203,25 @@ PlainGraph read_dot_graph(const std::string &dot_path, const std::string &dir)
         }
     }
     return graph;
+}
+
+CliRun compile_tex(const std::string &tex_name, const std::string &dir)
+{
+    return run_tool(TOOL_PDFLATEX,
+                    {"-interaction=nonstopmode", "-halt-on-error", "-no-shell-escape", tex_name},
+                    dir);
+}
+
+JsonTree read_json_tree(const std::string &json_path, const std::string &dir)
+{
+    JsonTree tree;
+    const CliRun r = run_tool(TOOL_PYTHON3, {VORN_JSON_TREE_SCRIPT, VORN_TREE_SCHEMA, json_path}, dir);
+    if (r.status != 0) {
+        tree.error = r.err.empty() ? "the JSON was not read" : r.err;
+        return tree;
+    }
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        tree.lines.push_back(line);
+    return tree;
 }

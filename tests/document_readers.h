@@ -18,6 +18,9 @@ struct GreyPicture {
 // no PNG that libpng reads; error says why.
 GreyPicture read_png_grey(const std::string &path, std::string *error = nullptr);
 
+// A PNG's alpha, 0 transparent to 255 opaque, in place of its grey levels.
+GreyPicture read_png_alpha(const std::string &path);
+
 // A 24-bit BMP's pixels as grey levels (the darkest channel), top row first like the others;
 // empty when the file is no such BMP.
 GreyPicture read_bmp_grey(const std::string &path);
@@ -46,12 +49,29 @@ extern const char TOOL_PDFTOTEXT[];
 extern const char TOOL_PDFFONTS[];
 extern const char TOOL_PDFTOCAIRO[];
 extern const char TOOL_DOT[];
+extern const char TOOL_PDFTOPPM[];
+extern const char TOOL_PDFLATEX[];
+extern const char TOOL_PYTHON3[]; // Debian's, which has python3-jsonschema
+
+// pdflatex run on the document tex_name in dir, stopping at its first error.
+CliRun compile_tex(const std::string &tex_name, const std::string &dir);
+
+// A tree picture's JSON checked against docs/tree.schema.json and read back by Python's json:
+// the lines "proposition P", "formula F", "shown_formula S", "size W H", then for each node
+// "node INDEX KIND NAME CHILDREN LEFT TOP RIGHT BOTTOM CENTRE_X CENTRE_Y LABEL", NAME "-" for
+// none and CHILDREN joined by commas, "-" for none (tests/json_tree.py). error holds the
+// schema's complaints, empty when the JSON is valid.
+struct JsonTree {
+    std::vector<std::string> lines;
+    std::string error;
+};
+JsonTree read_json_tree(const std::string &json_path, const std::string &dir);
 
 // What xmllint gives for the XPath expression on the SVG file (its names are in the SVG
 // namespace: local-name() matches them), without xmllint's own line end.
 std::string svg_xpath(const std::string &svg_path, const std::string &expression,
                       const std::string &dir);
-// The SVG's header, all its <tspan>s as one string, read back with xmllint.
+// The SVG's header, its first <text>, read back with xmllint.
 std::string svg_header_text(const std::string &svg_path, const std::string &dir);
 
 // A graph as Graphviz reads it (dot -Tplain): its nodes with their labels in the order

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/bmp_header.h"
+#include "tests/unprivileged.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ struct Result {
 struct Launch {
     std::string stdout_path;     // empty: a file that the result reads back
     long file_size_limit = -1;   // bytes any one file may grow to, as on a full disk
+    std::vector<std::string> command = {}; // what runs before the arguments; empty: VORN_RENDER
 };
 
 class BadInput : public ::testing::Test {
@@ -162,11 +164,15 @@ protected:
                                       static_cast<rlim_t>(how.file_size_limit)};
                 setrlimit(RLIMIT_FSIZE, &limit);
             }
-            std::vector<char *> argv{const_cast<char *>(VORN_RENDER)};
+            std::vector<char *> argv;
+            for (const std::string &word : how.command)
+                argv.push_back(const_cast<char *>(word.c_str()));
+            if (argv.empty())
+                argv.push_back(const_cast<char *>(VORN_RENDER));
             for (const std::string &arg : args)
                 argv.push_back(const_cast<char *>(arg.c_str()));
             argv.push_back(nullptr);
-            execv(VORN_RENDER, argv.data());
+            execv(argv[0], argv.data());
             _exit(127);
         }
         Result result;
@@ -505,14 +511,22 @@ TEST_P(BadPath, GivesItsStatusAndMessageAndLeavesNothingHalfWritten)
 INSTANTIATE_TEST_SUITE_P(Paths, BadPath, ::testing::ValuesIn(path_cases()),
                          case_name<PathCase>);
 
-// Permissions stop only a user who is not the superuser, as root CI runs.
+// Permissions stop only a user who is not the superuser; as root, vorn-render runs as the user
+// nobody, a copy of it in a folder that user can reach.
 TEST_F(BadInput, PictureIntoAFolderClosedToWritingIsRefusedAndLeavesItEmpty)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser may write into any folder";
+    Launch how;
+    if (geteuid() == 0) {
+        ASSERT_EQ(access(SETPRIV, X_OK), 0) << "util-linux's setpriv is missing";
+        fs::permissions(root, fs::perms(0755));
+        fs::create_directory(root / "bin");
+        fs::copy_file(VORN_RENDER, root / "bin" / "vorn-render");
+        fs::permissions(root / "bin" / "vorn-render", fs::perms(0755));
+        how.command = as_nobody((root / "bin" / "vorn-render").string());
+    }
     fs::create_directory(dir / "closed");
-    fs::permissions(dir / "closed", fs::perms::owner_read | fs::perms::owner_exec);
-    const Result result = run({"-o", (dir / "closed" / "tree.bmp").string(), "a"});
+    fs::permissions(dir / "closed", fs::perms(0555));
+    const Result result = run({"-o", (dir / "closed" / "tree.bmp").string(), "a"}, how);
     fs::permissions(dir / "closed", fs::perms::owner_all);
     EXPECT_EQ(result.status, TROUBLE);
     EXPECT_EQ(result.err, "vorn-render: cannot write '" + (dir / "closed" / "tree.bmp").string() +

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/test_cli_process.h"
+#include "tests/unprivileged.h"
 
 namespace {
 
@@ -93,20 +94,36 @@ TEST_F(Cli, UsageErrorsExitWith2AndOneLine)
         {{"--scale", "0", "a"}, "--scale must be 1 to 8, not '0'"},
         {{"--scale", "10", "a"}, "--scale must be 1 to 8, not '10'"},
         {{"--scale", "", "a"}, "--scale must be 1 to 8, not ''"},
-        {{"--format", "jpg", "a"}, "--format must be bmp, svg, pdf, png or dot, not 'jpg'"},
+        {{"--format", "jpg", "a"},
+         "--format must be bmp, svg, pdf, png, dot, tex or json, not 'jpg'"},
         {{"--format"}, "option '--format' needs a value"},
         {{"-o", "tree.jpg", "a"},
-         "no picture format for 'tree.jpg': its extension must be .bmp, .svg, .pdf, .png or "
-         ".dot (in any case), or give --format"},
+         "no picture format for 'tree.jpg': its extension must be .bmp, .svg, .pdf, .png, .dot, "
+         ".tex or .json (in any case), or give --format"},
         {{"-o", "tree", "a"},
-         "no picture format for 'tree': its extension must be .bmp, .svg, .pdf, .png or .dot "
-         "(in any case), or give --format"},
+         "no picture format for 'tree': its extension must be .bmp, .svg, .pdf, .png, .dot, .tex "
+         "or .json (in any case), or give --format"},
         {{"-o", "svg.d/tree", "a"},
-         "no picture format for 'svg.d/tree': its extension must be .bmp, .svg, .pdf, .png or "
-         ".dot (in any case), or give --format"},
-        {{"-o", "-", "a"}, "-o - needs --format svg or --format dot"},
-        {{"-o", "-", "--format", "png", "a"}, "-o - writes svg or dot to standard output, not png"},
-        {{"-o", "-", "--format", "bmp", "a"}, "-o - writes svg or dot to standard output, not bmp"},
+         "no picture format for 'svg.d/tree': its extension must be .bmp, .svg, .pdf, .png, "
+         ".dot, .tex or .json (in any case), or give --format"},
+        {{"-o", "-", "a"}, "-o - needs --format svg, dot, tex or json"},
+        {{"-o", "-", "--format", "png", "a"},
+         "-o - writes svg, dot, tex or json to standard output, not png"},
+        {{"-o", "-", "--format", "bmp", "a"},
+         "-o - writes svg, dot, tex or json to standard output, not bmp"},
+        {{"--background", "grey", "a"}, "--background must be white or none, not 'grey'"},
+        {{"--background", "", "a"}, "--background must be white or none, not ''"},
+        {{"--background"}, "option '--background' needs a value"},
+        {{"--background", "none", "--background", "none", "a"},
+         "option '--background' given twice"},
+        {{"--background", "none", "-o", "t.bmp", "a"},
+         "--background is taken by svg, pdf, png and tex pictures, not by bmp"},
+        {{"--background", "white", "-o", "t.dot", "a"},
+         "--background is taken by svg, pdf, png and tex pictures, not by dot"},
+        {{"-o", "-", "--format", "json", "--background", "NONE", "a"},
+         "--background is taken by svg, pdf, png and tex pictures, not by json"},
+        {{"--format", "dot", "--background", "none", "-f", "p.vrn", "-f", "q.vrn"},
+         "--background is taken by svg, pdf, png and tex pictures, not by dot"},
         {{"--nodes", "-o", "-", "--format", "svg", "a"},
          "--nodes cannot go with -o -, which writes the picture to standard output"},
         {{"-f", "p.vrn", "-f", "q.vrn"}, "several -f FILE or --out-dir need --format FORMAT"},
@@ -363,7 +380,6 @@ TEST_F(Cli, ExistingPictureIsReplacedWhole)
 TEST_F(Cli, AFileInAFolderClosedToTheUserIsWrittenInPlace)
 {
     const bool root = geteuid() == 0;
-    const char SETPRIV[] = "/usr/bin/setpriv";
     ASSERT_TRUE(!root || access(SETPRIV, X_OK) == 0) << "util-linux's setpriv is missing";
     ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
     const std::string bin = path("bin"), closed = path("closed"), open = path("open");
@@ -417,9 +433,9 @@ TEST_F(Cli, AFileInAFolderClosedToTheUserIsWrittenInPlace)
         CliSetup setup;
         std::vector<std::string> args = {"-o", c.target, "a & (b | !c)"};
         if (root) {
-            setup.program = SETPRIV;
-            args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups",
-                                       bin + "/vorn-render"});
+            std::vector<std::string> command = as_nobody(bin + "/vorn-render");
+            setup.program = command[0];
+            args.insert(args.begin(), command.begin() + 1, command.end());
         } else {
             setup.program = bin + "/vorn-render";
         }

@@ -49,73 +49,8 @@ std::string whitespace_removed(const std::string &text)
     return out;
 }
 
-// The smallest rectangle holding every pixel darker than INK within the given one.
-struct Ink {
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-};
-
-Ink ink_within(const GreyPicture &p, int x1, int y1, int x2, int y2)
-{
-    Ink ink;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            if (p.at(x, y) < INK) {
-                ink.left = std::min(ink.left, x);
-                ink.right = std::max(ink.right, x);
-                ink.top = std::min(ink.top, y);
-                ink.bottom = std::max(ink.bottom, y);
-            }
-    return ink;
-}
-
-::testing::AssertionResult near_ink(const Ink &actual, const Ink &expected, int slack)
-{
-    if (std::abs(actual.left - expected.left) <= slack &&
-        std::abs(actual.right - expected.right) <= slack &&
-        std::abs(actual.top - expected.top) <= slack &&
-        std::abs(actual.bottom - expected.bottom) <= slack)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "ink (" << actual.left << ", " << actual.top << ")-(" << actual.right << ", "
-           << actual.bottom << "), the BMP's (" << expected.left << ", " << expected.top << ")-("
-           << expected.right << ", " << expected.bottom << ")";
-}
-
-// Each gap of three or more blank columns that one picture's rows y1 .. y2 have holds a blank
-// column of the other's too, both ways: the tokens of a line of text and the blanks between
-// them lie where the BMP has them.
-::testing::AssertionResult same_gaps(const GreyPicture &doc, const GreyPicture &bmp, int y1,
-                                     int y2)
-{
-    auto blank_columns = [&](const GreyPicture &p) {
-        std::vector<bool> blank(static_cast<size_t>(p.width), true);
-        for (int x = 0; x < p.width; ++x)
-            for (int y = y1; y <= y2; ++y)
-                blank[x] = blank[x] && p.at(x, y) >= INK;
-        return blank;
-    };
-    const std::vector<bool> in_doc = blank_columns(doc), in_bmp = blank_columns(bmp);
-    for (const auto *pair : {&in_bmp, &in_doc}) {
-        const std::vector<bool> &gaps = *pair, &other = pair == &in_bmp ? in_doc : in_bmp;
-        for (int x = 0; x < bmp.width;) {
-            int end = x;
-            while (end < bmp.width && gaps[end])
-                ++end;
-            if (end - x >= 3 && std::find(other.begin() + x, other.begin() + end, true) ==
-                                    other.begin() + end)
-                return ::testing::AssertionFailure()
-                       << "the blank columns " << x << " to " << end - 1 << " of the "
-                       << (pair == &in_bmp ? "BMP" : "document") << " are ink in the other";
-            x = end + 1;
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
 // Every box of boxes outlined at scale (its corners dark, a pixel inside and outside them
-// light), the rule under the header across the picture, and the header's and labels' ink
-// within two pixels of the BMP's: outline glyphs are not the hinted bitmaps, and a name of 15
-// letters adds up their differences.
+// light) and the rule under the header across the picture, where the BMP has them.
 void expect_like_bmp(const GreyPicture &doc, const GreyPicture &bmp,
                      const std::vector<Box> &boxes, int scale)
 {
@@ -149,17 +84,6 @@ void expect_like_bmp(const GreyPicture &doc, const GreyPicture &bmp,
         EXPECT_LT(lightest(x, RULE_ROW), DARK) << "the rule at x " << x;
         EXPECT_GT(darkest(x, RULE_ROW + 1), LIGHT) << "below the rule at x " << x;
     }
-    if (scale != 1)
-        return;
-    EXPECT_TRUE(near_ink(ink_within(doc, 0, 0, doc.width - 1, RULE_ROW - 1),
-                         ink_within(bmp, 0, 0, bmp.width - 1, RULE_ROW - 1), 2))
-        << "the header";
-    EXPECT_TRUE(same_gaps(doc, bmp, 0, RULE_ROW - 1)) << "the header";
-    for (const Box &b : boxes)
-        EXPECT_TRUE(near_ink(ink_within(doc, b.left + 1, b.top + 1, b.right - 1, b.bottom - 1),
-                             ink_within(bmp, b.left + 1, b.top + 1, b.right - 1, b.bottom - 1),
-                             2))
-            << "the label of the box at (" << b.left << ", " << b.top << ")";
 }
 
 // atoms atoms named a, in a tree as balanced as it can be: "(a|a)", "(a|(a|a))", ...
@@ -188,6 +112,9 @@ protected:
     }
 };
 
+// The header is one <text> that its reader lays out, with one x and no <tspan>; each label a
+// <text> centred on its box's middle; the picture is an image named by its title and described
+// by its formula.
 TEST_F(Formats, SvgIsWellFormedAndKeepsItsTextAsText)
 {
     render("tree.svg", TYPICAL);
@@ -200,12 +127,23 @@ TEST_F(Formats, SvgIsWellFormedAndKeepsItsTextAsText)
         const char *value;
     } facts[] = {
         {"string(//*[local-name()='title'])", TYPICAL},
+        {"string(//*[local-name()='desc'])", "(\u03b1\u2227(b\u2228(\u00ac\u03b3)))"},
+        {"string(/*/@role)", "img"},
+        {"string(/*/@aria-labelledby) = string(//*[local-name()='title']/@id)", "true"},
+        {"string(/*/@aria-describedby) = string(//*[local-name()='desc']/@id)", "true"},
         {"string(/*/@width)", "675"},
         {"string(/*/@height)", "600"},
         {"string(/*/@viewBox)", "0 0 675 600"},
         {"count(//*[local-name()='rect'])", "7"}, // the paper and six boxes
         {"count(//*[local-name()='line'])", "6"}, // the rule and five child lines
-        {"count(//*[local-name()='text' and not(*)])", "6"},
+        {"count(//*[local-name()='text'])", "7"}, // the header and six labels
+        {"count(//*[local-name()='tspan'])", "0"},
+        {"string((//*[local-name()='text'])[1]/@x)", "10"},
+        {"string((//*[local-name()='text'])[1]/@y)", "15"},
+        {"count(//*[local-name()='text'][@text-anchor='middle'])", "6"},
+        // The root's box spans 95 to 154 and 50 to 79: its label is centred on (125, 65).
+        {"string((//*[local-name()='text'])[2]/@x)", "125"},
+        {"string((//*[local-name()='text'])[2]/@y)", "69.374"},
     };
     for (const auto &f : facts) {
         EXPECT_EQ(svg_xpath("tree.svg", f.xpath, dir_), f.value) << f.xpath;
@@ -218,22 +156,13 @@ TEST_F(Formats, SvgIsWellFormedAndKeepsItsTextAsText)
 }
 
 // The SVG as rsvg-convert draws it, the PDF as pdftocairo draws it at 72 dpi and the PNG hold the
-// BMP's boxes, rule and text. Names of letters that the outline font sets wider (m, w) or
-// narrower (a, e, o, s) than the bitmap font keep the BMP's width; rsvg-convert does not honour
-// the SVG's textLength that says so, and is left out there.
-TEST_F(Formats, EveryDrawnFormatPutsTheBoxesAndTextWhereTheBmpHasThem)
+// BMP's boxes and rule, whatever their texts; long labels of wide (m, w) and narrow letters
+// reach past their boxes without covering their outlines.
+TEST_F(Formats, EveryDrawnFormatPutsTheBoxesAndRuleWhereTheBmpHasThem)
 {
-    const struct {
-        const char *text;
-        std::vector<const char *> drawn;
-    } cases[] = {
-        {"a & (b | !c)", {"svg.png", "pdf.png", "tree.png"}},
-        {"alfa|Beta & !gama | delta", {"svg.png", "pdf.png", "tree.png"}},
-        {"(a|b)&(c|d)&(e|f)&long_name_here", {"svg.png", "pdf.png", "tree.png"}},
-        {"mmmmmmmmmmmmmmm & (wwwwwwwwwwwwwww | aeosaeosaeosaeo)", {"pdf.png", "tree.png"}},
-    };
-    for (const auto &c : cases) {
-        const char *text = c.text;
+    for (const char *text : {"a & (b | !c)", "alfa|Beta & !gama | delta",
+                             "(a|b)&(c|d)&(e|f)&long_name_here",
+                             "mmmmmmmmmmmmmmm & (wwwwwwwwwwwwwww | aeosaeosaeosaeo)"}) {
         SCOPED_TRACE(text);
         const std::vector<Box> boxes = boxes_of(text);
         for (const char *name : {"tree.bmp", "tree.svg", "tree.pdf", "tree.png"})
@@ -244,7 +173,7 @@ TEST_F(Formats, EveryDrawnFormatPutsTheBoxesAndTextWhereTheBmpHasThem)
         ASSERT_EQ(tool(TOOL_PDFTOCAIRO, {"-r", "72", "-png", "-singlefile", "tree.pdf", "pdf"})
                       .status,
                   0);
-        for (const char *drawn : c.drawn) {
+        for (const char *drawn : {"svg.png", "pdf.png", "tree.png"}) {
             SCOPED_TRACE(drawn);
             std::string error;
             const GreyPicture doc = read_png_grey(path(drawn), &error);
@@ -368,9 +297,9 @@ TEST_F(Formats, DotIsTheTreeAsGraphvizReadsIt)
     EXPECT_NE(dot.find("node [shape=box];"), std::string::npos);
 }
 
-TEST_F(Formats, SvgAndDotGoToStandardOutputAndNothingElseDoes)
+TEST_F(Formats, TextFormatsGoToStandardOutputAndNothingElseDoes)
 {
-    for (const char *format : {"svg", "dot"}) {
+    for (const char *format : {"svg", "dot", "tex", "json"}) {
         SCOPED_TRACE(format);
         const std::string file = std::string("tree.") + format;
         render(file, TYPICAL);
@@ -382,7 +311,8 @@ TEST_F(Formats, SvgAndDotGoToStandardOutputAndNothingElseDoes)
         EXPECT_EQ(refused.status, 1);
         EXPECT_EQ(refused.out, "");
     }
-    EXPECT_EQ(folder_entries(dir_), (std::vector<std::string>{"tree.dot", "tree.svg"}));
+    EXPECT_EQ(folder_entries(dir_),
+              (std::vector<std::string>{"tree.dot", "tree.json", "tree.svg", "tree.tex"}));
 }
 
 TEST_F(Formats, TheExtensionInAnyCaseOrFormatOverItNamesTheFormat)
@@ -398,6 +328,10 @@ TEST_F(Formats, TheExtensionInAnyCaseOrFormatOverItNamesTheFormat)
         {{}, "t.pNg", PNG_SIGNATURE},
         {{}, "t.DOT", "digraph"},
         {{}, "t.svg.bmp", "BM"},
+        {{}, "t.TeX", "% The tree of"},
+        {{}, "t.JSON", "{\n  \"proposition\""},
+        {{"--format", "tex"}, "t.json", "% The tree of"},
+        {{"--format", "Json"}, "t", "{\n  \"proposition\""},
         {{"--format", "svg"}, "t.png", "<?xml"},
         {{"--format", "PNG"}, "t.svg", PNG_SIGNATURE},
         {{"--format", "dot"}, "t.bmp", "digraph"},
@@ -416,7 +350,7 @@ TEST_F(Formats, TheExtensionInAnyCaseOrFormatOverItNamesTheFormat)
 // The failures of a write, the same for every format: nothing half-written, an old file whole.
 TEST_F(Formats, EveryFormatThatCannotBeWrittenLeavesNothingBehind)
 {
-    for (const char *format : {"svg", "pdf", "png", "dot"}) {
+    for (const char *format : {"svg", "pdf", "png", "dot", "tex", "json"}) {
         SCOPED_TRACE(format);
         const std::string missing = std::string("missing/tree.") + format;
         CliRun r = run_cli({"-o", missing, TYPICAL}, dir_);

@@ -8,38 +8,44 @@
 
 #include "writers/cairo_writer.h"
 #include "writers/dot_writer.h"
+#include "writers/json_writer.h"
 #include "writers/picture_formats.h"
 #include "writers/svg_writer.h"
+#include "writers/tikz_writer.h"
 #include "tests/document_readers.h"
 #include "tests/test_cli_process.h"
 
 namespace {
 
-PictureText text_at(int x, int y, const char *unicode)
+PictureNode node_at(int index, NodeKind kind, const char *name, const char *caption, int right)
 {
-    PictureText t{};
-    t.x = x;
-    t.y = y;
-    t.w = 8;
-    t.h = 13;
-    snprintf(t.text, sizeof t.text, "%s", unicode);
-    snprintf(t.unicode, sizeof t.unicode, "%s", unicode);
-    return t;
+    PictureNode n{};
+    n.index = n.box = index;
+    n.label = n.left = -1;
+    n.right = right;
+    n.kind = kind;
+    n.centre_x = 50;
+    n.centre_y = 65 + 80 * index;
+    snprintf(n.name, sizeof n.name, "%s", name);
+    snprintf(n.caption, sizeof n.caption, "%s", caption);
+    return n;
 }
 
-// Two nodes whose labels hold what XML and DOT must escape.
+// A document picture (no bitmap tokens) whose texts hold what XML, DOT, TeX and JSON must
+// escape.
 TreePicture awkward_picture()
 {
     TreePicture p;
     p.width = 700;
     p.height = 600;
     p.rule = {0, 30, 699, 30};
-    for (const char *token : {"Vyrok: ", "<a&b>", "\"q\"", "'s'", "c\\d", "\x01"})
-        p.header.push_back(text_at(10 + 40 * static_cast<int>(p.header.size()), 5, token));
+    p.plain_formula = "(!a_1)";
+    p.shown_formula = "<a&b>\"q\"'s'c\\d\x01 #$%^_{}~";
+    p.header_run = "Vyrok: " + p.shown_formula;
     p.boxes = {{20, 50, 79, 79}, {20, 130, 79, 159}};
     p.lines = {{50, 80, 50, 130}};
-    p.labels = {text_at(40, 56, "x\"<&>'\\y"), text_at(40, 136, "\xe2\x88\xa7")};
-    p.nodes = {{0, 0, 0, -1, 1}, {1, 1, 1, -1, -1}};
+    p.nodes = {node_at(0, NODE_NOT, "", "x\"<&>'\\y", 1),
+               node_at(1, NODE_ATOM, "a_1", "\xe2\x88\xa7", -1)};
     return p;
 }
 
@@ -54,16 +60,52 @@ protected:
 TEST_F(Documents, SvgEscapesEveryTextAndTheReaderGetsItBack)
 {
     std::string svg;
-    ASSERT_FALSE(picture_svg(awkward_picture(), "p & \"q\" <r> 's'\x02 \xc3\xa1", svg).failed());
+    ASSERT_FALSE(picture_svg(awkward_picture(), "p & \"q\" <r> 's'\x02 \xc3\xa1", BACKGROUND_WHITE,
+                             svg)
+                     .failed());
     write_file(path("a.svg"), svg);
     const CliRun lint = run_tool(TOOL_XMLLINT, {"--noout", "a.svg"}, dir_);
     ASSERT_EQ(lint.status, 0) << lint.err;
     // The title is the proposition's plain text: anything but printable ASCII is '?'.
     EXPECT_EQ(xpath("a.svg", "string(//*[local-name()='title'])"), "p & \"q\" <r> 's'? ??");
-    EXPECT_EQ(svg_header_text("a.svg", dir_), "Vyrok: <a&b>\"q\"'s'c\\d?");
-    EXPECT_EQ(xpath("a.svg", "string((//*[local-name()='text' and not(*)])[1])"),
-              "x\"<&>'\\y");
-    EXPECT_EQ(xpath("a.svg", "string((//*[local-name()='text' and not(*)])[2])"), "\u2227");
+    EXPECT_EQ(xpath("a.svg", "string(//*[local-name()='desc'])"),
+              "<a&b>\"q\"'s'c\\d? #$%^_{}~");
+    EXPECT_EQ(svg_header_text("a.svg", dir_), "Vyrok: <a&b>\"q\"'s'c\\d? #$%^_{}~");
+    EXPECT_EQ(xpath("a.svg", "string((//*[local-name()='text'])[2])"), "x\"<&>'\\y");
+    EXPECT_EQ(xpath("a.svg", "string((//*[local-name()='text'])[3])"), "\u2227");
+}
+
+// Every TeX special of the texts is set as the character it is: pdflatex takes the document
+// and pdftotext gives the texts back (TeX sets ' as a right quote).
+TEST_F(Documents, TexEscapesEveryTextAndPdflatexSetsIt)
+{
+    std::string tex;
+    ASSERT_FALSE(picture_tikz(awkward_picture(), "p % \\q\x02", BACKGROUND_WHITE, tex).failed());
+    EXPECT_EQ(tex.rfind("% The tree of p % \\q?\n", 0), 0u);
+    write_file(path("a.tex"), tex);
+    const CliRun latex = compile_tex("a.tex", dir_);
+    ASSERT_EQ(latex.status, 0) << latex.out;
+    const CliRun text = run_tool(TOOL_PDFTOTEXT, {"a.pdf", "-"}, dir_);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out, "Vyrok: <a&b>\"q\"\u2019s\u2019c\\d? #$%^_{}~\n\n"
+                        "x\"<&>\u2019\\y\n\n\u2227\n\n\f");
+}
+
+TEST_F(Documents, JsonEscapesEveryTextAndTheReaderGetsItBack)
+{
+    std::string json;
+    ASSERT_FALSE(picture_json(awkward_picture(), "p & \"q\" \\r\x02 \xc3\xa1", json).failed());
+    write_file(path("a.json"), json);
+    const JsonTree tree = read_json_tree("a.json", dir_);
+    ASSERT_EQ(tree.error, "");
+    EXPECT_EQ(tree.lines, (std::vector<std::string>{
+                              "proposition p & \"q\" \\r\x02 ??",
+                              "formula (!a_1)",
+                              "shown_formula <a&b>\"q\"'s'c\\d\x01 #$%^_{}~",
+                              "size 700 600",
+                              "node 0 not - 1 20 50 79 79 50 65 x\"<&>'\\y",
+                              "node 1 atom a_1 - 20 130 79 159 50 145 \u2227",
+                          }));
 }
 
 TEST_F(Documents, DotEscapesQuotesAndBackslashesAndTheReaderGetsThemBack)
@@ -84,32 +126,41 @@ TEST_F(Documents, AnEmptyPictureIsStillADocument)
     p.width = 675;
     p.height = 600;
     p.rule = {0, 30, 674, 30};
-    p.header = {text_at(10, 5, "Vyrok: ")};
-    std::string svg, dot, pdf;
-    ASSERT_FALSE(picture_svg(p, "", svg).failed());
+    p.header_run = "Vyrok: ";
+    std::string svg, dot, pdf, tex, json;
+    ASSERT_FALSE(picture_svg(p, "", BACKGROUND_WHITE, svg).failed());
     ASSERT_FALSE(picture_dot(p, dot).failed());
-    ASSERT_FALSE(picture_pdf(p, "", pdf).failed());
+    ASSERT_FALSE(picture_pdf(p, "", BACKGROUND_WHITE, pdf).failed());
+    ASSERT_FALSE(picture_tikz(p, "", BACKGROUND_WHITE, tex).failed());
+    ASSERT_FALSE(picture_json(p, "", json).failed());
     write_file(path("e.svg"), svg);
     write_file(path("e.pdf"), pdf);
     write_file(path("e.dot"), dot);
+    write_file(path("t.tex"), tex);
+    write_file(path("e.json"), json);
     EXPECT_EQ(run_tool(TOOL_XMLLINT, {"--noout", "e.svg"}, dir_).status, 0);
     EXPECT_EQ(run_tool(TOOL_PDFINFO, {"e.pdf"}, dir_).status, 0);
     const PlainGraph graph = read_dot_graph("e.dot", dir_);
     EXPECT_EQ(graph.error, "");
     EXPECT_TRUE(graph.nodes.empty());
+    const CliRun latex = compile_tex("t.tex", dir_);
+    EXPECT_EQ(latex.status, 0) << latex.out;
+    const JsonTree tree = read_json_tree("e.json", dir_);
+    EXPECT_EQ(tree.error, "");
+    EXPECT_EQ(tree.lines.size(), 4u) << "a node in the empty tree";
 }
 
 TEST_F(Documents, APngThatCannotBeWrittenIsReported)
 {
     FILE *full = fopen("/dev/full", "wb");
     ASSERT_NE(full, nullptr);
-    const Outcome written = write_picture_png(full, awkward_picture(), 2, "p");
+    const Outcome written = write_picture_png(full, awkward_picture(), 2, "p", BACKGROUND_WHITE);
     EXPECT_EQ(written.kind, OUTCOME_CANNOT_WRITE);
     EXPECT_EQ(written.error, ENOSPC) << "the system's reason is carried";
     fclose(full);
     FILE *file = fopen(path("a.png").c_str(), "wb");
     ASSERT_NE(file, nullptr);
-    EXPECT_FALSE(write_picture_png(file, awkward_picture(), 1, "p").failed());
+    EXPECT_FALSE(write_picture_png(file, awkward_picture(), 1, "p", BACKGROUND_WHITE).failed());
     fclose(file);
     const GreyPicture png = read_png_grey(path("a.png"));
     ASSERT_EQ(png.width, 700);

@@ -1,6 +1,7 @@
 // The tree picture's geometry: size, tokens, header, items, links not followed, and the walk.
 #include "picture/picture.h"
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -169,6 +170,95 @@ TEST_P(PictureTest, TypicalTreeHasItsBoxesLinesAndNodesAtTheirPlaces)
     }
 }
 
+// The documents' picture: no bitmap tokens, the same strokes and nodes, and the texts as text:
+// the formula twice, each node's kind, name and shown label centred on its box's middle.
+TEST_P(PictureTest, DocumentPictureHoldsItsTextsAsTextAndNoBitmapTokens)
+{
+    ASSERT_TRUE(validate("Alfa & (b_1 | !gama)"));
+    const TreePicture bitmap = picture_of_tree();
+    TreePicture picture;
+    ASSERT_EQ(make_document_picture(tree, picture), 0);
+    EXPECT_TRUE(picture.header.empty());
+    EXPECT_TRUE(picture.labels.empty());
+    EXPECT_EQ(picture.width, bitmap.width);
+    EXPECT_EQ(picture.height, bitmap.height);
+    ASSERT_EQ(picture.boxes.size(), bitmap.boxes.size());
+    ASSERT_EQ(picture.lines.size(), bitmap.lines.size());
+    EXPECT_EQ(picture.plain_formula, "(Alfa&(b_1|(!gama)))");
+    EXPECT_EQ(picture.shown_formula, "(\xCE\xB1\xE2\x88\xA7(b_1\xE2\x88\xA8(\xC2\xAC\xCE\xB3)))");
+    EXPECT_EQ(picture.header_run, "Vyrok: " + picture.shown_formula);
+    EXPECT_EQ(bitmap.header_run, picture.header_run);
+    const struct {
+        NodeKind kind;
+        const char *name;
+        const char *caption;
+    } nodes[] = {{NODE_AND, "", "\xE2\x88\xA7"}, {NODE_ATOM, "Alfa", "\xCE\xB1"},
+                 {NODE_OR, "", "\xE2\x88\xA8"},  {NODE_ATOM, "b_1", "b_1"},
+                 {NODE_NOT, "", "\xC2\xAC"},      {NODE_ATOM, "gama", "\xCE\xB3"}};
+    ASSERT_EQ(picture.nodes.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE("node " + std::to_string(i));
+        const PictureNode &n = picture.nodes[i];
+        const PictureRect &b = picture.boxes[static_cast<size_t>(n.box)];
+        const PictureRect &in_bitmap = bitmap.boxes[static_cast<size_t>(n.box)];
+        EXPECT_EQ(n.label, -1);
+        EXPECT_EQ(n.kind, nodes[i].kind);
+        EXPECT_STREQ(n.name, nodes[i].name);
+        EXPECT_STREQ(n.caption, nodes[i].caption);
+        EXPECT_EQ(b.left, in_bitmap.left);
+        EXPECT_EQ(b.top, in_bitmap.top);
+        // The outline runs through the centres of pixels left .. right: its middle is between
+        // pixels 29 and 30 of the box's 60, and 14 and 15 of its 30 rows.
+        EXPECT_EQ(n.centre_x, b.left + 30);
+        EXPECT_EQ(n.centre_y, b.top + 15);
+        EXPECT_EQ(n.left, bitmap.nodes[i].left);
+        EXPECT_EQ(n.right, bitmap.nodes[i].right);
+    }
+}
+
+// The documents' texts in their walk: the header, then the labels in the nodes' order, each
+// only where the rectangle meets its extent; a label's baseline half of DejaVu Sans's cap height
+// (0.729 of 12 pixels) below its box's middle.
+TEST_P(PictureTest, DocumentTextsAreWalkedWhereTheyMeetTheRectangle)
+{
+    ASSERT_TRUE(validate("a & (b | !c)"));
+    TreePicture picture;
+    ASSERT_EQ(make_document_picture(tree, picture), 0);
+    struct Recorder {
+        std::vector<std::string> texts;
+        void text(const DocumentText &t, const PictureRect &)
+        {
+            char baseline[16];
+            snprintf(baseline, sizeof baseline, "%.3f", t.baseline);
+            texts.push_back((t.place == IN_HEADER ? "header " : "label ") + std::string(t.text) +
+                            " " + std::to_string(t.x) + " " + std::to_string(t.y) + " " +
+                            baseline);
+        }
+    };
+    const PictureRect &root = picture.boxes[0];
+    const struct {
+        PictureRect rect;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {EVERYWHERE,
+         {"header Vyrok: (a\xE2\x88\xA7(b\xE2\x88\xA8(\xC2\xAC" "c))) 10 15 15.000",
+          "label \xE2\x88\xA7 125 65 69.374", "label a 50 145 149.374", "label \xE2\x88\xA8 200 145 149.374",
+          "label b 150 225 229.374", "label \xC2\xAC 250 225 229.374", "label c 250 305 309.374"}},
+        {{0, 0, 5, 29}, {}}, // left of the header's start
+        {{10, 29, 10, 29}, {"header Vyrok: (a\xE2\x88\xA7(b\xE2\x88\xA8(\xC2\xAC" "c))) 10 15 15.000"}},
+        // A label's text may reach LABEL_REACH either side of its box's middle, in its rows.
+        {{125 + LABEL_REACH, root.top, 125 + LABEL_REACH, root.top}, {"label \xE2\x88\xA7 125 65 69.374"}},
+        {{126 + LABEL_REACH, root.top, 200, root.bottom}, {}},
+        {{0, root.bottom + 1, 675, root.bottom + 50}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE("rect " + std::to_string(c.rect.left) + ", " + std::to_string(c.rect.top));
+        Recorder recorder;
+        visit_document_texts(picture, c.rect, recorder);
+        EXPECT_EQ(recorder.texts, c.texts);
+    }
+}
+
 struct SizeCase {
     int max_x, max_y, width, height;
 };
@@ -319,7 +409,11 @@ TreePicture random_items(std::mt19937 &random)
     const int boxes = static_cast<int>(random() % 6);
     for (int i = 0; i < boxes; ++i) {
         p.boxes.push_back({coordinate(), coordinate(), coordinate(), coordinate()});
-        p.nodes.push_back({i, boxes - 1 - i, -1, -1, -1});
+        PictureNode node{};
+        node.index = i;
+        node.box = boxes - 1 - i;
+        node.label = node.left = node.right = -1;
+        p.nodes.push_back(node);
     }
     for (int i = static_cast<int>(random() % 6); i > 0; --i)
         p.lines.push_back({coordinate(), coordinate(), coordinate(), coordinate()});

@@ -75,9 +75,14 @@ const char RENDER_USAGE[] =
     "Validates the proposition as the editor does and prints its fully parenthesised formula;\n"
     "with -o it writes the tree picture too, and for several -f FILE the picture of each.\n"
     "  -o FILE          write the tree picture to FILE in the format its extension names:\n"
-    "                   .bmp, .svg, .pdf, .png or .dot, in any case; -o - writes an SVG or\n"
-    "                   DOT picture to standard output, which then holds nothing else\n"
-    "  --format FORMAT  bmp, svg, pdf, png or dot, whatever the extension of FILE\n"
+    "                   .bmp, .svg, .pdf, .png, .dot, .tex (a LaTeX document drawing it\n"
+    "                   with TikZ) or .json (the tree as data), in any case; -o - writes an\n"
+    "                   SVG, DOT, TeX or JSON picture to standard output, which then holds\n"
+    "                   nothing else\n"
+    "  --format FORMAT  bmp, svg, pdf, png, dot, tex or json, whatever the extension of FILE\n"
+    "  --background white|none\n"
+    "                   what an SVG, PDF, PNG or TeX picture has under its ink: white paper\n"
+    "                   (the default) or nothing, transparent\n"
     "  --depth 16|24    colour depth of a BMP picture (16 by default)\n"
     "  --scale N        PNG pixels a picture pixel, 1 to 8 (1 by default); the PNG prints\n"
     "                   at 72 x N dots per inch, the same size at every scale\n"
@@ -120,12 +125,15 @@ const char OPTION_NEEDS_VALUE_FORMAT[] = "option '%s' needs a value";
 const char OPTION_TWICE_FORMAT[] = "option '%s' given twice";
 const char DEPTH_REFUSED_FORMAT[] = "--depth must be 16 or 24, not '%s'";
 const char SCALE_REFUSED_FORMAT[] = "--scale must be 1 to %d, not '%s'";
+const char BACKGROUND_REFUSED_FORMAT[] = "--background must be white or none, not '%s'";
+const char BACKGROUND_NOT_TAKEN_FORMAT[] = "--background is taken by %s pictures, not by %s";
 const char FORMAT_REFUSED_FORMAT[] = "--format must be %s, not '%s'";
 const char EXTENSION_REFUSED_FORMAT[] =
     "no picture format for '%s': its extension must be %s (in any case), or give --format";
 const char FORMAT_NOT_WRITTEN_FORMAT[] = "this build does not write %s pictures; it writes %s";
-const char STREAM_NEEDS_FORMAT[] = "-o - needs --format svg or --format dot";
-const char STREAM_REFUSED_FORMAT[] = "-o - writes svg or dot to standard output, not %s";
+const char STREAM_NEEDS_FORMAT[] = "-o - needs --format svg, dot, tex or json";
+const char STREAM_REFUSED_FORMAT[] =
+    "-o - writes svg, dot, tex or json to standard output, not %s";
 const char STREAM_WITH_NODES[] =
     "--nodes cannot go with -o -, which writes the picture to standard output";
 const char NAMED_STREAM_NEEDS_FORMAT[] =

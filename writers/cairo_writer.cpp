@@ -1,4 +1,5 @@
-// PDF and PNG of the tree picture through cairo, the text in DejaVu Sans from its font file.
+// PDF and PNG of the tree picture through cairo, the text in DejaVu Sans from its font file,
+// shaped by HarfBuzz.
 #include "writers/cairo_writer.h"
 
 #include <cairo-ft.h>
@@ -6,6 +7,8 @@
 #include <cairo.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
 #include <png.h>
 #include <zlib.h>
 
@@ -23,23 +26,27 @@ enum {
     TEXT_MARGIN = TEXT_EM_PIXELS,
     TITLE_SIZE = 600,       // room for the longest proposition
     PAPER_GREY = 255, // white, from which the ink's alpha is taken
+    SHAPE_UNITS = 1024, // HarfBuzz's positions come in this many parts of a pixel
 };
 
 static const char FONT_FILE[] = VORN_DOCUMENT_FONT;
 static const double PIXELS_PER_METRE_AT_72_DPI = 72 / 0.0254;
 
-const char *document_font_file()
-{
-    return FONT_FILE;
-}
+// The font the text is set in: cairo's face to draw its glyphs, HarfBuzz's font over the same
+// FreeType face to shape the text into them, and a buffer to shape in.
+struct DocumentFont {
+    cairo_font_face_t *face;
+    hb_font_t *shaper;
+    hb_buffer_t *buffer;
+};
 
-// The font face, loaded once and kept for the process; nullptr when the file cannot be read.
-static cairo_font_face_t *text_face()
+// Loaded once and kept for the process; nullptr when the file cannot be read.
+static const DocumentFont *document_font()
 {
-    static cairo_font_face_t *face = nullptr;
+    static DocumentFont font{};
     static bool tried = false;
     if (tried)
-        return face;
+        return font.face != nullptr ? &font : nullptr;
     tried = true;
     FT_Library library;
     FT_Face ft_face;
@@ -49,15 +56,30 @@ static cairo_font_face_t *text_face()
         FT_Done_FreeType(library);
         return nullptr;
     }
-    cairo_font_face_t *made = cairo_ft_font_face_create_for_ft_face(ft_face, 0);
-    if (cairo_font_face_status(made) != CAIRO_STATUS_SUCCESS) {
-        cairo_font_face_destroy(made);
+    cairo_font_face_t *face = cairo_ft_font_face_create_for_ft_face(ft_face, 0);
+    hb_face_t *hb_face = hb_ft_face_create_referenced(ft_face);
+    // HarfBuzz's own OpenType functions read the font's design advances and kerning, which do
+    // not depend on hinting or on the size cairo renders at: the same as an SVG reader's.
+    hb_font_t *shaper = hb_font_create(hb_face);
+    hb_face_destroy(hb_face);
+    hb_font_set_scale(shaper, TEXT_EM_PIXELS * SHAPE_UNITS, TEXT_EM_PIXELS * SHAPE_UNITS);
+    hb_buffer_t *buffer = hb_buffer_create();
+    if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS ||
+        !hb_buffer_allocation_successful(buffer)) {
+        cairo_font_face_destroy(face);
+        hb_font_destroy(shaper);
+        hb_buffer_destroy(buffer);
         FT_Done_Face(ft_face);
         FT_Done_FreeType(library);
         return nullptr;
     }
-    face = made;
-    return face;
+    font = DocumentFont{face, shaper, buffer};
+    return &font;
+}
+
+const char *document_font_file()
+{
+    return FONT_FILE;
 }
 
 // The proposition as document information takes it: printable ASCII, '?' for anything else.
@@ -77,31 +99,63 @@ static void centred_segment(cairo_t *cr, int x1, int y1, int x2, int y2)
     cairo_line_to(cr, x2 + 0.5, y2 + 0.5);
 }
 
-// The token's text where the raster puts it, its glyphs spaced out (or in) evenly to the
-// raster's width for it, so that a long name ends where the raster's does whatever the outline
-// font's own advances; the text goes with the glyphs, so that a PDF gives it back.
-static void show_token(cairo_t *cr, const PictureText &t)
+// A text shaped into glyphs from the origin on, with the clusters that map them back to its
+// bytes, so that a PDF gives the text back.
+struct ShapedText {
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
+    double advance;
+};
+
+static void shape(const DocumentFont &font, const char *text, ShapedText &shaped)
 {
-    cairo_glyph_t *glyphs = nullptr;
-    cairo_text_cluster_t *clusters = nullptr;
-    int glyph_count = 0, cluster_count = 0;
-    cairo_text_cluster_flags_t flags;
-    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), t.x,
-                                         t.y + TEXT_BASELINE_ROWS, t.unicode, -1, &glyphs,
-                                         &glyph_count, &clusters, &cluster_count,
-                                         &flags) != CAIRO_STATUS_SUCCESS)
-        return;
-    if (glyph_count > 1) {
-        cairo_text_extents_t extents;
-        cairo_glyph_extents(cr, glyphs, glyph_count, &extents);
-        const double spacing = (t.w - extents.x_advance) / glyph_count;
-        for (int k = 1; k < glyph_count; ++k)
-            glyphs[k].x += k * spacing;
+    hb_buffer_t *buffer = font.buffer;
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf8(buffer, text, -1, 0, -1);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+    hb_shape(font.shaper, buffer, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t *position = hb_buffer_get_glyph_positions(buffer, &count);
+    shaped.glyphs.resize(count);
+    shaped.clusters.clear();
+    hb_position_t pen = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        shaped.glyphs[i] = {info[i].codepoint,
+                            static_cast<double>(pen + position[i].x_offset) / SHAPE_UNITS,
+                            -static_cast<double>(position[i].y_offset) / SHAPE_UNITS};
+        pen += position[i].x_advance;
+        // Left to right, a cluster's glyphs follow each other and the clusters' bytes ascend.
+        if (i == 0 || info[i].cluster != info[i - 1].cluster) {
+            if (!shaped.clusters.empty())
+                shaped.clusters.back().num_bytes =
+                    static_cast<int>(info[i].cluster - info[i - 1].cluster);
+            shaped.clusters.push_back({0, 0});
+        }
+        ++shaped.clusters.back().num_glyphs;
     }
-    cairo_show_text_glyphs(cr, t.unicode, -1, glyphs, glyph_count, clusters, cluster_count,
-                           flags);
-    cairo_glyph_free(glyphs);
-    cairo_text_cluster_free(clusters);
+    if (count > 0)
+        shaped.clusters.back().num_bytes =
+            static_cast<int>(strlen(text) - info[count - 1].cluster);
+    shaped.advance = static_cast<double>(pen) / SHAPE_UNITS;
+}
+
+// The header from its start, a label centred on its box's middle by its advance, each on its
+// baseline.
+static void show_text(cairo_t *cr, const DocumentFont &font, const DocumentText &t,
+                      ShapedText &shaped)
+{
+    shape(font, t.text, shaped);
+    const double x = t.place == IN_HEADER ? t.x : t.x - shaped.advance / 2;
+    for (cairo_glyph_t &g : shaped.glyphs) {
+        g.x += x;
+        g.y += t.baseline;
+    }
+    cairo_show_text_glyphs(cr, t.text, -1, shaped.glyphs.data(),
+                           static_cast<int>(shaped.glyphs.size()), shaped.clusters.data(),
+                           static_cast<int>(shaped.clusters.size()),
+                           static_cast<cairo_text_cluster_flags_t>(0));
 }
 
 // Strokes one unit wide through pixel centres (+0.5), where the raster's one-pixel lines lie.
@@ -120,13 +174,15 @@ struct Strokes {
 
 struct Texts {
     cairo_t *cr;
-    void line(const PictureLine &, const PictureRect &) {}
-    void box(const PictureRect &, const PictureNode &) {}
-    void text(const PictureText &t, PictureTextPlace, const PictureRect &) { show_token(cr, t); }
+    const DocumentFont &font;
+    ShapedText shaped;
+    void text(const DocumentText &t, const PictureRect &) { show_text(cr, font, t, shaped); }
 };
 
-// Draws the ink of every item that may reach area (in picture pixels), in black.
-static void draw_ink(cairo_t *cr, const TreePicture &picture, cairo_font_face_t *face,
+// Draws the ink of every item that may reach area (in picture pixels), in black. The glyphs
+// are drawn unhinted, where the shaping puts them. false when there is not memory enough to
+// shape the text.
+static bool draw_ink(cairo_t *cr, const TreePicture &picture, const DocumentFont &font,
                      const PictureRect &area)
 {
     cairo_set_source_rgb(cr, 0, 0, 0);
@@ -135,13 +191,24 @@ static void draw_ink(cairo_t *cr, const TreePicture &picture, cairo_font_face_t 
     Strokes strokes{cr};
     visit_picture(picture, area, strokes);
     cairo_stroke(cr);
-    cairo_set_font_face(cr, face);
+    cairo_set_font_face(cr, font.face);
     cairo_set_font_size(cr, TEXT_EM_PIXELS);
-    // An outline glyph may reach past its raster cell, by up to this margin.
+    cairo_font_options_t *options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+    // An outline glyph may reach past a text's extent, by up to this margin.
     const PictureRect text_area = {area.left - TEXT_MARGIN, area.top - TEXT_MARGIN,
                                    area.right + TEXT_MARGIN, area.bottom + TEXT_MARGIN};
-    Texts texts{cr};
-    visit_picture(picture, text_area, texts);
+    try {
+        Texts texts{cr, font, {}};
+        visit_document_texts(picture, text_area, texts);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    return true;
 }
 
 // ---- PDF -------------------------------------------------------------------------------------
@@ -157,11 +224,12 @@ static cairo_status_t append_bytes(void *closure, const unsigned char *data, uns
 }
 
 // The PDF is small: it is built in memory.
-Outcome picture_pdf(const TreePicture &picture, const char *title, std::string &pdf)
+Outcome picture_pdf(const TreePicture &picture, const char *title, PictureBackground background,
+                    std::string &pdf)
 {
     pdf.clear();
-    cairo_font_face_t *face = text_face();
-    if (face == nullptr)
+    const DocumentFont *font = document_font();
+    if (font == nullptr)
         return failure(OUTCOME_NO_FONT, 0, FONT_FILE);
     const double longest = std::max(picture.width, picture.height);
     const double scale = longest > PDF_PAGE_LIMIT ? PDF_PAGE_LIMIT / longest : 1;
@@ -173,14 +241,17 @@ Outcome picture_pdf(const TreePicture &picture, const char *title, std::string &
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "vorn-render");
     cairo_t *cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    draw_ink(cr, picture, face, PictureRect{0, 0, picture.width - 1, picture.height - 1});
+    if (background == BACKGROUND_WHITE) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+    }
+    const bool drawn =
+        draw_ink(cr, picture, *font, PictureRect{0, 0, picture.width - 1, picture.height - 1});
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     const cairo_status_t status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) {
+    if (!drawn || status != CAIRO_STATUS_SUCCESS) {
         pdf.clear();
         return failure(OUTCOME_NO_MEMORY);
     }
@@ -192,6 +263,7 @@ Outcome picture_pdf(const TreePicture &picture, const char *title, std::string &
 // One band of rows of the scaled picture, as 8-bit alpha tiles side by side, and the row handed
 // to libpng: a PNG is drawn a band at a time, so that memory stays small whatever its size.
 struct PngBand {
+    PictureBackground background;
     int scale;
     int width;  // of the PNG, in its pixels
     int height;
@@ -211,15 +283,23 @@ static void free_band(PngBand &band)
     band.tiles.clear();
 }
 
-static Outcome make_band(PngBand &band, const TreePicture &picture, int scale)
+// A pixel of the PNG: grey on white paper, or black ink with its alpha over none.
+static int png_channels(PictureBackground background)
 {
+    return background == BACKGROUND_WHITE ? 1 : 2;
+}
+
+static Outcome make_band(PngBand &band, const TreePicture &picture, int scale,
+                         PictureBackground background)
+{
+    band.background = background;
     band.scale = scale;
     band.width = picture.width * scale;
     band.height = picture.height * scale;
     band.rows = std::max(1, std::min(band.height, BAND_PIXELS / band.width));
     const size_t tiles = static_cast<size_t>((band.width + TILE_WIDTH - 1) / TILE_WIDTH);
     try {
-        band.row.resize(static_cast<size_t>(band.width));
+        band.row.resize(static_cast<size_t>(band.width) * png_channels(background));
         band.tiles.reserve(tiles);
         band.contexts.reserve(tiles);
         for (int left = 0; left < band.width; left += TILE_WIDTH) {
@@ -235,8 +315,10 @@ static Outcome make_band(PngBand &band, const TreePicture &picture, int scale)
     return done();
 }
 
-// Draws the band whose first row is top into the tiles: ink as alpha over none.
-static void draw_band(PngBand &band, const TreePicture &picture, cairo_font_face_t *face, int top)
+// Draws the band whose first row is top into the tiles: ink as alpha over none. false when
+// there is not memory enough for it.
+static bool draw_band(PngBand &band, const TreePicture &picture, const DocumentFont &font,
+                      int top)
 {
     const double s = band.scale;
     for (size_t i = 0; i < band.tiles.size(); ++i) {
@@ -255,22 +337,32 @@ static void draw_band(PngBand &band, const TreePicture &picture, cairo_font_face
         const PictureRect area{left / band.scale, top / band.scale,
                                (end_x + band.scale - 1) / band.scale - 1,
                                (top + band.rows + band.scale - 1) / band.scale - 1};
-        draw_ink(cr, picture, face, area);
+        const bool drawn = draw_ink(cr, picture, font, area);
         cairo_surface_flush(tile);
+        if (!drawn)
+            return false;
     }
+    return true;
 }
 
-// Row k of the band into band.row as grey: white paper less the ink's alpha.
+// Row k of the band into band.row: white paper less the ink's alpha, or black ink and its alpha.
 static void band_row(PngBand &band, int k)
 {
+    const bool paper = band.background == BACKGROUND_WHITE;
     for (size_t i = 0; i < band.tiles.size(); ++i) {
         cairo_surface_t *tile = band.tiles[i];
         const unsigned char *alpha = cairo_image_surface_get_data(tile) +
                                      static_cast<size_t>(cairo_image_surface_get_stride(tile)) * k;
-        png_byte *out = band.row.data() + i * TILE_WIDTH;
         const int w = cairo_image_surface_get_width(tile);
-        for (int x = 0; x < w; ++x)
-            out[x] = static_cast<png_byte>(PAPER_GREY - alpha[x]);
+        png_byte *out = band.row.data() + i * TILE_WIDTH * png_channels(band.background);
+        for (int x = 0; x < w; ++x) {
+            if (paper) {
+                out[x] = static_cast<png_byte>(PAPER_GREY - alpha[x]);
+            } else {
+                out[2 * x] = 0;
+                out[2 * x + 1] = alpha[x];
+            }
+        }
     }
 }
 
@@ -284,7 +376,7 @@ static void png_warned(png_structp, png_const_charp) {}
 // The PNG's chunks and rows. Only libpng's calls can jump back here, from its error handler,
 // and every object with a destructor lives in the caller.
 static Outcome write_png_rows(FILE *file, PngBand &band, const TreePicture &picture,
-                          cairo_font_face_t *face, const char *title)
+                              const DocumentFont &font, const char *title)
 {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_failed, png_warned);
@@ -302,7 +394,10 @@ static Outcome write_png_rows(FILE *file, PngBand &band, const TreePicture &pict
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(band.width),
-                 static_cast<png_uint_32>(band.height), 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 static_cast<png_uint_32>(band.height), 8,
+                 band.background == BACKGROUND_WHITE ? PNG_COLOR_TYPE_GRAY
+                                                     : PNG_COLOR_TYPE_GRAY_ALPHA,
+                 PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     const png_uint_32 per_metre =
         static_cast<png_uint_32>(std::lround(band.scale * PIXELS_PER_METRE_AT_72_DPI));
@@ -319,7 +414,10 @@ static Outcome write_png_rows(FILE *file, PngBand &band, const TreePicture &pict
     png_set_text(png, info, &text, 1);
     png_write_info(png, info);
     for (int top = 0; top < band.height; top += band.rows) {
-        draw_band(band, picture, face, top);
+        if (!draw_band(band, picture, font, top)) {
+            png_destroy_write_struct(&png, &info);
+            return failure(OUTCOME_NO_MEMORY);
+        }
         const int count = std::min(band.rows, band.height - top);
         for (int k = 0; k < count; ++k) {
             band_row(band, k);
@@ -331,15 +429,16 @@ static Outcome write_png_rows(FILE *file, PngBand &band, const TreePicture &pict
     return fflush(file) == 0 ? done() : write_failure();
 }
 
-Outcome write_picture_png(FILE *file, const TreePicture &picture, int scale, const char *title)
+Outcome write_picture_png(FILE *file, const TreePicture &picture, int scale, const char *title,
+                          PictureBackground background)
 {
-    cairo_font_face_t *face = text_face();
-    if (face == nullptr)
+    const DocumentFont *font = document_font();
+    if (font == nullptr)
         return failure(OUTCOME_NO_FONT, 0, FONT_FILE);
     PngBand band;
-    Outcome result = make_band(band, picture, scale);
+    Outcome result = make_band(band, picture, scale, background);
     if (!result.failed())
-        result = write_png_rows(file, band, picture, face, title);
+        result = write_png_rows(file, band, picture, *font, title);
     free_band(band);
     return result;
 }

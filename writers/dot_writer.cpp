@@ -26,7 +26,6 @@ static void add_quoted(std::string &dot, const char *text)
 // atoms of one name stay two nodes; the edges run to the children left before right, which
 // ordering=out keeps.
 struct DotItems {
-    const TreePicture &picture;
     std::string &nodes;
     std::string &edges;
     void line(const PictureLine &, const PictureRect &) {}
@@ -35,7 +34,7 @@ struct DotItems {
         nodes += "  ";
         add_id(nodes, n.index);
         nodes += " [label=";
-        add_quoted(nodes, n.label >= 0 ? picture.labels[static_cast<size_t>(n.label)].unicode : "");
+        add_quoted(nodes, n.caption);
         nodes += "];\n";
         for (int child : {n.left, n.right}) {
             if (child < 0)
@@ -55,7 +54,7 @@ Outcome picture_dot(const TreePicture &picture, std::string &dot)
     try {
         dot = "digraph tree {\n  ordering=out;\n  node [shape=box];\n";
         std::string edges;
-        DotItems items{picture, dot, edges};
+        DotItems items{dot, edges};
         visit_picture(picture, EVERYWHERE, items);
         dot += edges;
         dot += "}\n";

@@ -12,11 +12,13 @@ static const bool CAIRO_BUILD = false;
 #endif
 
 static const PictureFormatInfo FORMATS[] = {
-    {"bmp", ".bmp", true, false},
-    {"svg", ".svg", true, true},
-    {"pdf", ".pdf", CAIRO_BUILD, false},
-    {"png", ".png", CAIRO_BUILD, false},
-    {"dot", ".dot", true, true},
+    {"bmp", ".bmp", true, false, false},
+    {"svg", ".svg", true, true, true},
+    {"pdf", ".pdf", CAIRO_BUILD, false, true},
+    {"png", ".png", CAIRO_BUILD, false, true},
+    {"dot", ".dot", true, true, false},
+    {"tex", ".tex", true, true, true},
+    {"json", ".json", true, true, false},
 };
 
 enum { FORMAT_COUNT = sizeof FORMATS / sizeof FORMATS[0] };
@@ -48,20 +50,28 @@ const PictureFormatInfo &picture_format_info(PictureFormat format)
     return FORMATS[format];
 }
 
-// The names (or the extensions) of the formats, of only those this build writes when
-// written_only, joined as a sentence: "a, b or c", or "a, b and c" for the written ones.
-static std::string join_formats(bool extensions, bool written_only)
+enum FormatSelection { EVERY_FORMAT, WRITTEN_FORMATS, PAPER_FORMATS };
+
+static bool selected(const PictureFormatInfo &f, FormatSelection selection)
+{
+    return selection == EVERY_FORMAT || (selection == WRITTEN_FORMATS && f.written) ||
+           (selection == PAPER_FORMATS && f.has_paper);
+}
+
+// The names (or the extensions) of the selected formats joined as a sentence: "a, b or c" for
+// every format, "a, b and c" for a part of them.
+static std::string join_formats(bool extensions, FormatSelection selection)
 {
     int count = 0;
     for (const PictureFormatInfo &f : FORMATS)
-        count += !written_only || f.written;
+        count += selected(f, selection);
     std::string list;
     int listed = 0;
     for (const PictureFormatInfo &f : FORMATS) {
-        if (written_only && !f.written)
+        if (!selected(f, selection))
             continue;
         if (listed > 0)
-            list += listed == count - 1 ? (written_only ? " and " : " or ") : ", ";
+            list += listed == count - 1 ? (selection == EVERY_FORMAT ? " or " : " and ") : ", ";
         list += extensions ? f.extension : f.name;
         ++listed;
     }
@@ -70,15 +80,31 @@ static std::string join_formats(bool extensions, bool written_only)
 
 std::string picture_format_names()
 {
-    return join_formats(false, false);
+    return join_formats(false, EVERY_FORMAT);
 }
 
 std::string written_format_names()
 {
-    return join_formats(false, true);
+    return join_formats(false, WRITTEN_FORMATS);
+}
+
+std::string paper_format_names()
+{
+    return join_formats(false, PAPER_FORMATS);
 }
 
 std::string picture_format_extensions()
 {
-    return join_formats(true, false);
+    return join_formats(true, EVERY_FORMAT);
+}
+
+bool picture_background_named(const char *name, PictureBackground &background)
+{
+    if (ascii_casecmp(name, "white") == 0)
+        background = BACKGROUND_WHITE;
+    else if (ascii_casecmp(name, "none") == 0)
+        background = BACKGROUND_NONE;
+    else
+        return false;
+    return true;
 }

@@ -14,13 +14,20 @@ enum PictureFormat {
     FORMAT_PDF,
     FORMAT_PNG,
     FORMAT_DOT,
+    FORMAT_TEX,
+    FORMAT_JSON,
 };
 
+// What lies under the picture's ink in the formats that have paper: white, or nothing (the
+// page or the pixels are transparent there).
+enum PictureBackground { BACKGROUND_WHITE, BACKGROUND_NONE };
+
 struct PictureFormatInfo {
-    char name[4];      // as --format takes it
-    char extension[5]; // with its dot, as the pictures of a batch are named
+    char name[5];      // as --format takes it
+    char extension[6]; // with its dot, as the pictures of a batch are named
     bool written;      // this build writes it (PDF and PNG need the cairo build)
     bool streamed;     // it is text and may go to standard output
+    bool has_paper;    // it takes --background
 };
 
 // The format of name, in any case, or FORMAT_NONE.
@@ -28,9 +35,12 @@ PictureFormat picture_format_named(const char *name);
 // The format that path's extension names, in any case, or FORMAT_NONE.
 PictureFormat picture_format_of_path(const char *path);
 const PictureFormatInfo &picture_format_info(PictureFormat format);
-// "bmp, svg, pdf, png or dot": the names of every format; "bmp, svg, pdf, png and dot": of
-// those this build writes.
+// "bmp, svg, pdf, png, dot, tex or json": the names of every format; "bmp, svg, ... and json":
+// of those this build writes; "svg, pdf, png and tex": of those that take a background.
 std::string picture_format_names();
 std::string written_format_names();
-// ".bmp, .svg, .pdf, .png or .dot".
+std::string paper_format_names();
+// ".bmp, .svg, .pdf, .png, .dot, .tex or .json".
 std::string picture_format_extensions();
+// The background named name ("white" or "none", in any case); false when it names none.
+bool picture_background_named(const char *name, PictureBackground &background);

@@ -3,12 +3,11 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <new>
 
 namespace {
 
-enum { ELEMENT_SIZE = 160 }; // the longest element written with its numbers
+enum { ELEMENT_SIZE = 320 }; // the longest element written with its numbers
 
 struct Svg {
     std::string &out;
@@ -49,39 +48,11 @@ double centre(int pixel)
     return pixel + 0.5;
 }
 
-// The token as an element named tag (<tspan> in the header, <text> for a label): x="..." at the
-// token, y at its baseline, and for more than one glyph the raster's width for the token, which
-// the viewer reaches by spacing the glyphs: a long name then ends where the raster's does,
-// whatever the outline font's own advances.
-void put_token(Svg &svg, const char *tag, const PictureText &t)
-{
-    svg.put("<%s x=\"%d\"", tag, t.x);
-    if (strlen(t.text) > 1)
-        svg.put(" textLength=\"%d\" lengthAdjust=\"spacing\"", t.w);
-    svg.put(" y=\"%d\">", t.y + TEXT_BASELINE_ROWS);
-    svg.text(t.unicode, false);
-    svg.put("</%s>", tag);
-}
-
-// The document's parts in the order the walk reaches them: the strokes, the header, the labels.
-enum Part { STROKES, HEADER, LABELS, END };
-
-struct SvgItems {
+// The strokes first, then the texts: the header as one <text> from its start, which its reader
+// lays out by the font's own advances and kerning, and each label centred on its box's middle
+// by its advance, on its baseline.
+struct SvgStrokes {
     Svg &svg;
-    Part part;
-
-    // Closes the parts before next and opens those up to it.
-    void enter(Part next)
-    {
-        for (; part < next; part = static_cast<Part>(part + 1)) {
-            if (part == STROKES)
-                svg.put("</g>\n<g font-family=\"'DejaVu Sans', sans-serif\" font-size=\"%dpx\" "
-                        "fill=\"black\">\n<text xml:space=\"preserve\">",
-                        TEXT_EM_PIXELS);
-            else if (part == HEADER)
-                svg.put("</text>\n");
-        }
-    }
     void line(const PictureLine &l, const PictureRect &)
     {
         svg.put("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/>\n", centre(l.x1),
@@ -92,37 +63,54 @@ struct SvgItems {
         svg.put("<rect x=\"%.1f\" y=\"%.1f\" width=\"%d\" height=\"%d\"/>\n", centre(b.left),
                 centre(b.top), b.right - b.left, b.bottom - b.top);
     }
-    // The header is one <text> to select and search, with no white space between its tokens
-    // but the header's own, which is kept.
-    void text(const PictureText &t, PictureTextPlace place, const PictureRect &)
+    void text(const PictureText &, PictureTextPlace, const PictureRect &) {}
+};
+
+struct SvgTexts {
+    Svg &svg;
+    void text(const DocumentText &t, const PictureRect &)
     {
-        enter(place == IN_HEADER ? HEADER : LABELS);
-        put_token(svg, place == IN_HEADER ? "tspan" : "text", t);
-        if (place == IN_LABEL)
-            svg.put("\n");
+        if (t.place == IN_HEADER)
+            svg.put("<text x=\"%d\" y=\"%d\" xml:space=\"preserve\">", t.x, t.y);
+        else
+            svg.put("<text x=\"%d\" y=\"%.3f\" text-anchor=\"middle\">", t.x, t.baseline);
+        svg.text(t.text, false);
+        svg.put("</text>\n");
     }
 };
 
 } // namespace
 
-Outcome picture_svg(const TreePicture &picture, const char *title, std::string &out)
+Outcome picture_svg(const TreePicture &picture, const char *title, PictureBackground background,
+                    std::string &out)
 {
     try {
         out.clear();
         Svg svg{out};
         const int w = picture.width, h = picture.height;
         // The viewBox also cuts off a header wider than the picture, as the raster cuts it.
+        // Read aloud, the picture is its title, the proposition as typed, and its description,
+        // the formula with its symbols.
         svg.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
-                "viewBox=\"0 0 %d %d\">\n<title>",
+                "viewBox=\"0 0 %d %d\" role=\"img\" aria-labelledby=\"tree-title\" "
+                "aria-describedby=\"tree-desc\">\n<title id=\"tree-title\">",
                 w, h, w, h);
         svg.text(title, true);
-        svg.put("</title>\n<rect width=\"%d\" height=\"%d\" fill=\"white\"/>\n", w, h);
+        svg.put("</title>\n<desc id=\"tree-desc\">");
+        svg.text(picture.shown_formula.c_str(), false);
+        svg.put("</desc>\n");
+        if (background == BACKGROUND_WHITE)
+            svg.put("<rect width=\"%d\" height=\"%d\" fill=\"white\"/>\n", w, h);
         svg.put("<g fill=\"none\" stroke=\"black\" stroke-width=\"1\" "
                 "stroke-linecap=\"square\">\n");
-        SvgItems items{svg, STROKES};
-        visit_picture(picture, EVERYWHERE, items);
-        items.enter(END);
+        SvgStrokes strokes{svg};
+        visit_picture(picture, EVERYWHERE, strokes);
+        svg.put("</g>\n<g font-family=\"'DejaVu Sans', sans-serif\" font-size=\"%dpx\" "
+                "fill=\"black\">\n",
+                TEXT_EM_PIXELS);
+        SvgTexts texts{svg};
+        visit_document_texts(picture, EVERYWHERE, texts);
         svg.put("</g>\n</svg>\n");
     } catch (const std::bad_alloc &) {
         out.clear();

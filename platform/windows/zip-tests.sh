@@ -1,8 +1,10 @@
 #!/bin/bash
 # The Windows zip as a user gets it: its entries, text files with CR LF line ends, and
 # vorn-render.exe run under Wine from the unpacked folder, which holds no Vorn.dat, in a
-# working folder of its own: --version names the version, its formula and picture are those of
-# the host's vorn-render, and Ctrl-C in the middle of a picture leaves no temporary file. One line per case, then "N passed, N failed"; the exit
+# working folder of its own: --version names the version, its formula and its pictures (BMP,
+# SVG, DOT, TeX and JSON) are those of the host's vorn-render, --help and the refusal of a PDF
+# name the formats the build writes, and Ctrl-C in the middle of a picture leaves no temporary
+# file. One line per case, then "N passed, N failed"; the exit
 # status is 1 when a case failed.
 # Uses VORN_ZIP, VORN_VERSION, VORN_HOST_RENDER (the Linux vorn-render), VORN_LAUNCHER
 # (wine-run.sh) and WINEPREFIX.
@@ -119,6 +121,30 @@ case_ctrl_c() {
   [ "$(cat "$dir/old.bmp")" = "old picture" ] || why="the old picture was changed"
 }
 
+# The documents made without fonts are the host's, byte for byte.
+case_documents() {
+  for format in svg dot tex json; do
+    (cd "$work" && "$host_render" -o "host.$format" -- "$PROPOSITION" >host.txt 2>&1) ||
+      { why="the host's vorn-render failed: $(cat "$work/host.txt")"; return; }
+    run_render -o "picture.$format" -- "$PROPOSITION" ||
+      { why="$format: exit status $? ($(cat "$work/err.txt"))"; return; }
+    cmp -s "$work/run/picture.$format" "$work/host.$format" ||
+      { why="its $format picture differs from the host's vorn-render's"; return; }
+  done
+}
+
+# --help names the formats this build writes, and a PDF is refused with them.
+case_formats() {
+  run_render --help || { why="--help: exit status $?"; return; }
+  grep -qx "This build writes bmp, svg, dot, tex and json pictures." "$work/out.txt" ||
+    { why="--help does not end with the formats of the Windows build"; return; }
+  local status=0
+  run_render -o picture.pdf -- "$PROPOSITION" || status=$?
+  [ "$status" = 2 ] || { why="a PDF gave exit status $status"; return; }
+  grep -qx "vorn-render: this build does not write pdf pictures; it writes bmp, svg, dot, tex and json (see vorn-render --help)" "$work/err.txt" ||
+    why="a PDF was refused with '$(cat "$work/err.txt")'"
+}
+
 mkdir -p "$work/unpacked" "$work/run"
 if ! unzip -q "$zip" -d "$work/unpacked"; then
   echo "zip-tests: cannot unpack $zip"
@@ -128,7 +154,7 @@ if [ -n "$(find "$work/unpacked" -iname 'vorn.dat')" ]; then
   echo "zip-tests: the zip holds a Vorn.dat"
   exit 1
 fi
-for name in entries line_ends version picture ctrl_c; do
+for name in entries line_ends version picture documents formats ctrl_c; do
   why=
   "case_$name"
   report "zip $name"

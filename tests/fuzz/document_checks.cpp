@@ -21,6 +21,14 @@ static int count_named(xmlNode *node, const char *name)
     return count;
 }
 
+static int captioned_nodes(const TreePicture &picture)
+{
+    int count = 0;
+    for (const PictureNode &n : picture.nodes)
+        count += n.caption[0] != '\0';
+    return count;
+}
+
 const char *svg_fault(const std::string &svg, const TreePicture &picture)
 {
     xmlDoc *doc = xmlReadMemory(svg.data(), static_cast<int>(svg.size()), "picture.svg", "UTF-8",
@@ -35,9 +43,11 @@ const char *svg_fault(const std::string &svg, const TreePicture &picture)
         fault = "the SVG has not a <rect> for the paper and each box";
     else if (count_named(root, "line") != 1 + static_cast<int>(picture.lines.size()))
         fault = "the SVG has not a <line> for the rule and each line";
-    else if (count_named(root, "text") != 1 + static_cast<int>(picture.labels.size()) ||
-             count_named(root, "tspan") != static_cast<int>(picture.header.size()))
-        fault = "the SVG has not its header's tokens and a <text> for each label";
+    else if (count_named(root, "text") != 1 + captioned_nodes(picture) ||
+             count_named(root, "tspan") != 0)
+        fault = "the SVG has not one <text> for its header and one for each label";
+    else if (count_named(root, "title") != 1 || count_named(root, "desc") != 1)
+        fault = "the SVG has not its title and its description";
     xmlFreeDoc(doc);
     return fault;
 }

@@ -113,7 +113,7 @@ static void check_picture(const SyntaxTree &tree, const char *text, unsigned see
     destroy_bitmap(window);
     destroy_bitmap(whole);
     std::string document;
-    if (picture_svg(picture, text, document).failed())
+    if (picture_svg(picture, text, BACKGROUND_WHITE, document).failed())
         fail("the SVG of a short text was not written", text);
     if (const char *fault = svg_fault(document, picture))
         fail(fault, text);
