@@ -9,6 +9,9 @@ WEB_DIR      := build-web
 JOBS         := $(shell nproc 2>/dev/null || echo 2)
 SUDO         := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 FUZZ_SECONDS ?= 30
+# VORN_WERROR=ON (as CI passes it) makes every warning an error; given once, each build folder's
+# cache keeps it, so it is passed on only when it is given.
+WERROR_FLAG  := $(if $(VORN_WERROR),-DVORN_WERROR=$(VORN_WERROR))
 
 # To build and run the program; cairo (with its FreeType fonts), HarfBuzz, which shapes their
 # text, and libpng for vorn-render's PDF and PNG pictures (libpng for the icon too).
@@ -50,7 +53,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: deps package-deps test-deps build run package web test unit-test fuzz test-sanitize bench readme-pictures clean
+.PHONY: deps package-deps test-deps build test-build run package web test fuzz test-sanitize bench readme-pictures clean
 
 deps:
 	$(call install_missing,$(BUILD_PACKAGES))
@@ -61,8 +64,17 @@ package-deps: deps
 test-deps: package-deps
 	$(call install_missing,$(TEST_PACKAGES))
 
+# build/ leaves VORN_BUILD_TESTS as its cache has it: off on a fresh clone, so that no test tool
+# is needed to build and run the program, and on once test-build has set it.
 build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR_FLAG)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# build/ with the tests and benchmarks: a missing test tool stops the configuration. From then
+# on build/'s cache keeps them on, and `make build` or `make run` reconfigures nothing.
+test-build: test-deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_BUILD_TESTS=ON \
+	  $(WERROR_FLAG)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
@@ -81,25 +93,27 @@ web: deps
 
 # The suite in build/ (unit, drawing, archive, file, command-line, GUI, package and page tests),
 # then every fuzz target for a bounded time.
-test: test-deps build web
+test: test-build web
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz
 
 fuzz: test-deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_FUZZ=ON
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_FUZZ=ON \
+	  $(WERROR_FLAG)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
 	tests/fuzz/run_fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 # The unit and command-line tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 # The archive tools that run during the build are not checked for leaks; the tests are.
 test-sanitize: test-deps
-	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON -DVORN_BUILD_TESTS=ON \
+	  $(WERROR_FLAG)
 	ASAN_OPTIONS=detect_leaks=0 cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) -LE 'gui|web'
 
-bench: test-deps build web
+bench: test-build web
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 	status=0; bench/run_benchmarks.sh $(BUILD_DIR) || status=$$?; \
 	  /usr/bin/python3 bench/bench_web.py $(WEB_DIR)/index.html || status=1; exit $$status

@@ -39,11 +39,11 @@ void command_export(ViewState &view)
         return;
     replace_extension(view.export_path, view.select_path, "bmp", PATH_LIMIT);
     // At the screen's depth, as the page shows it; written a band of rows at a time.
-    const int result = write_picture_file(view.export_path, view.picture, view.fonts,
-                                          bitmap_color_depth(back_buffer));
-    if (result == PICTURE_NO_MEMORY)
+    const Outcome result = write_picture_file(view.export_path, view.picture, view.fonts,
+                                              bitmap_color_depth(back_buffer));
+    if (result.kind == OUTCOME_NO_MEMORY)
         report_tree_failure();
-    else if (result != PICTURE_OK)
+    else if (result.failed())
         report_write_failure();
 }
 
@@ -53,7 +53,7 @@ void command_save(ViewState &view)
     if (!select_file(view, SELECT_SAVE_TITLE, "vrn"))
         return;
     replace_extension(view.document_path, view.select_path, "vrn", PATH_LIMIT);
-    if (write_proposition_file(view.document_path, PropositionText) != FILE_OK)
+    if (write_proposition_file(view.document_path, PropositionText).failed())
         report_write_failure();
 }
 
@@ -63,7 +63,7 @@ void command_load(ViewState &view)
     if (!select_file(view, SELECT_LOAD_TITLE, "vrn"))
         return;
     replace_extension(view.document_path, view.select_path, "vrn", PATH_LIMIT);
-    if (read_proposition_file(view.document_path, PropositionText) != FILE_OK) {
+    if (read_proposition_file(view.document_path, PropositionText).failed()) {
         show_alert(ERROR_TITLE, CANNOT_OPEN_LINE);
         return;
     }

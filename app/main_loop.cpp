@@ -1,7 +1,11 @@
-// The main screen loop: composes the frame, dispatches clicks, pans, rests, and ends on request.
+// The main screen loop: composes the frame, dispatches clicks (also one made and ended between
+// two passes), pans, rests, and ends on request.
 #include "app/main_loop.h"
 
 #include <allegro.h>
+
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 
 #include "app/bevel_box.h"
@@ -26,6 +30,7 @@ enum {
     PAN_CURSOR_FOCUS = 12,
     ARROW_CURSOR_FOCUS = 2,
     IDLE_WAIT_MS = 10, // the longest rest: the library looks for new input every 10 ms
+    DIALOG_FLUSH_MS = 20, // how often the screen is flushed while a dialog is open
 };
 
 enum PanelGroup { BOTTOM_GROUP, TOP_GROUP };
@@ -78,23 +83,62 @@ static void build_panel(ButtonPanel &panel)
     press_button(panel, back_buffer, PAGE_INTRO);
 }
 
-// The library calls these from its input thread on every mouse and key event: they end the
-// loop's rest at once.
-static void wake_on_mouse(int)
+// What the library's input thread saw between two passes of the loop, so that a press that
+// begins and ends within one rest (a short click or key tap on a loaded machine) is still
+// handled. The library's input callbacks take no context: this record is the one state they
+// share with the loop. The input thread writes it and the loop takes it, so every field is
+// atomic; a dialog handles its own input and the record is cleared when one returns.
+struct InputRecord {
+    // A left press not yet handled: PRESS_RECORDED with the pointer's x in the low and y in the
+    // high 15 bits where it was pressed; 0 for none. One word, so that position and press are
+    // taken together.
+    std::atomic<uint32_t> left_press;
+    // A fresh press of Escape not yet handled.
+    std::atomic<uint8_t> escape_pressed;
+    // Escape as the last key event left it: the library repeats a held key's press, and a
+    // repeat is no fresh press. Only the input thread reads it.
+    std::atomic<uint8_t> escape_down;
+};
+
+static InputRecord input_record;
+
+enum : uint32_t { PRESS_RECORDED = 1u << 31, PRESS_COORDINATE_BITS = 15 };
+
+// The library calls these from its input thread on every mouse and key event, after it has
+// updated mouse_x, mouse_y, mouse_b and key[]; each also ends the loop's rest at once.
+static void record_mouse(int flags)
 {
+    if (flags & MOUSE_FLAG_LEFT_DOWN)
+        input_record.left_press.store(PRESS_RECORDED |
+                                      static_cast<uint32_t>(mouse_y) << PRESS_COORDINATE_BITS |
+                                      static_cast<uint32_t>(mouse_x));
     signal_input();
 }
 
-static void wake_on_key(int)
+static void record_key(int scancode)
 {
+    if (scancode == KEY_ESC) {
+        if (input_record.escape_down.exchange(1) == 0)
+            input_record.escape_pressed.store(1);
+    } else if (scancode == (KEY_ESC | 0x80)) {
+        input_record.escape_down.store(0);
+    }
     signal_input();
+}
+
+// A dialog took the input made while it was open, the press that closed it included.
+static void forget_recorded_input()
+{
+    input_record.left_press.store(0);
+    input_record.escape_pressed.store(0);
 }
 
 void start_main_loop(ViewState &view)
 {
     init_view_state(view);
-    mouse_callback = wake_on_mouse;
-    keyboard_lowlevel_callback = wake_on_key;
+    forget_recorded_input();
+    mouse_callback = record_mouse;
+    keyboard_lowlevel_callback = record_key;
     view.fonts = {static_cast<FONT *>(resource_archive[RES_FONT].dat),
                   static_cast<FONT *>(resource_archive[RES_SYMBOL_FONT].dat)};
     view.panel.label_font = view.fonts.text;
@@ -149,10 +193,20 @@ static int input_held()
     return 0;
 }
 
-// A dialog closed with Escape returns while the key is still down; that press must not also
-// end the program.
-static void latch_escape(ViewState &view)
+// The library's dialogs poll the input without ever waiting for messages, and under Wine what
+// is drawn shows only once a thread waits for them: while a dialog is open, a timer of the
+// library flushes the screen, else a box would stay unseen until the next mouse move.
+static void before_dialog()
 {
+    install_int(flush_screen_output, DIALOG_FLUSH_MS);
+}
+
+// After a dialog: what it took is not handled again, and as a dialog closed with Escape returns
+// while the key is still down, that press must not also end the program.
+static void after_dialog(ViewState &view)
+{
+    remove_int(flush_screen_output);
+    forget_recorded_input();
     view.escape_latched = key[KEY_ESC] ? 1 : 0;
 }
 
@@ -170,8 +224,9 @@ void select_page(ViewState &view, int id)
     view.page = id;
     if (id == PAGE_TREE) {
         if (make_tree_picture(view.tree, bitmap_text_measure(view.fonts), view.picture) != 0) {
+            before_dialog();
             report_tree_failure();
-            latch_escape(view);
+            after_dialog(view);
             view.page = PAGE_INTRO;
         } else {
             view.pan_x = 0;
@@ -187,23 +242,26 @@ void select_page(ViewState &view, int id)
     view.dirty = 1;
 }
 
+// The command buttons and their handlers, each of which opens a dialog.
+static const struct {
+    int id;
+    void (*run)(ViewState &);
+} COMMANDS[] = {
+    {CMD_INFO, command_info}, {CMD_EXPORT, command_export}, {CMD_SAVE, command_save},
+    {CMD_LOAD, command_load}, {CMD_EDIT, command_edit},
+};
+
 static void run_command(ViewState &view, int id)
 {
-    if (id == CMD_INFO)
-        command_info(view);
-    else if (id == CMD_EXPORT)
-        command_export(view);
-    else if (id == CMD_SAVE)
-        command_save(view);
-    else if (id == CMD_LOAD)
-        command_load(view);
-    else if (id == CMD_EDIT)
-        command_edit(view);
-    else
-        return;
-    // The dialog left its traces on the screen; the next pass copies the frame over them.
-    view.frame_due = 1;
-    latch_escape(view);
+    for (const auto &command : COMMANDS) {
+        if (command.id != id)
+            continue;
+        before_dialog();
+        command.run(view);
+        // The dialog left its traces on the screen; the next pass copies the frame over them.
+        view.frame_due = 1;
+        after_dialog(view);
+    }
 }
 
 static void pan(ViewState &view)
@@ -235,6 +293,36 @@ static void pan(ViewState &view)
     }
 }
 
+// Where the left button acts in this pass: while held, where the pointer is, on every pass; a
+// press released before any pass saw it held, once, where it was pressed. The record is taken
+// before mouse_b is read, so that no press escapes both. 0 when the button does not act.
+static int left_button_acts(int &x, int &y)
+{
+    const uint32_t press = input_record.left_press.exchange(0);
+    const uint32_t coordinate_mask = (1u << PRESS_COORDINATE_BITS) - 1;
+    if (mouse_b & 1) {
+        x = mouse_x;
+        y = mouse_y;
+        return 1;
+    }
+    if (press == 0)
+        return 0;
+    x = static_cast<int>(press & coordinate_mask);
+    y = static_cast<int>(press >> PRESS_COORDINATE_BITS & coordinate_mask);
+    return 1;
+}
+
+// Escape ends the loop when it is down and not latched, or when it was pressed afresh since the
+// last pass: a tap within one rest, or a new press after a latched one whose release no pass
+// saw.
+static int escape_ends(ViewState &view)
+{
+    const int pressed = input_record.escape_pressed.exchange(0);
+    if (!key[KEY_ESC])
+        view.escape_latched = 0;
+    return pressed || (key[KEY_ESC] && !view.escape_latched);
+}
+
 int run_pass(ViewState &view)
 {
     if (view.dirty == 1) {
@@ -245,8 +333,9 @@ int run_pass(ViewState &view)
     if (shown)
         show_frame(view);
 
-    if (mouse_b & 1) {
-        int id = button_at(view.panel, mouse_x, mouse_y);
+    int click_x, click_y;
+    if (left_button_acts(click_x, click_y)) {
+        int id = button_at(view.panel, click_x, click_y);
         if (id == CMD_QUIT)
             return 0;
         run_command(view, id);
@@ -256,9 +345,7 @@ int run_pass(ViewState &view)
 
     pan(view);
 
-    if (!key[KEY_ESC])
-        view.escape_latched = 0;
-    if (key[KEY_ESC] && !view.escape_latched)
+    if (escape_ends(view))
         return 0;
     // Nothing new in this pass: a rest until the library reports input, instead of polling
     // again at once.

@@ -96,7 +96,7 @@ void largest_picture_against_dd(benchmark::State &state)
     long bytes = 0;
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
-        const int result = write_picture_file(exported.c_str(), picture, fonts, depth);
+        const Outcome result = write_picture_file(exported.c_str(), picture, fonts, depth);
         const double export_seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         bytes = file_size(exported);
@@ -108,7 +108,7 @@ void largest_picture_against_dd(benchmark::State &state)
         const bench::Run render = bench::run_process(
             {VORN_RENDER, "--depth", std::to_string(depth), "-o", rendered, largest()});
         remove(rendered.c_str());
-        if (result != PICTURE_OK || dd.seconds < 0 || render.seconds < 0) {
+        if (result.failed() || dd.seconds < 0 || render.seconds < 0) {
             state.SkipWithError("a writer failed");
             return;
         }
@@ -135,13 +135,14 @@ std::string dot_graph(const std::string &text)
     TreePicture picture;
     PictureFonts fonts;
     std::string graph;
-    if (!prepare_export(text, picture, fonts) || picture_dot(picture, graph) != 0)
+    if (!prepare_export(text, picture, fonts) || picture_dot(picture, graph).failed())
         return "";
     return graph;
 }
 
 // Whole processes, round after round: vorn-render writing the BMP and dot writing the PNG of
-// the same tree. The ratio is dot's time over vorn-render's.
+// the same tree, each over its previous picture, as while a proposition is edited, and then
+// each into a new file. The ratios are dot's time over vorn-render's.
 void against_dot(benchmark::State &state, std::string (*make_text)(), double goal)
 {
     const std::string text = make_text();
@@ -155,26 +156,42 @@ void against_dot(benchmark::State &state, std::string (*make_text)(), double goa
     }
     const std::string bmp = bench::scratch_file("tree.bmp");
     const std::string png = bench::scratch_file("tree.png");
-    double render_total = 0, dot_total = 0;
+    const std::vector<std::string> render_args = {VORN_RENDER, "-o", bmp, text};
+    const std::vector<std::string> dot_args = {"dot", "-Tpng", "-o", png, graph_file};
+    // The first pictures, for the first round to write over.
+    if (bench::run_process(render_args).seconds < 0 || bench::run_process(dot_args).seconds < 0) {
+        state.SkipWithError("vorn-render or dot failed (is graphviz installed?)");
+        return;
+    }
+    double render_old = 0, dot_old = 0, render_new = 0, dot_new = 0;
     for (auto _ : state) {
-        const bench::Run render = bench::run_process({VORN_RENDER, "-o", bmp, text});
-        const bench::Run dot = bench::run_process({"dot", "-Tpng", "-o", png, graph_file});
+        const bench::Run render_over = bench::run_process(render_args);
+        const bench::Run dot_over = bench::run_process(dot_args);
         remove(bmp.c_str());
         remove(png.c_str());
-        if (render.seconds < 0 || dot.seconds < 0) {
-            state.SkipWithError(dot.seconds < 0 ? "dot failed (is graphviz installed?)"
-                                                : "vorn-render failed");
+        const bench::Run render_fresh = bench::run_process(render_args);
+        remove(png.c_str());
+        const bench::Run dot_fresh = bench::run_process(dot_args);
+        if (render_over.seconds < 0 || dot_over.seconds < 0 || render_fresh.seconds < 0 ||
+            dot_fresh.seconds < 0) {
+            state.SkipWithError("vorn-render or dot failed");
             return;
         }
-        state.SetIterationTime(render.seconds);
-        render_total += render.seconds;
-        dot_total += dot.seconds;
+        state.SetIterationTime(render_over.seconds);
+        render_old += render_over.seconds;
+        dot_old += dot_over.seconds;
+        render_new += render_fresh.seconds;
+        dot_new += dot_fresh.seconds;
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["render_ms"] = 1e3 * render_total / n;
-    state.counters["dot_ms"] = 1e3 * dot_total / n;
-    state.counters["faster_than_dot"] = dot_total / render_total;
-    state.SetLabel("goal: faster_than_dot >= " + std::to_string(static_cast<int>(goal)));
+    state.counters["render_over_old_ms"] = 1e3 * render_old / n;
+    state.counters["dot_over_old_ms"] = 1e3 * dot_old / n;
+    state.counters["over_old_faster_than_dot"] = dot_old / render_old;
+    state.counters["render_new_ms"] = 1e3 * render_new / n;
+    state.counters["dot_new_ms"] = 1e3 * dot_new / n;
+    state.counters["new_faster_than_dot"] = dot_new / render_new;
+    state.SetLabel("goal: over_old_faster_than_dot >= " +
+                   std::to_string(static_cast<int>(goal)) + " and new_faster_than_dot too");
 }
 
 } // namespace

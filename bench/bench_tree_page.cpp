@@ -92,7 +92,8 @@ void export_picture(benchmark::State &state, std::string (*make_text)())
     const std::string path = std::string(pattern) + "/export.bmp";
     for (auto _ : state) {
         if (write_picture_file(path.c_str(), view.picture, view.fonts,
-                               bitmap_color_depth(back_buffer)) != PICTURE_OK) {
+                               bitmap_color_depth(back_buffer))
+                .failed()) {
             state.SkipWithError("the export failed");
             break;
         }

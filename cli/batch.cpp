@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,16 +16,18 @@
 #include "cli/printable.h"
 #include "cli/refusal.h"
 #include "cli/render_picture.h"
-#include "files/proposition_file.h"
 #include "model/parser.h"
 #include "platform/system.h"
 #include "words/words.h"
-
 
 struct BatchPicture {
     const char *input;
     std::string output;
     std::string identity; // the output's path made absolute, its links followed
+    bool input_exists;
+    FileIdentity input_file;
+    bool output_exists;
+    FileIdentity output_file;
 };
 
 // The picture of input: its name with its extension (if any) replaced by extension, in out_dir,
@@ -70,23 +73,29 @@ static int trouble(const std::string &reason)
 }
 
 // Two pictures on one file, or a picture on a proposition file of the batch: the one line
-// that says which, and EXIT_TROUBLE; EXIT_VALID when there is none.
+// that says which, and EXIT_TROUBLE; EXIT_VALID when there is none. Files that exist are told
+// apart by their identity, which no second name of a file (a link, a hard link) changes; the
+// pictures still to be made by their paths.
 static int check_collisions(const std::vector<BatchPicture> &pictures)
 {
-    std::vector<std::string> inputs;
-    for (const BatchPicture &picture : pictures)
-        inputs.push_back(identity_of(picture.input));
     for (size_t i = 0; i < pictures.size(); ++i) {
+        const BatchPicture &picture = pictures[i];
         for (size_t j = 0; j < pictures.size(); ++j) {
-            if (j < i && pictures[j].identity == pictures[i].identity)
+            const BatchPicture &other = pictures[j];
+            const bool same_output =
+                other.identity == picture.identity ||
+                (other.output_exists && picture.output_exists &&
+                 same_file(other.output_file, picture.output_file));
+            if (j < i && same_output)
                 return trouble(formatted(PICTURES_COLLIDE_FORMAT,
-                                         printable_text(pictures[j].input).c_str(),
-                                         printable_text(pictures[i].input).c_str(),
-                                         printable_text(pictures[i].output.c_str()).c_str()));
-            if (inputs[j] == pictures[i].identity)
+                                         printable_text(other.input).c_str(),
+                                         printable_text(picture.input).c_str(),
+                                         printable_text(picture.output.c_str()).c_str()));
+            if (picture.output_exists && other.input_exists && other.input_file.regular &&
+                same_file(picture.output_file, other.input_file))
                 return trouble(formatted(PICTURE_REPLACES_FORMAT,
-                                         printable_text(pictures[i].input).c_str(),
-                                         printable_text(pictures[j].input).c_str()));
+                                         printable_text(picture.input).c_str(),
+                                         printable_text(other.input).c_str()));
         }
     }
     return EXIT_VALID;
@@ -126,9 +135,12 @@ int render_batch(const CliOptions &options)
     std::vector<BatchPicture> pictures;
     const char *extension = picture_format_info(options.format).extension;
     for (const char *input : options.files) {
-        std::string output = picture_path(input, options.out_dir, extension);
-        std::string identity = identity_of(output);
-        pictures.push_back({input, std::move(output), std::move(identity)});
+        BatchPicture picture{input, picture_path(input, options.out_dir, extension), "", false,
+                             {}, false, {}};
+        picture.identity = identity_of(picture.output);
+        picture.input_exists = identify_file(input, picture.input_file) == 0;
+        picture.output_exists = identify_file(picture.output.c_str(), picture.output_file) == 0;
+        pictures.push_back(picture);
     }
     if (check_collisions(pictures) != EXIT_VALID)
         return EXIT_TROUBLE;
@@ -142,7 +154,9 @@ int render_batch(const CliOptions &options)
     for (const BatchPicture &picture : pictures)
         status = std::max(status, render_one(picture, options, tree));
     release_tree(tree);
-    if (fflush(stdout) != 0 || ferror(stdout))
-        return trouble(CANNOT_WRITE_STANDARD_OUTPUT);
+    if (fflush(stdout) != 0 || ferror(stdout)) {
+        print_standard_output_trouble(errno);
+        return EXIT_TROUBLE;
+    }
     return status;
 }

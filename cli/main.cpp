@@ -1,8 +1,9 @@
 // vorn-render: validates a proposition as the editor does, prints its formula, writes its picture.
 #include <allegro.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "cli/batch.h"
 #include "cli/headless.h"
@@ -21,6 +22,22 @@ static int trouble(const char *reason)
     return EXIT_TROUBLE;
 }
 
+// After a failed write of standard output, with errno as it left it.
+static int standard_output_trouble()
+{
+    print_standard_output_trouble(errno);
+    return EXIT_TROUBLE;
+}
+
+// The formula, and the nodes when asked for, on standard output. 0, or -1 (errno tells why).
+static int print_tree_text(const CliOptions &options, const SyntaxTree &tree)
+{
+    print_plain_formula(stdout, tree);
+    if (options.list_nodes)
+        print_node_listing(stdout, tree);
+    return fflush(stdout) == 0 && !ferror(stdout) ? 0 : -1;
+}
+
 // The one proposition of the command line or of its file, validated into tree, and what it
 // asks for. The exit status.
 static int render_proposition(const CliOptions &options, SyntaxTree &tree)
@@ -28,7 +45,14 @@ static int render_proposition(const CliOptions &options, SyntaxTree &tree)
     char error[MESSAGE_SIZE];
     char line[FILE_LINE_BOUND];
     const char *text = options.proposition; // checked: no longer than MAX_LOADED_LENGTH
+    const bool to_file = options.output != nullptr && !options.to_standard_output;
     if (options.source == SOURCE_FILE) {
+        if (to_file && replaces_file(options.output, options.proposition)) {
+            const std::string reason = formatted(OUTPUT_REPLACES_INPUT_FORMAT,
+                                                 printable_text(options.output).c_str(),
+                                                 printable_text(options.proposition).c_str());
+            return trouble(reason.c_str());
+        }
         if (load_proposition_file(options.proposition, line, error, sizeof error) != 0)
             return trouble(error);
         text = line;
@@ -38,23 +62,28 @@ static int render_proposition(const CliOptions &options, SyntaxTree &tree)
         print_refusal(stderr, refusal, text);
         return EXIT_REFUSED;
     }
+    if (options.output == nullptr)
+        return print_tree_text(options, tree) == 0 ? EXIT_VALID : standard_output_trouble();
 
-    // Standard output is written only once the picture is, so that it stays empty on failure;
-    // a picture written to standard output is all that it holds.
-    if (options.output != nullptr) {
-        const PictureRequest request{options.format, options.depth, options.scale, text,
-                                     options.background};
-        if (start_headless_drawing(error, sizeof error) != 0 ||
-            write_tree_picture(options.output, tree, request, error, sizeof error) != 0)
-            return trouble(error);
-        if (strcmp(options.output, STANDARD_OUTPUT_NAME) == 0)
-            return EXIT_VALID;
+    const PictureRequest request{options.format, options.depth, options.scale, text,
+                                 options.background};
+    FileReplacement replacement;
+    if (start_headless_drawing(error, sizeof error) != 0 ||
+        prepare_tree_picture(replacement, to_file ? options.output : nullptr, tree, request,
+                             error, sizeof error) != 0)
+        return trouble(error);
+    // A picture written to standard output is all that it holds.
+    if (!to_file)
+        return EXIT_VALID;
+    // The formula goes out before the picture takes its place, so that a failure on standard
+    // output leaves the old picture as it was.
+    if (print_tree_text(options, tree) != 0) {
+        const int status = standard_output_trouble();
+        cancel_replacement(replacement);
+        return status;
     }
-    print_plain_formula(stdout, tree);
-    if (options.list_nodes)
-        print_node_listing(stdout, tree);
-    if (fflush(stdout) != 0 || ferror(stdout))
-        return trouble(CANNOT_WRITE_STANDARD_OUTPUT);
+    if (commit_tree_picture(replacement, options.output, error, sizeof error) != 0)
+        return trouble(error);
     return EXIT_VALID;
 }
 
@@ -65,10 +94,10 @@ int main(int argc, char **argv)
     switch (parse_options(argc, argv, options, error, sizeof error)) {
     case OPTIONS_HELP:
         print_usage(stdout);
-        return fflush(stdout) == 0 ? EXIT_VALID : trouble(CANNOT_WRITE_STANDARD_OUTPUT);
+        return fflush(stdout) == 0 ? EXIT_VALID : standard_output_trouble();
     case OPTIONS_VERSION:
         print_version(stdout);
-        return fflush(stdout) == 0 ? EXIT_VALID : trouble(CANNOT_WRITE_STANDARD_OUTPUT);
+        return fflush(stdout) == 0 ? EXIT_VALID : standard_output_trouble();
     case OPTIONS_USAGE_ERROR:
         fprintf(stderr, RENDER_USAGE_ERROR_FORMAT, error);
         return EXIT_TROUBLE;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cli/printable.h"
+#include "platform/system.h"
 #include "words/words.h"
 
 const char STANDARD_OUTPUT_NAME[] = "-";
@@ -110,6 +111,7 @@ static OptionsResult check_picture(CliOptions &options, char *error, int error_s
     } else if (options.output == nullptr) {
         return OPTIONS_OK; // no picture is written: its format does not matter
     } else if (is(options.output, STANDARD_OUTPUT_NAME)) {
+        options.to_standard_output = true;
         if (options.format == FORMAT_NONE)
             return usage_error(error, error_size, STREAM_NEEDS_FORMAT);
         if (!picture_format_info(options.format).streamed)
@@ -117,13 +119,26 @@ static OptionsResult check_picture(CliOptions &options, char *error, int error_s
                                      picture_format_info(options.format).name);
         if (options.list_nodes)
             return usage_error(error, error_size, STREAM_WITH_NODES);
-    } else if (options.format == FORMAT_NONE) {
-        options.format = picture_format_of_path(options.output);
+    } else {
+        // Written as -o - writes: a file put in its place would take it from standard output.
+        options.to_standard_output = descriptor_named(options.output) == 1;
+        const std::string shown = printable_text(options.output);
+        if (options.format == FORMAT_NONE)
+            options.format = picture_format_of_path(options.output);
+        if (options.format == FORMAT_NONE && options.to_standard_output)
+            return usage_error(error, error_size,
+                               formatted(NAMED_STREAM_NEEDS_FORMAT, shown.c_str()));
         if (options.format == FORMAT_NONE)
             return usage_error(error, error_size,
-                               formatted(EXTENSION_REFUSED_FORMAT,
-                                         printable_text(options.output).c_str(),
+                               formatted(EXTENSION_REFUSED_FORMAT, shown.c_str(),
                                          picture_format_extensions().c_str()));
+        if (options.to_standard_output && !picture_format_info(options.format).streamed)
+            return usage_error(error, error_size,
+                               formatted(NAMED_STREAM_REFUSED_FORMAT, shown.c_str(),
+                                         picture_format_info(options.format).name));
+        if (options.to_standard_output && options.list_nodes)
+            return usage_error(error, error_size,
+                               formatted(NAMED_STREAM_WITH_NODES_FORMAT, shown.c_str()));
     }
     const PictureFormatInfo &info = picture_format_info(options.format);
     if (!info.written)
@@ -146,8 +161,8 @@ OptionsResult parse_options(int argc, char **argv, CliOptions &options, char *er
                             int error_size)
 {
     // depth and scale stay 0 until given, so that a second one shows.
-    options = CliOptions{0,           0, 0, nullptr, nullptr, FORMAT_NONE, BACKGROUND_WHITE,
-                         0, SOURCE_NONE, nullptr, {}};
+    options = CliOptions{0, 0, 0, nullptr, false, nullptr, FORMAT_NONE, BACKGROUND_WHITE, 0,
+                         SOURCE_NONE, nullptr, {}};
     int i = 1;
     for (; i < argc; ++i) {
         const char *arg = argv[i];
@@ -162,6 +177,8 @@ OptionsResult parse_options(int argc, char **argv, CliOptions &options, char *er
         if (is(arg, "--version"))
             return OPTIONS_VERSION;
         if (is(arg, "--nodes")) {
+            if (options.list_nodes)
+                return usage_error_about(error, error_size, OPTION_TWICE_FORMAT, arg);
             options.list_nodes = 1;
             continue;
         }

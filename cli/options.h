@@ -22,6 +22,7 @@ struct CliOptions {
     int scale;             // pixels of a PNG picture a picture pixel: 1 to 8
     int list_nodes;        // --nodes
     const char *output;    // -o FILE, "-" for standard output, or nullptr
+    bool to_standard_output; // -o names standard output: "-", or a name of it (/dev/stdout)
     const char *out_dir;   // --out-dir DIR, or nullptr for each input's own folder
     PictureFormat format;  // from --format, else from the extension of -o FILE
     PictureBackground background;
@@ -37,7 +38,8 @@ enum OptionsResult { OPTIONS_OK, OPTIONS_HELP, OPTIONS_VERSION, OPTIONS_USAGE_ER
 extern const char STANDARD_OUTPUT_NAME[];
 
 // Reads argv into options. On OPTIONS_USAGE_ERROR, error (error_size bytes) holds a one-line
-// reason without the line end.
+// reason without the line end. A -o FILE that names standard output (/dev/stdout, /dev/fd/1,
+// the same file as it) is taken as -o - is, with its refusals.
 OptionsResult parse_options(int argc, char **argv, CliOptions &options, char *error,
                             int error_size);
 void print_usage(FILE *out);

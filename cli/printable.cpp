@@ -57,3 +57,11 @@ void print_trouble(const char *reason)
 {
     fprintf(stderr, RENDER_TROUBLE_FORMAT, reason);
 }
+
+void print_standard_output_trouble(int reason)
+{
+    char message[MESSAGE_SIZE];
+    snprintf(message, sizeof message, "%s", CANNOT_WRITE_STANDARD_OUTPUT);
+    append_reason(message, sizeof message, reason);
+    print_trouble(message);
+}

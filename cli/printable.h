@@ -21,3 +21,5 @@ void format_quoted(char *dest, size_t size, const char *format, const char *text
 void append_reason(char *message, size_t size, int reason);
 // Prints "vorn-render: " and reason on a line of standard error.
 void print_trouble(const char *reason);
+// The same for a write of standard output that failed with the errno value reason.
+void print_standard_output_trouble(int reason);

@@ -3,11 +3,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "cli/headless.h"
-#include "cli/options.h"
 #include "cli/printable.h"
 #include "files/picture_file.h"
 #include "files/proposition_file.h"
@@ -22,17 +20,36 @@
 #include "writers/cairo_writer.h"
 #endif
 
+// "vorn-render: 'FILE': " and notice, a line of standard error.
+static void print_file_notice(const char *path, const std::string &notice)
+{
+    fprintf(stderr, RENDER_FILE_FORMAT, printable_text(path).c_str());
+    fprintf(stderr, "%s\n", notice.c_str());
+}
+
 int load_proposition_file(const char *path, char *text, char *error, int error_size)
 {
     text[0] = '\0'; // an empty file reads nothing: the empty proposition
-    errno = 0;
-    if (read_proposition_file(path, text) != FILE_OK) {
-        const int reason = errno;
-        format_quoted(error, error_size, CANNOT_READ_FORMAT, path);
-        append_reason(error, error_size, reason);
+    LineCut cut;
+    const Outcome read = read_proposition_file(path, text, &cut);
+    if (read.failed()) {
+        format_quoted(error, static_cast<size_t>(error_size), CANNOT_READ_FORMAT, path);
+        append_reason(error, static_cast<size_t>(error_size), read.error);
         return -1;
     }
+    // The user counts characters from 1, as a refusal names them.
+    if (cut.kind == LINE_CUT_AT_NUL)
+        print_file_notice(path, formatted(LINE_CUT_AT_NUL_FORMAT, cut.position + 1));
+    else if (cut.kind == LINE_CUT_AT_LENGTH)
+        print_file_notice(path, formatted(LINE_CUT_AT_LENGTH_FORMAT, MAX_LOADED_LENGTH));
     return 0;
+}
+
+bool replaces_file(const char *output, const char *input)
+{
+    FileIdentity written, read;
+    return identify_file(output, written) == 0 && identify_file(input, read) == 0 &&
+           read.regular && same_file(written, read);
 }
 
 #ifdef VORN_CAIRO
@@ -52,29 +69,25 @@ struct CairoWriters;
 #endif
 
 // The bytes of a picture that is made whole before it is written (all but BMP and PNG are
-// small), which also lets the text formats go to standard output. A PICTURE_ result.
-static int document_bytes(const TreePicture &picture, const PictureRequest &request,
-                          [[maybe_unused]] const CairoWriters *cairo, std::string &bytes)
+// small), which also lets the text formats go to standard output.
+static Outcome document_bytes(const TreePicture &picture, const PictureRequest &request,
+                              [[maybe_unused]] const CairoWriters *cairo, std::string &bytes)
 {
     switch (request.format) {
     case FORMAT_SVG:
-        return picture_svg(picture, request.title, request.background, bytes) == 0
-                   ? PICTURE_OK
-                   : PICTURE_NO_MEMORY;
+        return picture_svg(picture, request.title, request.background, bytes);
     case FORMAT_DOT:
-        return picture_dot(picture, bytes) == 0 ? PICTURE_OK : PICTURE_NO_MEMORY;
+        return picture_dot(picture, bytes);
     case FORMAT_TEX:
-        return picture_tikz(picture, request.title, request.background, bytes) == 0
-                   ? PICTURE_OK
-                   : PICTURE_NO_MEMORY;
+        return picture_tikz(picture, request.title, request.background, bytes);
     case FORMAT_JSON:
-        return picture_json(picture, request.title, bytes) == 0 ? PICTURE_OK : PICTURE_NO_MEMORY;
+        return picture_json(picture, request.title, bytes);
 #ifdef VORN_CAIRO
     case FORMAT_PDF:
         return cairo->picture_pdf(picture, request.title, request.background, bytes);
 #endif
     default:
-        return PICTURE_NO_MEMORY; // the options let no other format come here
+        return failure(OUTCOME_UNSUPPORTED); // the options let no other format come here
     }
 }
 
@@ -85,7 +98,7 @@ struct PngJob {
     const CairoWriters *cairo;
 };
 
-static int write_png(FILE *file, const void *context)
+static Outcome write_png(FILE *file, const void *context)
 {
     const PngJob &job = *static_cast<const PngJob *>(context);
     return job.cairo->write_picture_png(file, job.picture, job.request.scale, job.request.title,
@@ -93,36 +106,70 @@ static int write_png(FILE *file, const void *context)
 }
 #endif
 
-static int write_standard_output(const std::string &bytes)
+static Outcome write_standard_output(const std::string &bytes)
 {
-    const bool written = fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-    return written && fflush(stdout) == 0 ? PICTURE_OK : PICTURE_CANNOT_WRITE;
+    if (fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || fflush(stdout) != 0)
+        return write_failure();
+    return done();
 }
 
-static int write_picture(const char *path, const TreePicture &picture,
-                         const PictureFonts &fonts, const PictureRequest &request,
-                         const CairoWriters *cairo)
+static Outcome write_picture(FileReplacement &replacement, const char *path,
+                             const TreePicture &picture, const PictureFonts &fonts,
+                             const PictureRequest &request, const CairoWriters *cairo)
 {
     if (request.format == FORMAT_BMP)
-        return write_picture_file(path, picture, fonts, request.depth);
+        return prepare_picture_bmp(replacement, path, picture, fonts, request.depth);
 #ifdef VORN_CAIRO
     if (request.format == FORMAT_PNG) {
         // Its size is known only once it is compressed: nothing is reserved ahead.
         const PngJob job{picture, request, cairo};
-        return write_picture_stream(path, 0, write_png, &job);
+        return prepare_picture_stream(replacement, path, 0, write_png, &job);
     }
 #endif
     std::string bytes;
-    const int made = document_bytes(picture, request, cairo, bytes);
-    if (made != PICTURE_OK)
+    const Outcome made = document_bytes(picture, request, cairo, bytes);
+    if (made.failed())
         return made;
-    return strcmp(path, STANDARD_OUTPUT_NAME) == 0 ? write_standard_output(bytes)
-                                                   : write_picture_bytes(path, bytes);
+    return path == nullptr ? write_standard_output(bytes)
+                           : prepare_picture_bytes(replacement, path, bytes);
 }
 
-int write_tree_picture(const char *path, const SyntaxTree &tree, const PictureRequest &request,
-                       char *error, int error_size)
+// The system's reason why the font cannot be read, when the writer had none: FreeType says only
+// that it could not load the face.
+static int font_reason(const Outcome &outcome)
 {
+    if (outcome.error != 0 || outcome.about == nullptr)
+        return outcome.error;
+    FILE *file = fopen(outcome.about, "rb");
+    if (file == nullptr)
+        return errno;
+    fclose(file);
+    return 0;
+}
+
+// The one line that says why the picture could not be written to path (null: standard output).
+static void describe_failure(const Outcome &outcome, const char *path, char *error,
+                             int error_size)
+{
+    const size_t size = static_cast<size_t>(error_size);
+    int reason = outcome.error;
+    if (outcome.kind == OUTCOME_NO_MEMORY) {
+        snprintf(error, size, "%s", CANNOT_MAKE_PICTURE);
+    } else if (outcome.kind == OUTCOME_NO_FONT) {
+        format_quoted(error, size, CANNOT_READ_FONT_FORMAT, outcome.about);
+        reason = font_reason(outcome);
+    } else if (path == nullptr) {
+        snprintf(error, size, "%s", CANNOT_WRITE_STANDARD_OUTPUT);
+    } else {
+        format_quoted(error, size, CANNOT_WRITE_FORMAT, path);
+    }
+    append_reason(error, size, reason);
+}
+
+int prepare_tree_picture(FileReplacement &replacement, const char *path, const SyntaxTree &tree,
+                         const PictureRequest &request, char *error, int error_size)
+{
+    replacement.temporary[0] = '\0'; // nothing waits until a picture is prepared
     const CairoWriters *cairo = nullptr;
 #ifdef VORN_CAIRO
     if (request.format == FORMAT_PDF || request.format == FORMAT_PNG) {
@@ -137,31 +184,29 @@ int write_tree_picture(const char *path, const SyntaxTree &tree, const PictureRe
     TreePicture picture;
     const int made = bitmap ? make_tree_picture(tree, bitmap_text_measure(fonts), picture)
                             : make_document_picture(tree, picture);
-    int result = made == 0 ? PICTURE_OK : PICTURE_NO_MEMORY;
-    errno = 0;
-    if (result == PICTURE_OK)
-        result = write_picture(path, picture, fonts, request, cairo);
-    const int reason = errno;
-    switch (result) {
-    case PICTURE_OK:
+    Outcome result = made == 0 ? write_picture(replacement, path, picture, fonts, request, cairo)
+                               : failure(OUTCOME_NO_MEMORY);
+    if (!result.failed())
         return 0;
-    case PICTURE_NO_MEMORY:
-        snprintf(error, error_size, "%s", CANNOT_MAKE_PICTURE);
-        break;
-#ifdef VORN_CAIRO
-    case PICTURE_NO_FONT:
-        format_quoted(error, error_size, CANNOT_READ_FONT_FORMAT, cairo->document_font_file());
-        break;
-#endif
-    default:
-        if (strcmp(path, STANDARD_OUTPUT_NAME) == 0) {
-            snprintf(error, error_size, "%s", CANNOT_WRITE_STANDARD_OUTPUT);
-            break;
-        }
-        // Most often the folder is missing or closed to us; the system's reason says which.
-        format_quoted(error, error_size, CANNOT_WRITE_FORMAT, path);
-        if (result == PICTURE_CANNOT_CREATE)
-            append_reason(error, error_size, reason);
-    }
+    describe_failure(result, path, error, error_size);
     return -1;
+}
+
+int commit_tree_picture(FileReplacement &replacement, const char *path, char *error,
+                        int error_size)
+{
+    const Outcome committed = commit_replacement(replacement);
+    if (!committed.failed())
+        return 0;
+    describe_failure(committed, path, error, error_size);
+    return -1;
+}
+
+int write_tree_picture(const char *path, const SyntaxTree &tree, const PictureRequest &request,
+                       char *error, int error_size)
+{
+    FileReplacement replacement;
+    if (prepare_tree_picture(replacement, path, tree, request, error, error_size) != 0)
+        return -1;
+    return commit_tree_picture(replacement, path, error, error_size);
 }

@@ -4,19 +4,28 @@
 #include <cstdio>
 #include <string>
 
+#include "files/outcome.h"
+#include "files/replace_file.h"
 #include "raster/raster.h"
-#include "writers/picture_formats.h"
 
-// Writes picture, drawn at depth (16 or 24) with fonts, to path as a 24-bit BMP with the bytes
-// the library's save_bmp gives for the whole picture. A PICTURE_ result (picture_formats.h).
-int write_picture_file(const char *path, const TreePicture &picture, const PictureFonts &fonts,
-                       int depth);
-// Writes bytes, a whole document, to path.
-int write_picture_bytes(const char *path, const std::string &bytes);
-// Writes to path what write puts into the stream it is given, and returns what write returns
-// (PICTURE_OK when it wrote everything) unless the file fails. size is the number of bytes it
-// will write, or 0 when that is not known before (no room is then reserved ahead when the
-// target is written in place).
-typedef int (*PictureStreamWriter)(FILE *file, const void *context);
-int write_picture_stream(const char *path, long long size, PictureStreamWriter write,
-                         const void *context);
+// Pictures are made again from their propositions: each is replaced without a sync (REMADE).
+// The prepare_ calls write the whole picture into replacement, where it waits, complete, for
+// commit_replacement or cancel_replacement (files/replace_file.h); on failure nothing waits and
+// the target is as it was.
+
+// Writes the whole picture, drawn at depth (16 or 24) with fonts, to path as a 24-bit BMP with
+// the bytes the library's save_bmp gives for it, and commits it.
+Outcome write_picture_file(const char *path, const TreePicture &picture, const PictureFonts &fonts,
+                           int depth);
+// That BMP, prepared.
+Outcome prepare_picture_bmp(FileReplacement &replacement, const char *path,
+                            const TreePicture &picture, const PictureFonts &fonts, int depth);
+// bytes, a whole document, prepared.
+Outcome prepare_picture_bytes(FileReplacement &replacement, const char *path,
+                              const std::string &bytes);
+// What write puts into the stream it is given, prepared; its outcome is given back when it
+// fails. size is the number of bytes it will write, or 0 when that is not known before (no room
+// is then reserved ahead when the target is written in place).
+typedef Outcome (*PictureStreamWriter)(FILE *file, const void *context);
+Outcome prepare_picture_stream(FileReplacement &replacement, const char *path, long long size,
+                               PictureStreamWriter write, const void *context);

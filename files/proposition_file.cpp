@@ -8,48 +8,75 @@
 #include "files/replace_file.h"
 #include "platform/system.h"
 
-int read_proposition_file(const char *path, char *text)
+// Whether the line of a full read (MAX_LOADED_LENGTH characters and no newline) goes on past
+// it: next is the byte after it, after the one after that when next is a CR. A line end right
+// there, or the end of the file, means that the line was read whole.
+static bool line_goes_on(int next, int after)
 {
+    if (next == EOF || next == '\n')
+        return false;
+    return !(next == '\r' && after == '\n');
+}
+
+Outcome read_proposition_file(const char *path, char *text, LineCut *cut)
+{
+    if (cut != nullptr)
+        *cut = {LINE_WHOLE, 0};
     FILE *file = fopen(path, "r");
     if (file == nullptr)
-        return FILE_CANNOT_OPEN;
-    // Read into a buffer of our own so that a failed read never leaves half a line in text.
+        return read_failure();
+    // Byte by byte, as fgets reads the line with the bound FILE_LINE_BOUND, so as to see what
+    // the bound and a NUL leave out; into a buffer of our own so that a failed read never leaves
+    // half a line in text.
     char line[FILE_LINE_BOUND];
-    char *got = fgets(line, FILE_LINE_BOUND, file);
-    size_t n = got != nullptr ? strlen(line) : 0;
-    // A full line whose last byte is the CR of a CR LF: the bound fell between the two, and the
-    // line holds 508 characters as a Windows text stream reads it.
-    bool cr_of_line_end =
-        n == FILE_LINE_BOUND - 1 && line[n - 1] == '\r' && getc(file) == '\n';
-    int failed = ferror(file);
+    size_t n = 0;
+    int ch = EOF;
+    while (n < MAX_LOADED_LENGTH && (ch = getc(file)) != EOF) {
+        line[n++] = static_cast<char>(ch);
+        if (ch == '\n')
+            break;
+    }
+    line[n] = '\0';
+    const bool full = n == MAX_LOADED_LENGTH && line[n - 1] != '\n';
+    const int next = full ? getc(file) : EOF;
+    const int after = next == '\r' ? getc(file) : EOF;
+    const Outcome read = ferror(file) ? read_failure() : done();
     fclose(file);
-    if (failed)
-        return FILE_CANNOT_READ;
-    if (got == nullptr)
-        return FILE_OK; // an empty file: the previous text stays
-    if (cr_of_line_end) {
+    if (read.failed())
+        return read;
+    if (n == 0)
+        return done(); // an empty file: the previous text stays
+    // The bound fell between the two bytes of a CR LF: the line holds one character less, as a
+    // Windows text stream reads it.
+    const bool line_end_at_bound = full && line[n - 1] == '\r' && next == '\n';
+    const bool goes_on = full && !line_end_at_bound && line_goes_on(next, after);
+    if (line_end_at_bound) {
         line[--n] = '\0';
-    } else if (n > 0 && line[n - 1] == '\n') {
+    } else if (line[n - 1] == '\n') {
         line[--n] = '\0';
         // A file written with CR LF line ends and read without translation.
         if (n > 0 && line[n - 1] == '\r')
             line[--n] = '\0';
     }
-    memcpy(text, line, n + 1);
-    return FILE_OK;
+    const size_t length = strlen(line);
+    if (cut != nullptr && length < n)
+        *cut = {LINE_CUT_AT_NUL, static_cast<int>(length)};
+    else if (cut != nullptr && goes_on)
+        *cut = {LINE_CUT_AT_LENGTH, 0};
+    memcpy(text, line, length + 1);
+    return done();
 }
 
-int write_proposition_file(const char *path, const char *text)
+Outcome write_proposition_file(const char *path, const char *text)
 {
     const size_t size = strlen(text) + strlen(TEXT_LINE_END);
     FileReplacement replacement;
-    const int begun = begin_replacement(replacement, path, static_cast<long long>(size));
-    if (begun != REPLACE_OK)
-        return begun == REPLACE_NO_ROOM ? FILE_CANNOT_WRITE : FILE_CANNOT_OPEN;
+    const Outcome begun =
+        begin_replacement(replacement, path, static_cast<long long>(size), DURABLE);
+    if (begun.failed())
+        return begun;
     // The line end that a text-mode stream would write on this system.
-    const int written =
+    const bool put =
         fputs(text, replacement.file) >= 0 && fputs(TEXT_LINE_END, replacement.file) >= 0;
-    if (finish_replacement(replacement, written) != 0)
-        return FILE_CANNOT_WRITE;
-    return FILE_OK;
+    return finish_replacement(replacement, put ? done() : write_failure());
 }

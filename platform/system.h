@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "model/limits.h"
+
 struct stat;
 
 // The line end of a text file on this system: "\n", or "\r\n" on Windows.
@@ -14,16 +16,32 @@ extern const char PATH_SEPARATORS[];
 // Windows.
 extern const bool FILE_NAMES_IGNORE_CASE;
 
+// Room for the path of a temporary file: its target's path and the ending that makes it unique.
+enum { TEMPORARY_PATH_SIZE = PATH_BUFFER_SIZE + 32 };
+
 // Creates and opens a new, empty file for writing in binary mode, under a name that nobody can
-// foresee and that no existing file or link has: target's path followed by ".tmp" and random
-// characters, so that it lies in target's folder. Its name goes to path (size bytes). The file
-// gets the mode of existing, the file that it is to replace, or the mode that a plain fopen
-// gives a new file when existing is null. The stream, or null (errno tells why).
-FILE *create_temporary_file(const char *target, const struct stat *existing, char *path,
-                            size_t size);
+// foresee and that no existing file or link has, in target's folder: target's name followed by
+// ".tmp" and random characters, the name cut short first where the whole would be longer than a
+// file name may be. Its path goes to path (TEMPORARY_PATH_SIZE bytes). The file gets the mode,
+// owner and group of existing, the file that it is to replace, as far as this process may give
+// them, or what a plain fopen gives a new file when existing is null.
+// Until move_temporary_file or remove_temporary_file, the file is recorded: SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT, SIGPIPE and SIGXFSZ (on Windows Ctrl-C and Ctrl-Break) remove it and then
+// take the action set before, a handler that was there (it is called) or the default (the
+// process ends by the signal); a signal ignored before stays ignored. The stream, or null
+// (errno tells why).
+FILE *create_temporary_file(const char *target, const struct stat *existing, char *path);
+// Moves the temporary file from over to, replacing to when it exists, and forgets from. 0, or
+// -1 with from still recorded (errno tells why).
+int move_temporary_file(const char *from, const char *to);
+// Removes the temporary file path and forgets it, keeping errno.
+void remove_temporary_file(const char *path);
 // Opens the existing file path for writing in binary mode without emptying it first. The stream,
 // or null (errno tells why).
 FILE *open_in_place(const char *path);
+// A stream of its own that writes through the open descriptor, which stays open when it is
+// closed. The stream, or null (errno tells why: EBADF when no such descriptor is open).
+FILE *open_descriptor(int descriptor);
 // 0 when this process may write the existing file path, else -1 (errno tells why not).
 int check_writable(const char *path);
 // Reserves room for size bytes in file, opened by open_in_place, so that a full disk shows
@@ -34,15 +52,29 @@ int reserve_file_size(FILE *file, long long size);
 int end_file_here(FILE *file);
 // Flushes file and puts its data on the disk. 0, or -1 (errno tells why).
 int sync_file(FILE *file);
-// Moves from over to, replacing to when it exists. 0, or -1 (errno tells why).
-int move_file_over(const char *from, const char *to);
 // Puts on the disk the entry of path in its folder, so that a move to path outlives a crash.
 // 0, or -1 (errno tells why).
 int sync_folder_entry(const char *path);
 // The file that a write to path reaches, into target (size bytes): path with its symbolic links
 // followed, a relative link from the link's own folder, a link that names no file giving the
-// name that it holds. 0, or -1 (errno tells why: ELOOP for too long a chain of links).
-int resolve_links(const char *path, char *target, size_t size);
+// name that it holds. A name of an open descriptor (/dev/fd/N, /proc/self/fd/N, which
+// /dev/stdout and its kin name) is not followed further: descriptor gets N, else -1.
+// 0, or -1 (errno tells why: ELOOP for too long a chain of links).
+int resolve_links(const char *path, char *target, size_t size, int *descriptor);
+// The descriptor that a write to path goes through: N for a name of the open descriptor N
+// (through links), 1 for the same regular file or FIFO as standard output; else -1.
+int descriptor_named(const char *path);
+
+// What tells one file from every other while it exists: its device and its number there.
+struct FileIdentity {
+    unsigned long long device;
+    unsigned long long index;
+    bool regular; // a regular file, not a folder, a device or a FIFO
+};
+
+// The identity of the file that path names, its links followed. 0, or -1 (errno tells why).
+int identify_file(const char *path, FileIdentity &identity);
+bool same_file(const FileIdentity &a, const FileIdentity &b);
 // Brings what was just drawn on the screen to the display. Under Wine a frame drawn to the full
 // screen shows only once a thread of the program waits for messages, which a loop that sleeps
 // between frames never does; elsewhere there is nothing to do.
@@ -55,8 +87,9 @@ void begin_lenient_library_timers();
 void end_lenient_library_timers();
 // Loads the shared module name from the running program's own folder, or else from folder, a
 // path relative to that folder, and returns the address of symbol in it; null with a one-line
-// reason in error when neither can be loaded or holds it (always so on Windows, where Vorn
-// loads no modules).
+// reason in error when neither can be loaded or holds it: the loader's message for the first
+// module found that cannot be loaded, else for the last tried (always null on Windows, where
+// Vorn loads no modules).
 const void *load_module_symbol(const char *name, const char *folder, const char *symbol,
                                char *error, size_t error_size);
 // The main loop's rest: returns once signal_input has been called since the last return, or

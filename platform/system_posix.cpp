@@ -1,7 +1,11 @@
 // The system layer on Linux and other POSIX systems.
 #include "platform/system.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +14,7 @@
 #include <fcntl.h>
 #include <initializer_list>
 #include <pthread.h>
+#include <sched.h>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/random.h>
@@ -26,10 +31,162 @@ enum {
     TEMPORARY_NAME_TRIES = 100,  // each name taken by another file costs one try
     TEMPORARY_RANDOM_LENGTH = 12, // 62^12 names: none that another user could plant ahead
     LINK_BOUND = 40,             // links followed for one path, as many as Linux follows
+    TEMPORARY_SLOTS = 64,        // temporary files open at once
 };
 
 static const char NAME_CHARACTERS[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+static const char TEMPORARY_SUFFIX[] = ".tmp";
+
+// ---- Temporary files, removed by the signals that end a process --------------------------------
+// A handler may run on any thread of the process, also while another thread records or forgets
+// a file. Such a change is a section in which the signals are blocked in its own thread; a
+// handler on another thread that meets one defers its signal, which the section's end raises
+// again, and a section waits for a handler already running to end.
+
+struct TemporarySlot {
+    std::atomic<bool> used;
+    char path[TEMPORARY_PATH_SIZE]; // written only while unused
+};
+
+static TemporarySlot temporaries[TEMPORARY_SLOTS];
+static int temporaries_recorded = 0; // changed only inside a section
+// The signals that end a process as it writes: sent by a person (Ctrl-C, Ctrl-Backslash, a
+// closed terminal, kill), and caused by the writing itself (a closed pipe on standard output,
+// the file size limit).
+static const int REMOVING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
+enum { REMOVING_SIGNAL_COUNT = sizeof REMOVING_SIGNALS / sizeof REMOVING_SIGNALS[0] };
+static struct sigaction previous_actions[REMOVING_SIGNAL_COUNT];
+static bool handler_installed[REMOVING_SIGNAL_COUNT];
+static std::atomic<int> sections_open{0};
+static std::atomic<int> handlers_running{0};
+static std::atomic<int> deferred_signal{0};
+
+static sigset_t removing_signals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal_number : REMOVING_SIGNALS)
+        sigaddset(&set, signal_number);
+    return set;
+}
+
+// What was set for the signal before: a handler is called, the default is taken by raising the
+// signal again, which stays blocked until this handler returns.
+static void take_previous_action(int signal_number, siginfo_t *info, void *context)
+{
+    for (int i = 0; i < REMOVING_SIGNAL_COUNT; ++i) {
+        if (REMOVING_SIGNALS[i] != signal_number)
+            continue;
+        const struct sigaction &previous = previous_actions[i];
+        if ((previous.sa_flags & SA_SIGINFO) != 0) {
+            previous.sa_sigaction(signal_number, info, context);
+        } else if (previous.sa_handler == SIG_DFL) {
+            sigaction(signal_number, &previous, nullptr);
+            raise(signal_number);
+        } else if (previous.sa_handler != SIG_IGN) {
+            previous.sa_handler(signal_number);
+        }
+    }
+}
+
+// Only async-signal-safe calls: atomics, unlink, sigaction, raise.
+static void remove_temporaries_on_signal(int signal_number, siginfo_t *info, void *context)
+{
+    const int saved_errno = errno;
+    handlers_running.fetch_add(1);
+    if (sections_open.load() > 0) {
+        deferred_signal.store(signal_number);
+    } else {
+        for (TemporarySlot &slot : temporaries) {
+            if (slot.used.load())
+                unlink(slot.path);
+        }
+        take_previous_action(signal_number, info, context);
+    }
+    handlers_running.fetch_sub(1);
+    errno = saved_errno;
+}
+
+static void wait_for_handlers()
+{
+    while (handlers_running.load() > 0)
+        sched_yield();
+}
+
+static void begin_section(sigset_t &saved)
+{
+    const sigset_t removing = removing_signals();
+    pthread_sigmask(SIG_BLOCK, &removing, &saved);
+    sections_open.fetch_add(1);
+    wait_for_handlers();
+}
+
+static void end_section(const sigset_t &saved)
+{
+    sections_open.fetch_sub(1);
+    wait_for_handlers(); // one that saw the section has stored its signal by then
+    const int deferred = deferred_signal.exchange(0);
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    if (deferred != 0)
+        raise(deferred);
+}
+
+// Inside a section: the handler is set while any temporary file is recorded, and whatever was
+// set before comes back with the last one. A signal ignored before is left ignored.
+static void install_removing_handlers()
+{
+    struct sigaction action {};
+    action.sa_sigaction = remove_temporaries_on_signal;
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    action.sa_mask = removing_signals();
+    for (int i = 0; i < REMOVING_SIGNAL_COUNT; ++i) {
+        struct sigaction current;
+        handler_installed[i] = sigaction(REMOVING_SIGNALS[i], nullptr, &current) == 0 &&
+                               ((current.sa_flags & SA_SIGINFO) != 0 ||
+                                current.sa_handler != SIG_IGN) &&
+                               sigaction(REMOVING_SIGNALS[i], &action, &previous_actions[i]) == 0;
+    }
+}
+
+static void restore_previous_handlers()
+{
+    for (int i = 0; i < REMOVING_SIGNAL_COUNT; ++i) {
+        if (handler_installed[i])
+            sigaction(REMOVING_SIGNALS[i], &previous_actions[i], nullptr);
+        handler_installed[i] = false;
+    }
+}
+
+// Inside a section.
+static void record_temporary(TemporarySlot &slot, const char *path)
+{
+    memcpy(slot.path, path, strlen(path) + 1);
+    slot.used.store(true);
+    if (++temporaries_recorded == 1)
+        install_removing_handlers();
+}
+
+static void forget_temporary(const char *path)
+{
+    for (TemporarySlot &slot : temporaries) {
+        if (slot.used.load() && strcmp(slot.path, path) == 0) {
+            slot.used.store(false);
+            if (--temporaries_recorded == 0)
+                restore_previous_handlers();
+            return;
+        }
+    }
+}
+
+static TemporarySlot *free_slot()
+{
+    for (TemporarySlot &slot : temporaries) {
+        if (!slot.used.load())
+            return &slot;
+    }
+    return nullptr;
+}
 
 // TEMPORARY_RANDOM_LENGTH random characters from NAME_CHARACTERS into name. 0, or -1 (errno
 // tells why).
@@ -49,54 +206,140 @@ static int fill_random_name(char *name)
     return 0;
 }
 
-// Closes fd and removes the file path that it was opened on, keeping errno.
-static void discard_file(int fd, const char *path)
+// Inside a section: makes the file under a fresh name, the random part at random_part of path,
+// and records it. The descriptor, or -1 (errno tells why).
+static int make_recorded_file(char *path, char *random_part, mode_t mode)
 {
-    const int reason = errno;
-    close(fd);
-    unlink(path);
-    errno = reason;
+    TemporarySlot *slot = free_slot();
+    if (slot == nullptr) {
+        errno = EMFILE;
+        return -1;
+    }
+    // O_EXCL creates the file or fails: a file or a link planted under the name is never
+    // followed or opened.
+    for (int tries = 0; tries < TEMPORARY_NAME_TRIES; ++tries) {
+        if (fill_random_name(random_part) != 0)
+            return -1;
+        const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            record_temporary(*slot, path);
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1; // errno: EEXIST, every name tried was taken
 }
 
-FILE *create_temporary_file(const char *target, const struct stat *existing, char *path,
-                            size_t size)
+// Gives the file the owner and group of existing, which root may; others may still give it a
+// group that they are in. 0 when either was allowed.
+static int give_owner(int fd, const struct stat &existing)
 {
-    static const char SUFFIX[] = ".tmp";
-    const size_t length = strlen(target);
-    if (length + sizeof SUFFIX - 1 + TEMPORARY_RANDOM_LENGTH >= size) {
+    if (fchown(fd, existing.st_uid, existing.st_gid) == 0)
+        return 0;
+    return fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
+}
+
+// The owner first, as a change of owner may cut the mode, which comes then.
+static int take_over_attributes(int fd, const struct stat &existing)
+{
+    struct stat made;
+    if (fstat(fd, &made) != 0)
+        return -1;
+    if (made.st_uid != existing.st_uid || made.st_gid != existing.st_gid)
+        give_owner(fd, existing); // where neither is allowed, the file stays the writer's
+    return fchmod(fd, existing.st_mode & 07777);
+}
+
+FILE *create_temporary_file(const char *target, const struct stat *existing, char *path)
+{
+    const char *slash = strrchr(target, '/');
+    const size_t folder_length = slash != nullptr ? static_cast<size_t>(slash - target) + 1 : 0;
+    const size_t ending = sizeof TEMPORARY_SUFFIX - 1 + TEMPORARY_RANDOM_LENGTH;
+    // The name is cut to leave room for the ending in a name of NAME_MAX bytes.
+    const size_t name_length = std::min(strlen(target) - folder_length, NAME_MAX - ending);
+    if (folder_length + name_length + ending >= TEMPORARY_PATH_SIZE) {
         errno = ENAMETOOLONG;
         return nullptr;
     }
-    memcpy(path, target, length);
-    memcpy(path + length, SUFFIX, sizeof SUFFIX - 1);
-    char *random_part = path + length + sizeof SUFFIX - 1;
+    memcpy(path, target, folder_length + name_length);
+    char *suffix = path + folder_length + name_length;
+    memcpy(suffix, TEMPORARY_SUFFIX, sizeof TEMPORARY_SUFFIX - 1);
+    char *random_part = suffix + sizeof TEMPORARY_SUFFIX - 1;
     random_part[TEMPORARY_RANDOM_LENGTH] = '\0';
     // A new file gets 0666 less the umask from the system, as fopen's file does. The copy of an
     // existing file starts private and takes that file's mode once it is ours.
     const mode_t mode = existing != nullptr ? S_IRUSR | S_IWUSR : 0666;
-    // O_EXCL creates the file or fails: a file or a link planted under the name is never
-    // followed or opened.
-    int fd = -1;
-    for (int tries = 0; fd < 0; ++tries) {
-        if (tries == TEMPORARY_NAME_TRIES || fill_random_name(random_part) != 0)
-            return nullptr; // errno: EEXIST when every name tried was taken
-        fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd < 0 && errno != EEXIST)
-            return nullptr;
-    }
-    if (existing != nullptr && fchmod(fd, existing->st_mode & 07777) != 0) {
-        discard_file(fd, path);
+    sigset_t saved;
+    begin_section(saved);
+    const int fd = make_recorded_file(path, random_part, mode);
+    const int reason = errno;
+    end_section(saved);
+    if (fd < 0) {
+        errno = reason;
         return nullptr;
     }
-    FILE *file = fdopen(fd, "wb");
-    if (file == nullptr)
-        discard_file(fd, path);
+    FILE *file = nullptr;
+    if (existing == nullptr || take_over_attributes(fd, *existing) == 0)
+        file = fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int failed = errno;
+        close(fd);
+        remove_temporary_file(path);
+        errno = failed;
+    }
     return file;
 }
 
-FILE *open_in_place(const char *path)
+// Swaps the two names, then removes the old file under the temporary one: to is replaced at
+// once, as by a rename, but without the write-out of the new file's data that a file system may
+// start on a rename over an existing file (ext4 does, for programs that never sync). A new
+// target, or a file system that cannot swap, takes the plain rename.
+static int replace_by_exchange(const char *from, const char *to)
 {
-    const int fd = open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) == 0) {
+        if (unlink(from) == 0 || errno != EISDIR)
+            return 0;
+        // A folder had taken the target's name meanwhile, which a rename would not replace: it
+        // gets its name back.
+        renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE);
+        errno = EISDIR;
+        return -1;
+    }
+    if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return -1;
+    return rename(from, to);
+}
+
+int move_temporary_file(const char *from, const char *to)
+{
+    sigset_t saved;
+    begin_section(saved);
+    const int moved = replace_by_exchange(from, to);
+    const int reason = errno;
+    if (moved == 0)
+        forget_temporary(from);
+    end_section(saved);
+    errno = reason;
+    return moved;
+}
+
+void remove_temporary_file(const char *path)
+{
+    const int reason = errno;
+    sigset_t saved;
+    begin_section(saved);
+    unlink(path);
+    forget_temporary(path);
+    end_section(saved);
+    errno = reason;
+}
+
+// ---- Files written in place, and what a path names ------------------------------------------------
+
+// A stream on fd, which is closed when the stream cannot be made.
+static FILE *stream_on(int fd)
+{
     if (fd < 0)
         return nullptr;
     // fdopen's "w" does not truncate: the file stays as it was until it is written.
@@ -107,6 +350,16 @@ FILE *open_in_place(const char *path)
         errno = reason;
     }
     return file;
+}
+
+FILE *open_in_place(const char *path)
+{
+    return stream_on(open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY));
+}
+
+FILE *open_descriptor(int descriptor)
+{
+    return stream_on(fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
 }
 
 int check_writable(const char *path)
@@ -142,11 +395,6 @@ int sync_file(FILE *file)
     return fsync(fileno(file));
 }
 
-int move_file_over(const char *from, const char *to)
-{
-    return rename(from, to);
-}
-
 int sync_folder_entry(const char *path)
 {
     std::string folder = path;
@@ -169,10 +417,41 @@ int sync_folder_entry(const char *path)
 // The X11 driver sends every drawing to the server itself.
 void flush_screen_output() {}
 
-int resolve_links(const char *path, char *target, size_t size)
+// The descriptor that path names when it is an entry of this process's folder of open
+// descriptors (/proc/PID/fd, or a thread's /proc/PID/task/TID/fd), however that folder is
+// reached (/dev/fd, /proc/self/fd); else -1.
+static int descriptor_entry(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name.size() > 9 ||
+        name.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    const std::string folder =
+        slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    char *real = realpath(folder.c_str(), nullptr);
+    if (real == nullptr)
+        return -1;
+    const std::string own = "/proc/" + std::to_string(getpid());
+    const std::string found = real;
+    free(real);
+    const bool entry = found == own + "/fd" ||
+                       (found.compare(0, own.size() + 6, own + "/task/") == 0 &&
+                        found.size() > own.size() + 9 &&
+                        found.compare(found.size() - 3, 3, "/fd") == 0);
+    return entry ? atoi(name.c_str()) : -1;
+}
+
+int resolve_links(const char *path, char *target, size_t size, int *descriptor)
 {
     std::string current = path;
+    *descriptor = -1;
     for (int followed = 0;; ++followed) {
+        // Such an entry is a link to what the descriptor has open, which may be no file at all
+        // ("pipe:[N]"), or a file that a rename would take away from the descriptor.
+        *descriptor = descriptor_entry(current);
+        if (*descriptor >= 0)
+            break;
         struct stat info;
         if (lstat(current.c_str(), &info) != 0) {
             if (errno != ENOENT)
@@ -206,6 +485,34 @@ int resolve_links(const char *path, char *target, size_t size)
     }
     memcpy(target, current.c_str(), current.size() + 1);
     return 0;
+}
+
+int descriptor_named(const char *path)
+{
+    char target[PATH_BUFFER_SIZE];
+    int descriptor = -1;
+    if (resolve_links(path, target, sizeof target, &descriptor) != 0 || descriptor >= 0)
+        return descriptor;
+    struct stat named, out;
+    if (stat(target, &named) != 0 || fstat(1, &out) != 0 ||
+        !(S_ISREG(named.st_mode) || S_ISFIFO(named.st_mode)))
+        return -1;
+    return named.st_dev == out.st_dev && named.st_ino == out.st_ino ? 1 : -1;
+}
+
+int identify_file(const char *path, FileIdentity &identity)
+{
+    struct stat info;
+    if (stat(path, &info) != 0)
+        return -1;
+    identity = {static_cast<unsigned long long>(info.st_dev),
+                static_cast<unsigned long long>(info.st_ino), S_ISREG(info.st_mode)};
+    return 0;
+}
+
+bool same_file(const FileIdentity &a, const FileIdentity &b)
+{
+    return a.device == b.device && a.index == b.index;
 }
 
 // The library's background thread wakes every millisecond to look for X events, which it
@@ -267,11 +574,14 @@ const void *load_module_symbol(const char *name, const char *folder, const char 
                                char *error, size_t error_size)
 {
     const std::string here = program_folder();
-    std::string tried;
     for (const std::string &path : {here + name, here + folder + "/" + name}) {
         void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module == nullptr) {
-            tried = path;
+            snprintf(error, error_size, "cannot load '%s': %s", path.c_str(), dlerror());
+            // A module that is there but cannot be loaded (damaged, or missing a library) is
+            // the one to report: the next place is only looked at when it is not there.
+            if (access(path.c_str(), F_OK) == 0)
+                return nullptr;
             continue;
         }
         if (const void *address = dlsym(module, symbol))
@@ -280,6 +590,5 @@ const void *load_module_symbol(const char *name, const char *folder, const char 
         dlclose(module);
         return nullptr;
     }
-    snprintf(error, error_size, "cannot load '%s': %s", tried.c_str(), dlerror());
-    return nullptr;
+    return nullptr; // error: the last place looked at
 }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <io.h>
@@ -20,10 +21,36 @@ const bool FILE_NAMES_IGNORE_CASE = true;
 enum {
     TEMPORARY_NAME_TRIES = 100,  // each name taken by another file costs one try
     TEMPORARY_RANDOM_LENGTH = 12, // 62^12 names: none that anyone could plant ahead
+    TEMPORARY_SLOTS = 64,         // temporary files open at once
+    NAME_LIMIT = 255,             // the longest name of a file in a folder
 };
 
 static const char NAME_CHARACTERS[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+static const char TEMPORARY_SUFFIX[] = ".tmp";
+
+// The errno value nearest to the system's last error.
+static int errno_of_last_error()
+{
+    switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return ENOENT;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+        return EACCES;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    default:
+        return EIO;
+    }
+}
 
 // TEMPORARY_RANDOM_LENGTH random characters from NAME_CHARACTERS into name. 0, or -1.
 static int fill_random_name(char *name)
@@ -37,45 +64,169 @@ static int fill_random_name(char *name)
     return 0;
 }
 
-// Closes fd and removes the file path that it was opened on, keeping errno.
-static void discard_file(int fd, const char *path)
+// ---- Temporary files, removed by Ctrl-C and Ctrl-Break ----------------------------------------
+// The console's handler runs on a thread of its own, which the lock keeps apart from the
+// recording and forgetting of the files. Each is opened for deleting while it is open, so that
+// the handler can remove it; the name is gone once the process, ending, closes it.
+
+struct TemporaryFiles {
+    CRITICAL_SECTION lock;
+    bool used[TEMPORARY_SLOTS];
+    char paths[TEMPORARY_SLOTS][TEMPORARY_PATH_SIZE];
+    int recorded;
+
+    TemporaryFiles() : used(), paths(), recorded(0) { InitializeCriticalSection(&lock); }
+};
+
+static TemporaryFiles &temporaries()
 {
-    const int reason = errno;
-    _close(fd);
-    _unlink(path);
-    errno = reason;
+    static TemporaryFiles files;
+    return files;
+}
+
+// The console's control events that end the process: the files are removed, then the next
+// handler runs, at last the system's, which ends the process.
+static BOOL WINAPI remove_temporaries_on_break(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
+        return FALSE;
+    TemporaryFiles &files = temporaries();
+    EnterCriticalSection(&files.lock);
+    for (int i = 0; i < TEMPORARY_SLOTS; ++i) {
+        if (files.used[i])
+            DeleteFileA(files.paths[i]);
+    }
+    LeaveCriticalSection(&files.lock);
+    return FALSE;
+}
+
+// Under the lock.
+static void forget_temporary(TemporaryFiles &files, const char *path)
+{
+    for (int i = 0; i < TEMPORARY_SLOTS; ++i) {
+        if (files.used[i] && strcmp(files.paths[i], path) == 0) {
+            files.used[i] = false;
+            if (--files.recorded == 0)
+                SetConsoleCtrlHandler(remove_temporaries_on_break, FALSE);
+            return;
+        }
+    }
+}
+
+// Under the lock: makes the file under a fresh name, the random part at random_part of path,
+// and records it. The handle, or INVALID_HANDLE_VALUE (errno tells why).
+static HANDLE make_recorded_file(TemporaryFiles &files, char *path, char *random_part)
+{
+    int slot = 0;
+    while (slot < TEMPORARY_SLOTS && files.used[slot])
+        ++slot;
+    if (slot == TEMPORARY_SLOTS) {
+        errno = EMFILE;
+        return INVALID_HANDLE_VALUE;
+    }
+    // CREATE_NEW creates the file or fails: a file planted under the name is never opened.
+    for (int tries = 0; tries < TEMPORARY_NAME_TRIES; ++tries) {
+        if (fill_random_name(random_part) != 0) {
+            errno = EIO;
+            return INVALID_HANDLE_VALUE;
+        }
+        const HANDLE handle =
+            CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            memcpy(files.paths[slot], path, strlen(path) + 1);
+            files.used[slot] = true;
+            if (++files.recorded == 1)
+                SetConsoleCtrlHandler(remove_temporaries_on_break, TRUE);
+            return handle;
+        }
+        errno = errno_of_last_error();
+        if (errno != EEXIST)
+            return INVALID_HANDLE_VALUE;
+    }
+    return INVALID_HANDLE_VALUE; // errno: EEXIST, every name tried was taken
 }
 
 // Windows keeps no Unix mode: a new file is writable, as fopen makes it.
-FILE *create_temporary_file(const char *target, const struct stat *, char *path, size_t size)
+FILE *create_temporary_file(const char *target, const struct stat *, char *path)
 {
-    static const char SUFFIX[] = ".tmp";
-    const size_t length = strlen(target);
-    if (length + sizeof SUFFIX - 1 + TEMPORARY_RANDOM_LENGTH >= size) {
+    const char *slash = strrchr(target, '/');
+    const char *backslash = strrchr(target, '\\');
+    if (backslash != nullptr && (slash == nullptr || backslash > slash))
+        slash = backslash;
+    const size_t folder_length = slash != nullptr ? static_cast<size_t>(slash - target) + 1 : 0;
+    const size_t ending = sizeof TEMPORARY_SUFFIX - 1 + TEMPORARY_RANDOM_LENGTH;
+    // The name is cut to leave room for the ending in a name of NAME_LIMIT characters.
+    size_t name_length = strlen(target) - folder_length;
+    if (name_length > NAME_LIMIT - ending)
+        name_length = NAME_LIMIT - ending;
+    if (folder_length + name_length + ending >= TEMPORARY_PATH_SIZE) {
         errno = ENAMETOOLONG;
         return nullptr;
     }
-    memcpy(path, target, length);
-    memcpy(path + length, SUFFIX, sizeof SUFFIX - 1);
-    char *random_part = path + length + sizeof SUFFIX - 1;
+    memcpy(path, target, folder_length + name_length);
+    char *suffix = path + folder_length + name_length;
+    memcpy(suffix, TEMPORARY_SUFFIX, sizeof TEMPORARY_SUFFIX - 1);
+    char *random_part = suffix + sizeof TEMPORARY_SUFFIX - 1;
     random_part[TEMPORARY_RANDOM_LENGTH] = '\0';
-    int fd = -1;
-    for (int tries = 0; fd < 0; ++tries) {
-        if (tries == TEMPORARY_NAME_TRIES || fill_random_name(random_part) != 0)
-            return nullptr;
-        fd = _open(path, _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
-        if (fd < 0 && errno != EEXIST)
-            return nullptr;
+    TemporaryFiles &files = temporaries();
+    EnterCriticalSection(&files.lock);
+    const HANDLE handle = make_recorded_file(files, path, random_part);
+    const int reason = errno;
+    LeaveCriticalSection(&files.lock);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = reason;
+        return nullptr;
     }
-    FILE *file = _fdopen(fd, "wb");
-    if (file == nullptr)
-        discard_file(fd, path);
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    FILE *file = fd >= 0 ? _fdopen(fd, "wb") : nullptr;
+    if (file == nullptr) {
+        const int failed = errno;
+        if (fd >= 0)
+            _close(fd);
+        else
+            CloseHandle(handle);
+        remove_temporary_file(path);
+        errno = failed;
+    }
     return file;
 }
 
-FILE *open_in_place(const char *path)
+int move_temporary_file(const char *from, const char *to)
 {
-    const int fd = _open(path, _O_WRONLY | _O_BINARY);
+    TemporaryFiles &files = temporaries();
+    EnterCriticalSection(&files.lock);
+    // rename fails on Windows when the target exists. Write-through returns only once the move
+    // is on the disk.
+    const bool moved =
+        MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    const int reason = moved ? 0 : errno_of_last_error();
+    if (moved)
+        forget_temporary(files, from);
+    LeaveCriticalSection(&files.lock);
+    if (!moved) {
+        errno = reason;
+        return -1;
+    }
+    return 0;
+}
+
+void remove_temporary_file(const char *path)
+{
+    const int reason = errno;
+    TemporaryFiles &files = temporaries();
+    EnterCriticalSection(&files.lock);
+    DeleteFileA(path);
+    forget_temporary(files, path);
+    LeaveCriticalSection(&files.lock);
+    errno = reason;
+}
+
+// ---- Files written in place, and what a path names ----------------------------------------------
+
+// A stream on fd, which is closed when the stream cannot be made.
+static FILE *stream_on(int fd)
+{
     if (fd < 0)
         return nullptr;
     FILE *file = _fdopen(fd, "wb");
@@ -85,6 +236,19 @@ FILE *open_in_place(const char *path)
         errno = reason;
     }
     return file;
+}
+
+FILE *open_in_place(const char *path)
+{
+    return stream_on(_open(path, _O_WRONLY | _O_BINARY));
+}
+
+FILE *open_descriptor(int descriptor)
+{
+    const int fd = _dup(descriptor);
+    if (fd >= 0)
+        _setmode(fd, _O_BINARY);
+    return stream_on(fd);
 }
 
 int check_writable(const char *path)
@@ -131,28 +295,7 @@ int sync_file(FILE *file)
     return _commit(_fileno(file));
 }
 
-int move_file_over(const char *from, const char *to)
-{
-    // rename fails on Windows when the target exists. Write-through returns only once the move
-    // is on the disk.
-    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return 0;
-    switch (GetLastError()) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-        errno = ENOENT;
-        break;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-        errno = EACCES;
-        break;
-    default:
-        errno = EIO;
-    }
-    return -1;
-}
-
-// move_file_over has put the move on the disk already.
+// move_temporary_file has put the move on the disk already.
 int sync_folder_entry(const char *)
 {
     return 0;
@@ -164,15 +307,60 @@ void flush_screen_output()
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
 }
 
-// Vorn does not follow links on Windows: the path is the file.
-int resolve_links(const char *path, char *target, size_t size)
+// Vorn does not follow links on Windows, and names no descriptor by a path: the path is the file.
+int resolve_links(const char *path, char *target, size_t size, int *descriptor)
 {
+    *descriptor = -1;
     if (strlen(path) >= size) {
         errno = ENAMETOOLONG;
         return -1;
     }
     strcpy(target, path);
     return 0;
+}
+
+// The identity of the file that handle has open. 0, or -1.
+static int identify_handle(HANDLE handle, FileIdentity &identity)
+{
+    BY_HANDLE_FILE_INFORMATION information;
+    if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandle(handle, &information)) {
+        errno = ENOENT;
+        return -1;
+    }
+    identity = {information.dwVolumeSerialNumber,
+                (static_cast<unsigned long long>(information.nFileIndexHigh) << 32) |
+                    information.nFileIndexLow,
+                (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0};
+    return 0;
+}
+
+int identify_file(const char *path, FileIdentity &identity)
+{
+    const HANDLE handle =
+        CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = errno_of_last_error();
+        return -1;
+    }
+    const int identified = identify_handle(handle, identity);
+    CloseHandle(handle);
+    return identified;
+}
+
+bool same_file(const FileIdentity &a, const FileIdentity &b)
+{
+    return a.device == b.device && a.index == b.index;
+}
+
+int descriptor_named(const char *path)
+{
+    FileIdentity named, out;
+    if (identify_file(path, named) != 0 || !named.regular ||
+        identify_handle(reinterpret_cast<HANDLE>(_get_osfhandle(1)), out) != 0)
+        return -1;
+    return same_file(named, out) ? 1 : -1;
 }
 
 // Sleep is coarse already on Windows: nothing to relax.
@@ -186,13 +374,14 @@ static HANDLE input_event()
     return event;
 }
 
+// A wait for messages too: under Wine each one brings to the display what was drawn before it,
+// and Wine copies a frame to the window on a thread of its own, at times only after the flush of
+// the pass that drew it: every rest flushes once more.
 void wait_for_input(int timeout_ms)
 {
-    if (input_event() == nullptr) {
-        Sleep(static_cast<DWORD>(timeout_ms));
-        return;
-    }
-    WaitForSingleObject(input_event(), static_cast<DWORD>(timeout_ms));
+    HANDLE event = input_event();
+    MsgWaitForMultipleObjects(event != nullptr ? 1 : 0, &event, FALSE,
+                              static_cast<DWORD>(timeout_ms), QS_ALLINPUT);
 }
 
 void signal_input()

@@ -111,12 +111,12 @@ long long picture_bmp_size(const TreePicture &picture)
     return HEADER_SIZE + static_cast<long long>(row_size_of(picture.width)) * picture.height;
 }
 
-int make_bmp_bands(BmpBands &bands, const TreePicture &picture, int depth)
+Outcome make_bmp_bands(BmpBands &bands, const TreePicture &picture, int depth)
 {
     bands.band = nullptr;
     bands.depth = depth;
     if (depth != 16 && depth != 24)
-        return BMP_BAD_DEPTH;
+        return failure(OUTCOME_UNSUPPORTED);
     const int w = picture.width;
     bands.row_size = row_size_of(w);
     bands.band_rows =
@@ -126,16 +126,16 @@ int make_bmp_bands(BmpBands &bands, const TreePicture &picture, int depth)
         bands.first.resize(static_cast<size_t>(bands.band_rows));
         bands.last.resize(static_cast<size_t>(bands.band_rows));
     } catch (const std::bad_alloc &) {
-        return BMP_NO_MEMORY;
+        return failure(OUTCOME_NO_MEMORY);
     }
     for (int k = 0; k < bands.band_rows; ++k)
         memset(&bands.rows[static_cast<size_t>(k) * bands.row_size + 3 * w], 0,
                static_cast<size_t>(bands.row_size - 3 * w));
     bands.band = make_picture_bitmap(depth, w, bands.band_rows);
     if (bands.band == nullptr)
-        return BMP_NO_MEMORY;
+        return failure(OUTCOME_NO_MEMORY);
     clear_to_color(bands.band, picture_paper(bands.band));
-    return BMP_OK;
+    return done();
 }
 
 void free_bmp_bands(BmpBands &bands)
@@ -151,17 +151,18 @@ void free_bmp_bands(BmpBands &bands)
 // As nearly all of the picture is white paper, only the columns that ink may reach are
 // converted (the row buffer holds paper elsewhere), and the band is made white again by drawing
 // the same ink in white.
-int write_bmp_bands(FILE *file, BmpBands &bands, const TreePicture &picture,
-                    const PictureFonts &fonts)
+Outcome write_bmp_bands(FILE *file, BmpBands &bands, const TreePicture &picture,
+                        const PictureFonts &fonts)
 {
     BITMAP *band = bands.band;
     const int paper = picture_paper(band);
     const int row_size = bands.row_size;
     unsigned char header[HEADER_SIZE];
     fill_header(header, picture.width, picture.height, row_size);
-    bool ok = fwrite(header, 1, sizeof header, file) == sizeof header;
+    if (fwrite(header, 1, sizeof header, file) != sizeof header)
+        return write_failure();
     // Bands from the bottom of the picture up; within a band, its bottom row first.
-    for (int end = picture.height; ok && end > 0; end -= bands.band_rows) {
+    for (int end = picture.height; end > 0; end -= bands.band_rows) {
         const int top = std::max(0, end - bands.band_rows);
         const int count = end - top;
         unsigned char *rows = bands.rows.data();
@@ -174,7 +175,8 @@ int write_bmp_bands(FILE *file, BmpBands &bands, const TreePicture &picture,
                            rows + static_cast<size_t>(k) * row_size);
         }
         const size_t bytes = static_cast<size_t>(count) * row_size;
-        ok = fwrite(rows, 1, bytes, file) == bytes;
+        if (fwrite(rows, 1, bytes, file) != bytes)
+            return write_failure();
         for (int k = 0; k < count; ++k) {
             const int y = end - 1 - k - top;
             if (bands.first[y] <= bands.last[y])
@@ -183,15 +185,15 @@ int write_bmp_bands(FILE *file, BmpBands &bands, const TreePicture &picture,
         }
         draw_picture_ink(band, picture, fonts, 0, top, paper);
     }
-    return ok ? BMP_OK : BMP_WRITE_FAILED;
+    return done();
 }
 
-int write_picture_bmp(FILE *file, const TreePicture &picture, const PictureFonts &fonts,
-                      int depth)
+Outcome write_picture_bmp(FILE *file, const TreePicture &picture, const PictureFonts &fonts,
+                          int depth)
 {
     BmpBands bands;
-    int result = make_bmp_bands(bands, picture, depth);
-    if (result == BMP_OK)
+    Outcome result = make_bmp_bands(bands, picture, depth);
+    if (!result.failed())
         result = write_bmp_bands(file, bands, picture, fonts);
     free_bmp_bands(bands);
     return result;

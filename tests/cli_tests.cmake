@@ -8,6 +8,7 @@ add_executable(cli_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_process.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_parser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_cli_outputs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_picture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_glyph_spacing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_words.cpp
@@ -22,10 +23,8 @@ target_compile_definitions(cli_tests PRIVATE
   VORN_ARCHIVE_FILE="${VORN_ARCHIVE_FILE}"
   VORN_ARCHIVE_PASSWORD="${VORN_ARCHIVE_PASSWORD}"
   VORN_VERSION="${PROJECT_VERSION}")
-target_link_libraries(cli_tests PRIVATE vorn_cli vorn_resources GTest::gtest_main)
-if(TARGET vorn_cairo_writer)
-  target_link_libraries(cli_tests PRIVATE vorn_cairo_writer)
-endif()
+target_link_libraries(cli_tests PRIVATE vorn_cli vorn_resources vorn_cairo_writer
+                      GTest::gtest_main)
 # The documents are read back by tools of their own (make test-deps installs them); a missing
 # one fails the tests that need it.
 foreach(tool xmllint rsvg-convert pdfinfo pdftotext pdffonts pdftocairo pdftoppm dot pdflatex)

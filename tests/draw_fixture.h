@@ -18,6 +18,7 @@
 #include "model/syntax_tree.h"
 #include "picture/picture.h"
 #include "raster/raster.h"
+#include "tests/case_names.h"
 
 struct BitmapDeleter {
     void operator()(BITMAP *bmp) const { destroy_bitmap(bmp); }
@@ -266,11 +267,6 @@ protected:
 private:
     std::vector<TreeNode> hand_nodes_;
 };
-
-inline std::string depth_name(const ::testing::TestParamInfo<int> &info)
-{
-    return "Bits" + std::to_string(info.param);
-}
 
 // ---- Expected texts, drawn by hand from the two fonts --------------------------------------
 

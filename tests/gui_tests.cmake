@@ -4,8 +4,8 @@ find_package(X11)
 find_program(XVFB_PROGRAM Xvfb)
 find_program(XDOTOOL_PROGRAM xdotool)
 if(NOT X11_FOUND OR NOT XVFB_PROGRAM OR NOT XDOTOOL_PROGRAM)
-  message(STATUS "Xvfb, xdotool or the X11 headers are missing: GUI tests are not built")
-  return()
+  message(FATAL_ERROR "Xvfb, xdotool or the X11 headers are missing: the GUI tests cannot be "
+                      "built (make test installs xvfb, xdotool and libx11-dev)")
 endif()
 
 set(VORN_GUI_OUTPUT ${CMAKE_BINARY_DIR}/gui-output)
@@ -34,10 +34,7 @@ target_compile_definitions(gui_tests PRIVATE
   VORN_TEST_OUTPUT="${VORN_GUI_OUTPUT}"
   VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_link_libraries(gui_tests PRIVATE vorn_widgets vorn_raster vorn_resources vorn_model ${X11_LIBRARIES} GTest::gtest_main)
-add_dependencies(gui_tests vorn_program)
-if(TARGET vorn_test_archive)
-  add_dependencies(gui_tests vorn_test_archive)
-endif()
+add_dependencies(gui_tests vorn_program vorn_test_archive)
 gtest_discover_tests(gui_tests PROPERTIES LABELS gui TIMEOUT 180)
 
 # The program with picture bitmaps that cannot be made, for the failures that can still happen

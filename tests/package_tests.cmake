@@ -1,15 +1,12 @@
 # The Debian package: built with CPack as `make package` builds it, checked by lintian,
 # unpacked into build/package-root, and the programs installed there run from empty folders:
 # vorn-render without any Vorn.dat, vorn under Xvfb on its appended archive.
-if(NOT DEFINED VORN_DEB_FILE)
-  return()
-endif()
 set(package_tools lintian desktop-file-validate man dpkg-deb dpkg-shlibdeps file md5sum)
 foreach(tool IN LISTS package_tools)
   find_program(VORN_TOOL_${tool} ${tool})
   if(NOT VORN_TOOL_${tool})
-    message(STATUS "${tool} is missing: the package tests are not built (make test installs it)")
-    return()
+    message(FATAL_ERROR "${tool} is missing: the package tests cannot run (make test installs "
+                        "it)")
   endif()
 endforeach()
 
@@ -37,21 +34,20 @@ add_test(NAME package.page COMMAND ${PACKAGE_TESTS} page ${PACKAGE_ROOT} ${VORN_
 set_tests_properties(package.page PROPERTIES FIXTURES_REQUIRED vorn_root LABELS package)
 
 # The installed program under Xvfb, through the GUI test harness.
-if(TARGET gui_tests)
-  add_executable(installed_gui_tests
-    gui/gui_harness.cpp
-    gui/expected_screen.cpp
-    gui/test_gui_installed.cpp)
-  target_include_directories(installed_gui_tests PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
-  target_compile_definitions(installed_gui_tests PRIVATE
-    VORN_PROGRAM="${CMAKE_BINARY_DIR}/vorn"
-    VORN_INSTALLED_PROGRAM="${PACKAGE_ROOT}/usr/bin/vorn"
-    VORN_ARCHIVE="${VORN_ARCHIVE_FILE}"
-    VORN_ARCHIVE_PASSWORD="${VORN_ARCHIVE_PASSWORD}"
-    VORN_TEST_OUTPUT="${VORN_GUI_OUTPUT}")
-  target_link_libraries(installed_gui_tests PRIVATE
-    vorn_widgets vorn_raster vorn_resources vorn_model ${X11_LIBRARIES} GTest::gtest_main)
-  add_test(NAME package.gui.installed_program COMMAND installed_gui_tests)
-  set_tests_properties(package.gui.installed_program PROPERTIES
-    FIXTURES_REQUIRED vorn_root LABELS "package;gui" TIMEOUT 180)
-endif()
+add_executable(installed_gui_tests
+  gui/gui_harness.cpp
+  gui/expected_screen.cpp
+  gui/test_gui_installed.cpp)
+target_include_directories(installed_gui_tests PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
+target_compile_definitions(installed_gui_tests PRIVATE
+  VORN_PROGRAM="${CMAKE_BINARY_DIR}/vorn"
+  VORN_INSTALLED_PROGRAM="${PACKAGE_ROOT}/usr/bin/vorn"
+  VORN_ARCHIVE="${VORN_ARCHIVE_FILE}"
+  VORN_OTHER_ARCHIVE="${CMAKE_BINARY_DIR}/tests/Vorn-other.dat"
+  VORN_ARCHIVE_PASSWORD="${VORN_ARCHIVE_PASSWORD}"
+  VORN_TEST_OUTPUT="${VORN_GUI_OUTPUT}")
+target_link_libraries(installed_gui_tests PRIVATE
+  vorn_widgets vorn_raster vorn_resources vorn_model ${X11_LIBRARIES} GTest::gtest_main)
+add_test(NAME package.gui.installed_program COMMAND installed_gui_tests)
+set_tests_properties(package.gui.installed_program PROPERTIES
+  FIXTURES_REQUIRED vorn_root LABELS "package;gui" TIMEOUT 180)

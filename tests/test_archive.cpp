@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/archive_contents.h"
+#include "tests/case_names.h"
 
 namespace {
 
@@ -266,7 +267,7 @@ TEST_P(ArchiveAtDepth, GuiFontSuitsAButtonFace)
         EXPECT_LE(text_length(f, label), 105 - 2 * 8) << label;
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenDepths, ArchiveAtDepth, ::testing::Values(16, 24));
+INSTANTIATE_TEST_SUITE_P(ScreenDepths, ArchiveAtDepth, ::testing::Values(16, 24), depth_name);
 
 TEST(ArchivePassword, IsNeededToReadTheArchive)
 {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/bmp_header.h"
+#include "tests/unprivileged.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ struct Result {
 struct Launch {
     std::string stdout_path;     // empty: a file that the result reads back
     long file_size_limit = -1;   // bytes any one file may grow to, as on a full disk
+    std::vector<std::string> command = {}; // what runs before the arguments; empty: VORN_RENDER
 };
 
 class BadInput : public ::testing::Test {
@@ -162,11 +164,15 @@ protected:
                                       static_cast<rlim_t>(how.file_size_limit)};
                 setrlimit(RLIMIT_FSIZE, &limit);
             }
-            std::vector<char *> argv{const_cast<char *>(VORN_RENDER)};
+            std::vector<char *> argv;
+            for (const std::string &word : how.command)
+                argv.push_back(const_cast<char *>(word.c_str()));
+            if (argv.empty())
+                argv.push_back(const_cast<char *>(VORN_RENDER));
             for (const std::string &arg : args)
                 argv.push_back(const_cast<char *>(arg.c_str()));
             argv.push_back(nullptr);
-            execv(VORN_RENDER, argv.data());
+            execv(argv[0], argv.data());
             _exit(127);
         }
         Result result;
@@ -261,17 +267,22 @@ void PrintTo(const TextCase &c, std::ostream *os)
 
 class BadText : public BadInput, public ::testing::WithParamInterface<TextCase> {
 protected:
-    void expect_outcome(const Result &result, const TextCase &c)
+    // notice: the line that standard error holds first, what the load rules cut off a file's
+    // line; empty for none.
+    void expect_outcome(const Result &result, const TextCase &c, const std::string &notice = "")
     {
         ASSERT_EQ(result.status, c.status) << "stderr: " << result.err;
+        const std::string shown = notice.empty() ? "" : notice + "\n";
+        ASSERT_EQ(result.err.substr(0, shown.size()), shown);
+        const std::string err = result.err.substr(shown.size());
         if (c.status == VALID) {
-            EXPECT_EQ(result.err, "");
+            EXPECT_EQ(err, "");
             ASSERT_FALSE(lines_of(result.out).empty());
             EXPECT_EQ(lines_of(result.out)[0], c.first_line);
             return;
         }
         EXPECT_EQ(result.out, "") << "standard output must stay empty on a refusal";
-        std::vector<std::string> lines = lines_of(result.err);
+        std::vector<std::string> lines = lines_of(err);
         ASSERT_EQ(lines.size(), c.caret > 0 ? 3u : 1u) << result.err;
         EXPECT_EQ(lines[0], c.first_line);
         if (c.caret > 0) {
@@ -290,11 +301,17 @@ TEST_P(TextAsAnArgument, GivesItsStatusAndMessage)
     expect_outcome(run({"--", c.text}), c);
 }
 
+// A NUL byte among the first 509 characters ends the text, and vorn-render says where.
 TEST_P(TextAsTheLineOfAFile, GivesItsStatusAndMessage)
 {
     const TextCase &c = GetParam();
     write_all(dir / "in.vrn", c.text + "\n");
-    expect_outcome(run({"-f", (dir / "in.vrn").string()}), c);
+    const size_t nul = c.text.find('\0');
+    const std::string notice =
+        nul < 509 ? "vorn-render: '" + (dir / "in.vrn").string() +
+                        "': the line ends at a NUL byte at character " + std::to_string(nul + 1)
+                  : "";
+    expect_outcome(run({"-f", (dir / "in.vrn").string()}), c, notice);
     EXPECT_EQ(read_all(dir / "in.vrn"), c.text + "\n") << "the file read must not change";
 }
 
@@ -326,6 +343,9 @@ struct PathCase {
     std::string message;
     std::set<std::string> new_files;  // what the folder holds afterwards besides what setup made
     std::function<void(const fs::path &dir)> check;
+    // The line that standard error holds before all else: what the load rules cut off a file's
+    // line. "D" stands for the folder; empty: none.
+    std::string notice = "";
 };
 
 std::string with_folder(std::string text, const fs::path &dir)
@@ -374,7 +394,8 @@ std::vector<PathCase> path_cases()
         {"line_of_only_a_newline", proposition_file("\n"), {}, REFUSED, EMPTY_MESSAGE, {},
          nullptr},
         {"line_past_509_is_cut", proposition_file(deepest + "b&c\n"), {}, VALID,
-         negations_formula(508, "a"), {}, nullptr},
+         negations_formula(508, "a"), {}, nullptr,
+         "vorn-render: 'D/in.vrn': only the first 509 characters are read"},
         {"missing_file", arguments({"-f", "D/missing.vrn"}), {}, TROUBLE,
          "vorn-render: cannot read 'D/missing.vrn': No such file or directory", {}, nullptr},
         {"file_in_a_missing_folder", arguments({"-f", "D/none/in.vrn"}), {}, TROUBLE,
@@ -388,7 +409,8 @@ std::vector<PathCase> path_cases()
         {"dev_null_is_an_empty_file", arguments({"-f", "/dev/null"}), {}, REFUSED,
          EMPTY_MESSAGE, {}, nullptr},
         {"dev_full_reads_nul_bytes", arguments({"-f", "/dev/full"}), {}, REFUSED, EMPTY_MESSAGE,
-         {}, nullptr},
+         {}, nullptr,
+         "vorn-render: '/dev/full': the line ends at a NUL byte at character 1"},
         {"argument_of_510_characters", arguments({repeated("a", 510)}), {}, TROUBLE,
          "vorn-render: the proposition is longer than 509 characters (see vorn-render --help)",
          {}, nullptr},
@@ -406,7 +428,7 @@ std::vector<PathCase> path_cases()
              fs::create_directory(d / "sub");
              return std::vector<std::string>{"--format", "bmp", "-o", (d / "sub").string(), "a"};
          },
-         {}, TROUBLE, "vorn-render: cannot write 'D/sub'", {},
+         {}, TROUBLE, "vorn-render: cannot write 'D/sub': Is a directory", {},
          [](const fs::path &d) {
              EXPECT_TRUE(fs::is_directory(d / "sub"));
              EXPECT_TRUE(fs::is_empty(d / "sub"));
@@ -417,7 +439,7 @@ std::vector<PathCase> path_cases()
          nullptr},
         {"picture_onto_dev_full", arguments({"--format", "svg", "-o", "/dev/full", "a"}), {},
          TROUBLE,
-         "vorn-render: cannot write '/dev/full'", {},
+         "vorn-render: cannot write '/dev/full': No space left on device", {},
          [](const fs::path &) {
              struct stat info;
              ASSERT_EQ(stat("/dev/full", &info), 0);
@@ -426,14 +448,15 @@ std::vector<PathCase> path_cases()
              EXPECT_EQ(minor(info.st_rdev), 7u);
          }},
         {"picture_on_a_full_disk", arguments({"-o", "D/tree.bmp", "a & (b | !c)"}),
-         {"", small_disk}, TROUBLE, "vorn-render: cannot write 'D/tree.bmp'", {}, nullptr},
+         {"", small_disk}, TROUBLE, "vorn-render: cannot write 'D/tree.bmp': File too large", {},
+         nullptr},
         {"picture_over_an_older_one_on_a_full_disk",
          with_old_picture({"-o", "D/old.bmp", "a & (b | !c)"}), {"", small_disk}, TROUBLE,
-         "vorn-render: cannot write 'D/old.bmp'", {}, expect_old_picture},
+         "vorn-render: cannot write 'D/old.bmp': File too large", {}, expect_old_picture},
         {"refused_proposition_leaves_the_older_picture",
          with_old_picture({"-o", "D/old.bmp", "a&"}), {}, REFUSED, "", {}, expect_old_picture},
         {"formula_onto_a_full_disk", arguments({"a & b"}), {"/dev/full", -1}, TROUBLE,
-         "vorn-render: cannot write standard output", {}, nullptr},
+         "vorn-render: cannot write standard output: No space left on device", {}, nullptr},
         {"picture_of_the_deepest_tree", arguments({"-o", "D/deep.bmp", deepest}), {}, VALID, "",
          {"deep.bmp"},
          [](const fs::path &d) {
@@ -461,17 +484,20 @@ TEST_P(BadPath, GivesItsStatusAndMessageAndLeavesNothingHalfWritten)
 
     const Result result = run(args, c.how);
     EXPECT_EQ(result.status, c.status) << "stderr: " << result.err;
+    const std::string notice = c.notice.empty() ? "" : with_folder(c.notice, dir) + "\n";
+    ASSERT_EQ(result.err.substr(0, notice.size()), notice);
+    const std::string err = result.err.substr(notice.size());
     if (c.status == TROUBLE) {
-        EXPECT_EQ(result.err, with_folder(c.message, dir) + "\n");
+        EXPECT_EQ(err, with_folder(c.message, dir) + "\n");
         EXPECT_EQ(result.out, "");
     } else if (c.status == REFUSED) {
         EXPECT_EQ(result.out, "");
         if (!c.message.empty()) {
-            ASSERT_FALSE(lines_of(result.err).empty());
-            EXPECT_EQ(lines_of(result.err)[0], c.message);
+            ASSERT_FALSE(lines_of(err).empty());
+            EXPECT_EQ(lines_of(err)[0], c.message);
         }
     } else {
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(err, "");
         if (!c.message.empty()) {
             ASSERT_FALSE(lines_of(result.out).empty());
             EXPECT_EQ(lines_of(result.out)[0], c.message);
@@ -485,14 +511,22 @@ TEST_P(BadPath, GivesItsStatusAndMessageAndLeavesNothingHalfWritten)
 INSTANTIATE_TEST_SUITE_P(Paths, BadPath, ::testing::ValuesIn(path_cases()),
                          case_name<PathCase>);
 
-// Permissions stop only a user who is not the superuser, as root CI runs.
+// Permissions stop only a user who is not the superuser; as root, vorn-render runs as the user
+// nobody, a copy of it in a folder that user can reach.
 TEST_F(BadInput, PictureIntoAFolderClosedToWritingIsRefusedAndLeavesItEmpty)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser may write into any folder";
+    Launch how;
+    if (geteuid() == 0) {
+        ASSERT_EQ(access(SETPRIV, X_OK), 0) << "util-linux's setpriv is missing";
+        fs::permissions(root, fs::perms(0755));
+        fs::create_directory(root / "bin");
+        fs::copy_file(VORN_RENDER, root / "bin" / "vorn-render");
+        fs::permissions(root / "bin" / "vorn-render", fs::perms(0755));
+        how.command = as_nobody((root / "bin" / "vorn-render").string());
+    }
     fs::create_directory(dir / "closed");
-    fs::permissions(dir / "closed", fs::perms::owner_read | fs::perms::owner_exec);
-    const Result result = run({"-o", (dir / "closed" / "tree.bmp").string(), "a"});
+    fs::permissions(dir / "closed", fs::perms(0555));
+    const Result result = run({"-o", (dir / "closed" / "tree.bmp").string(), "a"}, how);
     fs::permissions(dir / "closed", fs::perms::owner_all);
     EXPECT_EQ(result.status, TROUBLE);
     EXPECT_EQ(result.err, "vorn-render: cannot write '" + (dir / "closed" / "tree.bmp").string() +

@@ -66,12 +66,17 @@ TEST_F(Batch, OutDirTakesEveryPictureAndOneFileMakesABatchToo)
     EXPECT_EQ(read_file(path("out/q.png")).substr(0, 4), "\x89PNG");
 }
 
-TEST_F(Batch, RefusedAndUnreadableFilesAreReportedAndTheOthersWritten)
+TEST_F(Batch, RefusedUnreadableAndCutFilesAreReportedAndTheOthersWritten)
 {
     folder("folder.vrn");
     write_file(path("good.vrn"), GOOD);
     write_file(path("bad.vrn"), REFUSED);
     write_file(path("also.vrn"), "b\n");
+    std::string pairs;
+    for (int i = 0; i < 300; ++i)
+        pairs += "a&";
+    write_file(path("long.vrn"), pairs + "\n"); // cut at 509 characters, after an atom
+    write_file(path("nul.vrn"), std::string("a\0&\n", 4));
     const struct {
         std::vector<std::string> files;
         int status;
@@ -83,6 +88,10 @@ TEST_F(Batch, RefusedAndUnreadableFilesAreReportedAndTheOthersWritten)
          "vorn-render: cannot read 'missing.vrn': No such file or directory\n"},
         {{"bad.vrn", "folder.vrn", "also.vrn"}, 2, "also.dot\n",
          BAD_REPORT + "vorn-render: cannot read 'folder.vrn': Is a directory\n"},
+        // What the load rules leave out is said of each file, and the rest is drawn.
+        {{"long.vrn", "nul.vrn", "good.vrn"}, 0, "long.dot\nnul.dot\ngood.dot\n",
+         "vorn-render: 'long.vrn': only the first 509 characters are read\n"
+         "vorn-render: 'nul.vrn': the line ends at a NUL byte at character 2\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.files[0] + ", " + c.files[1]);
@@ -94,8 +103,8 @@ TEST_F(Batch, RefusedAndUnreadableFilesAreReportedAndTheOthersWritten)
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.err);
         EXPECT_FALSE(file_exists(path("bad.dot")));
-        unlink(path("good.dot").c_str());
-        unlink(path("also.dot").c_str());
+        for (const char *picture : {"good.dot", "also.dot", "long.dot", "nul.dot"})
+            unlink(path(picture).c_str());
     }
 }
 
@@ -107,11 +116,13 @@ TEST_F(Batch, APictureThatCannotBeWrittenIsReportedAndTheOthersWritten)
     const CliRun r = run({"--format", "svg", "-f", "p.vrn", "-f", "q.vrn"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "q.svg\n");
-    EXPECT_EQ(r.err, "vorn-render: cannot write 'p.svg'\n");
+    EXPECT_EQ(r.err, "vorn-render: cannot write 'p.svg': Is a directory\n");
     EXPECT_TRUE(folder_entries(path("p.svg")).empty());
 }
 
-// Checked before anything is read or written: the folder, and two pictures on one file.
+// Checked before anything is read or written: the folder, and two pictures on one file. A file
+// that exists is known by its identity, whatever it is called: a link or a hard link to a
+// proposition file is that file.
 TEST_F(Batch, AMissingFolderOrTwoPicturesOfOneNameWriteNothing)
 {
     folder("a");
@@ -120,6 +131,10 @@ TEST_F(Batch, AMissingFolderOrTwoPicturesOfOneNameWriteNothing)
     write_file(path("b/p.vrn"), GOOD);
     write_file(path("p.svg"), GOOD); // a proposition file whose name a picture would take
     write_file(path("plain"), "x");
+    write_file(path("hard.vrn"), GOOD);
+    ASSERT_EQ(link(path("a/p.vrn").c_str(), path("hard.svg").c_str()), 0);
+    write_file(path("soft.vrn"), GOOD);
+    ASSERT_EQ(symlink("b/p.vrn", path("soft.svg").c_str()), 0);
     const struct {
         std::vector<std::string> args;
         std::string err;
@@ -137,6 +152,10 @@ TEST_F(Batch, AMissingFolderOrTwoPicturesOfOneNameWriteNothing)
          "vorn-render: the pictures of 'b/p.vrn' and 'a/p.vrn' would both be 'a/p.svg'\n"},
         {{"-f", "a/p.vrn", "-f", "p.svg"},
          "vorn-render: the picture of 'p.svg' would replace the proposition file 'p.svg'\n"},
+        {{"-f", "a/p.vrn", "-f", "hard.vrn"},
+         "vorn-render: the picture of 'hard.vrn' would replace the proposition file 'a/p.vrn'\n"},
+        {{"-f", "soft.vrn", "-f", "b/p.vrn"},
+         "vorn-render: the picture of 'soft.vrn' would replace the proposition file 'b/p.vrn'\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -149,6 +168,7 @@ TEST_F(Batch, AMissingFolderOrTwoPicturesOfOneNameWriteNothing)
         EXPECT_EQ(folder_entries(path("a")), std::vector<std::string>{"p.vrn"});
         EXPECT_EQ(folder_entries(path("b")), std::vector<std::string>{"p.vrn"});
         EXPECT_EQ(read_file(path("p.svg")), GOOD);
+        EXPECT_EQ(read_file(path("hard.svg")), GOOD);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/test_cli_process.h"
+#include "tests/unprivileged.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ TEST_F(Cli, UsageErrorsExitWith2AndOneLine)
         {{"--format", "svg", "--format", "dot", "a"}, "option '--format' given twice"},
         {{"--scale", "2", "--scale", "2", "a"}, "option '--scale' given twice"},
         {{"--out-dir", ".", "--out-dir", ".", "-f", "p.vrn"}, "option '--out-dir' given twice"},
+        {{"--nodes", "--nodes", "a"}, "option '--nodes' given twice"},
         {{"--scale", "9", "a"}, "--scale must be 1 to 8, not '9'"},
         {{"--scale", "0", "a"}, "--scale must be 1 to 8, not '0'"},
         {{"--scale", "10", "a"}, "--scale must be 1 to 8, not '10'"},
@@ -167,13 +169,33 @@ TEST_F(Cli, PropositionFileIsReadByTheLoadRules)
     for (int i = 0; i < 508; ++i)
         deepest_formula += "(!";
     deepest_formula += "a" + std::string(508, ')') + "\n";
+    // 'a&' 300 times is cut after its 255th atom, which it is valid as.
+    std::string pairs, chain_formula = "a";
+    for (int i = 0; i < 300; ++i)
+        pairs += "a&";
+    for (int i = 1; i < 255; ++i)
+        chain_formula = "(a&" + chain_formula + ")";
+    const std::string cut = "vorn-render: 'p.vrn': only the first 509 characters are read\n";
     const FileCase cases[] = {
         {"p.vrn", "a & (b | !c)\n", 0, "(a&(b|(!c)))\n", ""},
         {"p.vrn", "a&b", 0, "(a&b)\n", ""},
         {"p.vrn", "a|b\r\n", 0, "(a|b)\n", ""},
         {"p.vrn", "a&b\nc|d\n", 0, "(a&b)\n", ""},
-        // Read only up to 509 characters: the rest of a longer line is never seen.
-        {"p.vrn", std::string(508, '!') + "a&&&&\n", 0, deepest_formula, ""},
+        // Read only up to 509 characters: the rest of a longer line is never seen, and vorn-render
+        // says so; a line of 509 characters is whole.
+        {"p.vrn", std::string(508, '!') + "a\n", 0, deepest_formula, ""},
+        {"p.vrn", std::string(508, '!') + "a", 0, deepest_formula, ""},
+        {"p.vrn", std::string(508, '!') + "a&&&&\n", 0, deepest_formula, cut},
+        {"p.vrn", pairs + "\n", 0, chain_formula + "\n", cut},
+        {"p.vrn", "!" + pairs + "\n", 1, "",
+         cut + "Validator: Chyba je pri 510. znaku vyroku.\n" + ("!" + pairs).substr(0, 509) +
+             "\n" + std::string(509, ' ') + "^\n"},
+        // The text ends at a NUL byte: the validation sees what comes before it.
+        {"p.vrn", std::string("a&b\0|c\n", 7), 0, "(a&b)\n",
+         "vorn-render: 'p.vrn': the line ends at a NUL byte at character 4\n"},
+        {"p.vrn", std::string("a&\0b\n", 5), 1, "",
+         "vorn-render: 'p.vrn': the line ends at a NUL byte at character 3\n"
+         "Validator: Chyba je pri 3. znaku vyroku.\na&\n  ^\n"},
         // Neither the name nor its extension matters.
         {"proposition.txt", "!a\n", 0, "(!a)\n", ""},
         {"noextension", "!a\n", 0, "(!a)\n", ""},
@@ -253,13 +275,17 @@ TEST_F(Cli, UnwritablePictureExitsWith2AndLeavesNothingBehind)
 {
     mkdir(path("folder.bmp").c_str(), 0755);
     struct WriteCase {
-        const char *target;
-        const char *err;
+        std::string target;
+        std::string err;
     };
+    write_file(path("plain"), "x");
+    const std::string too_long(256, 'n');
     const WriteCase cases[] = {
         {"missing/x.bmp", "vorn-render: cannot write 'missing/x.bmp': No such file or directory\n"},
-        {"folder.bmp", "vorn-render: cannot write 'folder.bmp'\n"},
-        {"", "vorn-render: cannot write ''\n"},
+        {"folder.bmp", "vorn-render: cannot write 'folder.bmp': Is a directory\n"},
+        {"plain/x.bmp", "vorn-render: cannot write 'plain/x.bmp': Not a directory\n"},
+        {too_long, "vorn-render: cannot write '" + too_long + "': File name too long\n"},
+        {"", "vorn-render: cannot write '': No such file or directory\n"},
     };
     for (const WriteCase &c : cases) {
         SCOPED_TRACE(c.target);
@@ -268,7 +294,7 @@ TEST_F(Cli, UnwritablePictureExitsWith2AndLeavesNothingBehind)
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.err);
     }
-    EXPECT_EQ(folder_entries(dir_), std::vector<std::string>{"folder.bmp"});
+    EXPECT_EQ(folder_entries(dir_), (std::vector<std::string>{"folder.bmp", "plain"}));
     EXPECT_TRUE(folder_entries(path("folder.bmp")).empty());
 }
 
@@ -277,7 +303,7 @@ TEST_F(Cli, FullDeviceIsWrittenInPlaceAndKept)
     const CliRun r = run({"--format", "bmp", "-o", "/dev/full", "a & (b | !c)"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "vorn-render: cannot write '/dev/full'\n");
+    EXPECT_EQ(r.err, "vorn-render: cannot write '/dev/full': No space left on device\n");
     struct stat info;
     ASSERT_EQ(stat("/dev/full", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode)) << "/dev/full was replaced";
@@ -296,12 +322,13 @@ TEST_F(Cli, DiskFillingUpLeavesTheOldPictureWhole)
         CliRun r = run({"-o", "new.bmp", "a & (b | !c)"}, setup);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "vorn-render: cannot write 'new.bmp'\n");
+        EXPECT_EQ(r.err, "vorn-render: cannot write 'new.bmp': File too large\n");
         EXPECT_TRUE(folder_entries(dir_).empty());
 
         write_file(path("old.bmp"), "old picture");
         r = run({"-o", "old.bmp", "a & (b | !c)"}, setup);
         EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "vorn-render: cannot write 'old.bmp': File too large\n");
         EXPECT_EQ(read_file(path("old.bmp")), "old picture");
         EXPECT_EQ(folder_entries(dir_), std::vector<std::string>{"old.bmp"});
         unlink(path("old.bmp").c_str());
@@ -353,7 +380,6 @@ TEST_F(Cli, ExistingPictureIsReplacedWhole)
 TEST_F(Cli, AFileInAFolderClosedToTheUserIsWrittenInPlace)
 {
     const bool root = geteuid() == 0;
-    const char SETPRIV[] = "/usr/bin/setpriv";
     ASSERT_TRUE(!root || access(SETPRIV, X_OK) == 0) << "util-linux's setpriv is missing";
     ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
     const std::string bin = path("bin"), closed = path("closed"), open = path("open");
@@ -392,7 +418,7 @@ TEST_F(Cli, AFileInAFolderClosedToTheUserIsWrittenInPlace)
     const InPlaceCase cases[] = {
         {"a writable file is written in place", closed + "/writable.bmp", -1, 0, ""},
         {"a full disk leaves the old contents", closed + "/small-disk.bmp", 100000, 2,
-         "vorn-render: cannot write '" + closed + "/small-disk.bmp'\n"},
+         "vorn-render: cannot write '" + closed + "/small-disk.bmp': File too large\n"},
         {"a read-only file", closed + "/readonly.bmp", -1, 2,
          "vorn-render: cannot write '" + closed + "/readonly.bmp" + denied},
         {"a new file", closed + "/new.bmp", -1, 2,
@@ -407,9 +433,9 @@ TEST_F(Cli, AFileInAFolderClosedToTheUserIsWrittenInPlace)
         CliSetup setup;
         std::vector<std::string> args = {"-o", c.target, "a & (b | !c)"};
         if (root) {
-            setup.program = SETPRIV;
-            args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups",
-                                       bin + "/vorn-render"});
+            std::vector<std::string> command = as_nobody(bin + "/vorn-render");
+            setup.program = command[0];
+            args.insert(args.begin(), command.begin() + 1, command.end());
         } else {
             setup.program = bin + "/vorn-render";
         }
@@ -451,14 +477,23 @@ TEST_F(Cli, NeedsNoArchiveAnywhere)
     EXPECT_TRUE(read_file(path("copied.bmp")) == read_file(path("built.bmp")));
 }
 
-TEST_F(Cli, UnwritableStandardOutputExitsWith2)
+// The formula goes to standard output before the picture takes the old one's place: when it
+// cannot be written, the old picture stays as it was, and no temporary file is left.
+TEST_F(Cli, UnwritableStandardOutputExitsWith2AndLeavesTheOldPicture)
 {
-    const std::string command = std::string("cd '") + dir_ + "' && '" + VORN_RENDER +
-                                "' 'a&b' >/dev/full 2>err.txt";
-    const int status = system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_EQ(read_file(path("err.txt")), "vorn-render: cannot write standard output\n");
+    write_file(path("old.bmp"), "old picture");
+    for (const char *output : {"", "-o old.bmp"}) {
+        SCOPED_TRACE(output);
+        const std::string command = std::string("cd '") + dir_ + "' && '" + VORN_RENDER + "' " +
+                                    output + " 'a&b' >/dev/full 2>err.txt";
+        const int status = system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_EQ(read_file(path("err.txt")),
+                  "vorn-render: cannot write standard output: No space left on device\n");
+        EXPECT_EQ(read_file(path("old.bmp")), "old picture");
+        EXPECT_EQ(folder_entries(dir_), (std::vector<std::string>{"err.txt", "old.bmp"}));
+    }
 }
 
 } // namespace

@@ -361,7 +361,7 @@ TEST_F(Formats, EveryFormatThatCannotBeWrittenLeavesNothingBehind)
 
         r = run_cli({"--format", format, "-o", "/dev/full", TYPICAL}, dir_);
         EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err, "vorn-render: cannot write '/dev/full'\n");
+        EXPECT_EQ(r.err, "vorn-render: cannot write '/dev/full': No space left on device\n");
 
         const std::string old = std::string("old.") + format;
         write_file(path(old), "old picture");
@@ -369,7 +369,7 @@ TEST_F(Formats, EveryFormatThatCannotBeWrittenLeavesNothingBehind)
         small_disk.file_size = 100; // less than any of the pictures
         r = run_cli({"-o", old, TYPICAL}, dir_, small_disk);
         EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err, "vorn-render: cannot write '" + old + "'\n");
+        EXPECT_EQ(r.err, "vorn-render: cannot write '" + old + "': File too large\n");
         EXPECT_EQ(read_file(path(old)), "old picture");
         EXPECT_EQ(folder_entries(dir_), std::vector<std::string>{old});
         unlink(path(old).c_str());

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/case_names.h"
 #include "tests/test_cli_process.h"
 
 namespace {
@@ -17,7 +18,7 @@ struct ParseCase {
 
 void PrintTo(const ParseCase &c, std::ostream *os)
 {
-    *os << '"' << c.text.substr(0, 40) << (c.text.size() > 40 ? "...\"" : "\"");
+    *os << quoted_text(c.text);
 }
 
 ParseCase valid(const std::string &text, const std::string &formula)
@@ -181,7 +182,10 @@ TEST_P(CliParse, PrintsTheFormulaOrTheRefusal)
     EXPECT_EQ(run.err, c.err);
 }
 
-INSTANTIATE_TEST_SUITE_P(ParserTable, CliParse, ::testing::ValuesIn(parse_cases()));
+INSTANTIATE_TEST_SUITE_P(ParserTable, CliParse, ::testing::ValuesIn(parse_cases()),
+                         [](const ::testing::TestParamInfo<ParseCase> &param) {
+                             return text_case_name(param.index, param.param.text);
+                         });
 
 class CliNodes : public ::testing::Test {
 protected:

@@ -15,6 +15,7 @@
 #include "model/parser.h"
 #include "resources/archive.h"
 #include "resources/resource_loader.h"
+#include "tests/case_names.h"
 #include "tests/test_cli_process.h"
 
 namespace {
@@ -77,7 +78,7 @@ struct PictureCase {
 
 void PrintTo(const PictureCase &c, std::ostream *os)
 {
-    *os << '"' << c.text << "\" at " << c.depth << " bits";
+    *os << quoted_text(c.text) << " at " << c.depth << " bits";
 }
 
 class CliPicture : public ::testing::TestWithParam<PictureCase> {
@@ -136,7 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"a & (b | !c)", 24, 675, 600},
                       PictureCase{"alfa|Beta & !gama | delta", 16, 675, 600},
                       PictureCase{"a&a&a&a&a&a&a&a", 24, 800, 660},
-                      PictureCase{"(a|b)&(c|d)&(e|f)&(g|h)&long_name_here", 16, 900, 600}));
+                      PictureCase{"(a|b)&(c|d)&(e|f)&(g|h)&long_name_here", 16, 900, 600}),
+    [](const ::testing::TestParamInfo<PictureCase> &param) {
+        return text_case_name(param.index, param.param.text) + "_Bits" +
+               std::to_string(param.param.depth);
+    });
 
 // The CRC and the byte count of what write_picture_bmp writes, as the system's cksum gives them.
 std::string digest_of_picture(const char *text, int depth)
@@ -157,12 +162,12 @@ std::string digest_of_picture(const char *text, int depth)
     FILE *pipe = popen(("cksum >'" + sum + "'").c_str(), "w");
     if (pipe == nullptr)
         return "no cksum";
-    const int written = write_picture_bmp(pipe, picture, embedded_picture_fonts(), depth);
+    const Outcome written = write_picture_bmp(pipe, picture, embedded_picture_fonts(), depth);
     const int closed = pclose(pipe);
     std::string digest = read_file(sum);
     digest = digest.substr(0, digest.find_first_of(" \n", digest.find(' ') + 1));
     remove_folder(dir);
-    return written == BMP_OK && closed == 0 ? digest : "not written";
+    return !written.failed() && closed == 0 ? digest : "not written";
 }
 
 struct DigestCase {

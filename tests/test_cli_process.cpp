@@ -41,18 +41,41 @@ static void drain(int out_fd, int err_fd, std::string &out, std::string &err)
     }
 }
 
+// The child's side, after fork: the folder, the environment and the limits of setup, then the
+// program.
+[[noreturn]] static void exec_child(const std::vector<std::string> &args, const std::string &dir,
+                                    const CliSetup &setup)
+{
+    std::vector<char *> argv;
+    argv.push_back(const_cast<char *>(setup.program.c_str()));
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    if (chdir(dir.c_str()) != 0)
+        _exit(126);
+    unsetenv("DISPLAY");
+    if (setup.file_size >= 0) {
+        // Past the limit a write fails with EFBIG instead of killing the process.
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {static_cast<rlim_t>(setup.file_size),
+                              static_cast<rlim_t>(setup.file_size)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (setup.address_space >= 0) {
+        const rlimit limit = {static_cast<rlim_t>(setup.address_space),
+                              static_cast<rlim_t>(setup.address_space)};
+        setrlimit(RLIMIT_AS, &limit);
+    }
+    execv(setup.program.c_str(), argv.data());
+    _exit(127);
+}
+
 CliRun run_cli(const std::vector<std::string> &args, const std::string &dir,
                const CliSetup &setup)
 {
     int out_pipe[2], err_pipe[2];
     if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0)
         return {-1, "", "pipe failed"};
-    std::vector<char *> argv;
-    argv.push_back(const_cast<char *>(setup.program.c_str()));
-    for (const std::string &a : args)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(out_pipe[1], 1);
@@ -61,23 +84,7 @@ CliRun run_cli(const std::vector<std::string> &args, const std::string &dir,
         close(err_pipe[0]);
         close(out_pipe[1]);
         close(err_pipe[1]);
-        if (chdir(dir.c_str()) != 0)
-            _exit(126);
-        unsetenv("DISPLAY");
-        if (setup.file_size >= 0) {
-            // Past the limit a write fails with EFBIG instead of killing the process.
-            signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit = {static_cast<rlim_t>(setup.file_size),
-                                  static_cast<rlim_t>(setup.file_size)};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        if (setup.address_space >= 0) {
-            const rlimit limit = {static_cast<rlim_t>(setup.address_space),
-                                  static_cast<rlim_t>(setup.address_space)};
-            setrlimit(RLIMIT_AS, &limit);
-        }
-        execv(setup.program.c_str(), argv.data());
-        _exit(127);
+        exec_child(args, dir, setup);
     }
     close(out_pipe[1]);
     close(err_pipe[1]);
@@ -87,6 +94,26 @@ CliRun run_cli(const std::vector<std::string> &args, const std::string &dir,
     waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+pid_t start_cli(const std::vector<std::string> &args, const std::string &dir,
+                const CliSetup &setup)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(setup.output_fd >= 0 ? setup.output_fd : null, 1);
+        dup2(null, 2);
+        for (int signal_number = 1; signal_number < NSIG; ++signal_number)
+            signal(signal_number, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        const rlimit no_core = {0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
+        exec_child(args, dir, setup);
+    }
+    return pid;
 }
 
 std::string make_folder()

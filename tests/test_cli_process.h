@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <string>
 #include <vector>
@@ -16,11 +17,18 @@ struct CliSetup {
     std::string program = VORN_RENDER; // the executable to run, by default the one built
     long file_size = -1;                // RLIMIT_FSIZE in bytes for the child, -1 for none
     long address_space = -1;            // RLIMIT_AS in bytes for the child, -1 for none
+    int output_fd = -1; // start_cli: the child's standard output, -1 for /dev/null
 };
 
 // Runs the program with args in working folder dir, DISPLAY removed from its environment.
 CliRun run_cli(const std::vector<std::string> &args, const std::string &dir,
                const CliSetup &setup = CliSetup());
+
+// Starts the program with args in working folder dir, DISPLAY removed from its environment, its
+// standard output (unless setup gives one) and error thrown away, every signal at its default and none blocked, and no
+// core file written. The process id, or -1; the caller waits for it.
+pid_t start_cli(const std::vector<std::string> &args, const std::string &dir,
+                const CliSetup &setup = CliSetup());
 
 // A fresh folder under /tmp, removed with remove_folder.
 std::string make_folder();

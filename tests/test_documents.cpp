@@ -1,6 +1,7 @@
 // The document writers on hand-made pictures: escapes, an empty picture, a PNG not written.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -59,9 +60,9 @@ protected:
 TEST_F(Documents, SvgEscapesEveryTextAndTheReaderGetsItBack)
 {
     std::string svg;
-    ASSERT_EQ(picture_svg(awkward_picture(), "p & \"q\" <r> 's'\x02 \xc3\xa1", BACKGROUND_WHITE,
-                          svg),
-              0);
+    ASSERT_FALSE(picture_svg(awkward_picture(), "p & \"q\" <r> 's'\x02 \xc3\xa1", BACKGROUND_WHITE,
+                             svg)
+                     .failed());
     write_file(path("a.svg"), svg);
     const CliRun lint = run_tool(TOOL_XMLLINT, {"--noout", "a.svg"}, dir_);
     ASSERT_EQ(lint.status, 0) << lint.err;
@@ -101,11 +102,11 @@ TEST(SvgItems, AreTheItemsMeetingTheWindowAsTheDocumentWritesThem)
     };
     const TreePicture picture = awkward_picture();
     std::string document, items;
-    ASSERT_EQ(picture_svg(picture, "p", BACKGROUND_NONE, document), 0);
+    ASSERT_FALSE(picture_svg(picture, "p", BACKGROUND_NONE, document).failed());
     for (const Window &w : windows) {
         SCOPED_TRACE(testing::Message() << w.rect.left << "," << w.rect.top << " " << w.rect.right
                                         << "," << w.rect.bottom);
-        ASSERT_EQ(picture_svg_items(picture, w.rect, items), 0);
+        ASSERT_FALSE(picture_svg_items(picture, w.rect, items).failed());
         EXPECT_EQ(count_of(items, "<rect "), w.boxes);
         EXPECT_EQ(count_of(items, "<line "), w.lines);
         EXPECT_EQ(count_of(items, "<text "), w.texts);
@@ -118,7 +119,7 @@ TEST(SvgItems, AreTheItemsMeetingTheWindowAsTheDocumentWritesThem)
                 << items.substr(start, end - start);
     }
     // The whole picture's items are the document's after its description.
-    ASSERT_EQ(picture_svg_items(picture, EVERYWHERE, items), 0);
+    ASSERT_FALSE(picture_svg_items(picture, EVERYWHERE, items).failed());
     EXPECT_EQ(document.substr(document.find("</desc>\n") + 8), items + "</svg>\n");
     EXPECT_NE(items.find(">x&quot;&lt;&amp;&gt;&apos;\\y</text>"), std::string::npos) << items;
 }
@@ -128,7 +129,7 @@ TEST(SvgItems, AreTheItemsMeetingTheWindowAsTheDocumentWritesThem)
 TEST_F(Documents, TexEscapesEveryTextAndPdflatexSetsIt)
 {
     std::string tex;
-    ASSERT_EQ(picture_tikz(awkward_picture(), "p % \\q\x02", BACKGROUND_WHITE, tex), 0);
+    ASSERT_FALSE(picture_tikz(awkward_picture(), "p % \\q\x02", BACKGROUND_WHITE, tex).failed());
     EXPECT_EQ(tex.rfind("% The tree of p % \\q?\n", 0), 0u);
     write_file(path("a.tex"), tex);
     const CliRun latex = compile_tex("a.tex", dir_);
@@ -142,7 +143,7 @@ TEST_F(Documents, TexEscapesEveryTextAndPdflatexSetsIt)
 TEST_F(Documents, JsonEscapesEveryTextAndTheReaderGetsItBack)
 {
     std::string json;
-    ASSERT_EQ(picture_json(awkward_picture(), "p & \"q\" \\r\x02 \xc3\xa1", json), 0);
+    ASSERT_FALSE(picture_json(awkward_picture(), "p & \"q\" \\r\x02 \xc3\xa1", json).failed());
     write_file(path("a.json"), json);
     const JsonTree tree = read_json_tree("a.json", dir_);
     ASSERT_EQ(tree.error, "");
@@ -159,7 +160,7 @@ TEST_F(Documents, JsonEscapesEveryTextAndTheReaderGetsItBack)
 TEST_F(Documents, DotEscapesQuotesAndBackslashesAndTheReaderGetsThemBack)
 {
     std::string dot;
-    ASSERT_EQ(picture_dot(awkward_picture(), dot), 0);
+    ASSERT_FALSE(picture_dot(awkward_picture(), dot).failed());
     write_file(path("a.dot"), dot);
     const PlainGraph graph = read_dot_graph("a.dot", dir_);
     ASSERT_EQ(graph.error, "");
@@ -176,11 +177,11 @@ TEST_F(Documents, AnEmptyPictureIsStillADocument)
     p.rule = {0, 30, 674, 30};
     p.header_run = "Vyrok: ";
     std::string svg, dot, pdf, tex, json;
-    ASSERT_EQ(picture_svg(p, "", BACKGROUND_WHITE, svg), 0);
-    ASSERT_EQ(picture_dot(p, dot), 0);
-    ASSERT_EQ(picture_pdf(p, "", BACKGROUND_WHITE, pdf), PICTURE_OK);
-    ASSERT_EQ(picture_tikz(p, "", BACKGROUND_WHITE, tex), 0);
-    ASSERT_EQ(picture_json(p, "", json), 0);
+    ASSERT_FALSE(picture_svg(p, "", BACKGROUND_WHITE, svg).failed());
+    ASSERT_FALSE(picture_dot(p, dot).failed());
+    ASSERT_FALSE(picture_pdf(p, "", BACKGROUND_WHITE, pdf).failed());
+    ASSERT_FALSE(picture_tikz(p, "", BACKGROUND_WHITE, tex).failed());
+    ASSERT_FALSE(picture_json(p, "", json).failed());
     write_file(path("e.svg"), svg);
     write_file(path("e.pdf"), pdf);
     write_file(path("e.dot"), dot);
@@ -202,12 +203,13 @@ TEST_F(Documents, APngThatCannotBeWrittenIsReported)
 {
     FILE *full = fopen("/dev/full", "wb");
     ASSERT_NE(full, nullptr);
-    EXPECT_EQ(write_picture_png(full, awkward_picture(), 2, "p", BACKGROUND_WHITE),
-              PICTURE_CANNOT_WRITE);
+    const Outcome written = write_picture_png(full, awkward_picture(), 2, "p", BACKGROUND_WHITE);
+    EXPECT_EQ(written.kind, OUTCOME_CANNOT_WRITE);
+    EXPECT_EQ(written.error, ENOSPC) << "the system's reason is carried";
     fclose(full);
     FILE *file = fopen(path("a.png").c_str(), "wb");
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(write_picture_png(file, awkward_picture(), 1, "p", BACKGROUND_WHITE), PICTURE_OK);
+    EXPECT_FALSE(write_picture_png(file, awkward_picture(), 1, "p", BACKGROUND_WHITE).failed());
     fclose(file);
     const GreyPicture png = read_png_grey(path("a.png"));
     ASSERT_EQ(png.width, 700);

@@ -8,6 +8,7 @@
 #include "model/layout.h"
 #include "model/parser.h"
 #include "model/syntax_tree.h"
+#include "tests/case_names.h"
 #include "tests/fuzz/tree_invariants.h"
 
 namespace {
@@ -28,7 +29,7 @@ struct ParserCase {
 
 void PrintTo(const ParserCase &c, std::ostream *os)
 {
-    *os << '"' << c.text.substr(0, 40) << (c.text.size() > 40 ? "...\"" : "\"");
+    *os << quoted_text(c.text);
 }
 
 ParserCase valid(std::string text, std::vector<Node> nodes, std::vector<std::string> atoms)
@@ -252,24 +253,7 @@ std::vector<ParserCase> parser_cases()
 
 std::string case_name(const testing::TestParamInfo<ParserCase> &info)
 {
-    std::string name = std::to_string(info.index) + "_";
-    for (char ch : info.param.text.substr(0, 24)) {
-        if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9'))
-            name += ch;
-        else if (ch == '&')
-            name += "And";
-        else if (ch == '|')
-            name += "Or";
-        else if (ch == '!')
-            name += "Not";
-        else if (ch == '(')
-            name += "L";
-        else if (ch == ')')
-            name += "R";
-        else
-            name += "_";
-    }
-    return name;
+    return text_case_name(info.index, info.param.text);
 }
 
 // Validates text into tree and checks the result (0 only for REFUSAL_NONE) and the refusal

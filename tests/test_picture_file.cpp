@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/draw_fixture.h"
+#include "tests/outcome_text.h"
 
 namespace {
 
@@ -70,7 +71,8 @@ protected:
     {
         FILE *file = tmpfile();
         EXPECT_NE(file, nullptr);
-        EXPECT_EQ(write_picture_bmp(file, picture_of_tree(), test_fonts(), GetParam()), BMP_OK);
+        EXPECT_EQ(outcome_text(write_picture_bmp(file, picture_of_tree(), test_fonts(), GetParam())),
+                  "done");
         std::string data = read_all(file);
         fclose(file);
         return data;
@@ -131,16 +133,19 @@ TEST_P(PictureFileTest, ABandThatCannotBeMadeLeavesTheTargetAsItWas)
     ASSERT_TRUE(validate("a & b"));
     const std::string path = dir_ + "/tree.bmp";
     const TreePicture picture = picture_of_tree();
-    ASSERT_EQ(write_picture_file(path.c_str(), picture, test_fonts(), GetParam()), PICTURE_OK);
+    ASSERT_EQ(outcome_text(write_picture_file(path.c_str(), picture, test_fonts(), GetParam())),
+              "done");
     const std::string before = read_path(path);
 
     set_bitmap_maker([](int, int, int) -> BITMAP * { return nullptr; });
     ASSERT_TRUE(validate("a & (b | c)"));
-    EXPECT_EQ(write_picture_file(path.c_str(), picture_of_tree(), test_fonts(), GetParam()),
-              PICTURE_NO_MEMORY);
+    EXPECT_EQ(outcome_text(
+                  write_picture_file(path.c_str(), picture_of_tree(), test_fonts(), GetParam())),
+              "no memory");
     EXPECT_TRUE(read_path(path) == before);
-    EXPECT_EQ(write_picture_file((dir_ + "/new.bmp").c_str(), picture, test_fonts(), GetParam()),
-              PICTURE_NO_MEMORY);
+    EXPECT_EQ(outcome_text(write_picture_file((dir_ + "/new.bmp").c_str(), picture, test_fonts(),
+                                              GetParam())),
+              "no memory");
     EXPECT_EQ(entries(dir_), std::vector<std::string>{"tree.bmp"}) << "nothing half-written";
 }
 
@@ -149,11 +154,14 @@ TEST_P(PictureFileTest, AWriteThatFailsIsReported)
     ASSERT_TRUE(validate("a & (b | !c)"));
     FILE *full = fopen("/dev/full", "wb");
     ASSERT_NE(full, nullptr);
-    EXPECT_EQ(write_picture_bmp(full, picture_of_tree(), test_fonts(), GetParam()),
-              BMP_WRITE_FAILED);
+    // The write fails once the stream's buffer is flushed into the device: the system's reason.
+    setvbuf(full, nullptr, _IONBF, 0);
+    EXPECT_EQ(outcome_text(write_picture_bmp(full, picture_of_tree(), test_fonts(), GetParam())),
+              "cannot write: No space left on device");
     fclose(full);
     FILE *file = tmpfile();
-    EXPECT_EQ(write_picture_bmp(file, picture_of_tree(), test_fonts(), 32), BMP_BAD_DEPTH);
+    EXPECT_EQ(outcome_text(write_picture_bmp(file, picture_of_tree(), test_fonts(), 32)),
+              "unsupported");
     fclose(file);
 }
 

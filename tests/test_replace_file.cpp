@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdarg>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -14,6 +17,7 @@
 
 #include "files/replace_file.h"
 #include "tests/file_fixture.h"
+#include "tests/outcome_text.h"
 
 namespace {
 
@@ -28,6 +32,7 @@ struct Seam {
     int reserve_error = 0;   // posix_fallocate's result instead of reserving
     int random_byte = -1;    // every random byte is this one (plus random_step a call), -1: real
     int random_step = 0;
+    int signal_after_create = 0; // raised just after an exclusive create made its file, 0: none
 };
 
 Seam seam;
@@ -44,9 +49,12 @@ extern "C" {
 
 int __real_fsync(int fd);
 int __real_rename(const char *from, const char *to);
+int __real_renameat2(int from_dir, const char *from, int to_dir, const char *to,
+                     unsigned int flags);
 ssize_t __real_getrandom(void *buffer, size_t size, unsigned int flags);
 int __real_posix_fallocate(int fd, off_t offset, off_t length);
 int __real_ftruncate(int fd, off_t length);
+int __real_open(const char *path, int flags, ...);
 
 int __wrap_fsync(int fd)
 {
@@ -65,6 +73,21 @@ int __wrap_fsync(int fd)
     return __real_fsync(fd);
 }
 
+int __wrap_open(const char *path, int flags, ...)
+{
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0) {
+        va_list args;
+        va_start(args, flags);
+        mode = static_cast<mode_t>(va_arg(args, int));
+        va_end(args);
+    }
+    const int fd = __real_open(path, flags, mode);
+    if (fd >= 0 && (flags & O_EXCL) != 0 && seam.signal_after_create != 0)
+        raise(seam.signal_after_create);
+    return fd;
+}
+
 int __wrap_rename(const char *from, const char *to)
 {
     if (seam.recording) {
@@ -75,6 +98,19 @@ int __wrap_rename(const char *from, const char *to)
         }
     }
     return __real_rename(from, to);
+}
+
+int __wrap_renameat2(int from_dir, const char *from, int to_dir, const char *to,
+                     unsigned int flags)
+{
+    if (seam.recording) {
+        seam.calls.push_back(flags == RENAME_EXCHANGE ? "exchange" : "renameat2");
+        if (seam.rename_error != 0) {
+            errno = seam.rename_error;
+            return -1;
+        }
+    }
+    return __real_renameat2(from_dir, from, to_dir, to, flags);
 }
 
 ssize_t __wrap_getrandom(void *buffer, size_t size, unsigned int flags)
@@ -140,17 +176,19 @@ protected:
     }
 };
 
-// Writes data to path through a replacement; begin_replacement's result when it fails, else
-// finish_replacement's. written 0: as if a write of the caller's had failed.
-int replace_with(const std::string &path, const std::string &data, int written = 1)
+// Writes data to path through a replacement; begin_replacement's outcome when it fails, else
+// finish_replacement's. written false: as if a write of the caller's had failed (EIO).
+Outcome replace_with(const std::string &path, const std::string &data, bool written = true,
+                     Durability durability = DURABLE)
 {
     FileReplacement replacement;
-    const int begun =
-        begin_replacement(replacement, path.c_str(), static_cast<long long>(data.size()));
-    if (begun != REPLACE_OK)
+    const Outcome begun = begin_replacement(replacement, path.c_str(),
+                                            static_cast<long long>(data.size()), durability);
+    if (begun.failed())
         return begun;
     const bool put = fwrite(data.data(), 1, data.size(), replacement.file) == data.size();
-    return finish_replacement(replacement, put && written);
+    return finish_replacement(replacement,
+                              put && written ? done() : failure(OUTCOME_CANNOT_WRITE, EIO));
 }
 
 struct Link {
@@ -197,7 +235,7 @@ TEST_F(ReplaceFile, WritesTheFileThatALinkNamesAndKeepsTheLink)
         std::set<std::string> expected = listing();
         expected.insert(c.reached);
 
-        ASSERT_EQ(replace_with(path(c.written), "a & b\n"), 0);
+        ASSERT_EQ(outcome_text(replace_with(path(c.written), "a & b\n")), "done");
         EXPECT_EQ(get(c.reached), "a & b\n");
         for (const Link &link : c.links) {
             const std::string text = link.text[0] == '/' ? dir + link.text : link.text;
@@ -217,9 +255,8 @@ TEST_F(ReplaceFile, ALoopOfLinksIsRefused)
 {
     ASSERT_EQ(symlink("second.vrn", path("first.vrn").c_str()), 0);
     ASSERT_EQ(symlink("first.vrn", path("second.vrn").c_str()), 0);
-    errno = 0;
-    EXPECT_EQ(replace_with(path("first.vrn"), "a\n"), REPLACE_CANNOT_CREATE);
-    EXPECT_EQ(errno, ELOOP);
+    EXPECT_EQ(outcome_text(replace_with(path("first.vrn"), "a\n")),
+              "cannot write: Too many levels of symbolic links");
     EXPECT_EQ(listing(), (std::set<std::string>{"first.vrn", "second.vrn"}));
     EXPECT_TRUE(fs::is_symlink(path("first.vrn")));
 }
@@ -234,7 +271,7 @@ TEST_F(ReplaceFile, TemporaryNamesAreFreshAndRandom)
     std::set<std::string> names;
     std::set<char> characters;
     for (FileReplacement &r : open) {
-        ASSERT_EQ(begin_replacement(r, path("p.vrn").c_str(), 4), REPLACE_OK);
+        ASSERT_FALSE(begin_replacement(r, path("p.vrn").c_str(), 4, REMADE).failed());
         const std::string name = r.temporary;
         ASSERT_EQ(name.compare(0, prefix.size(), prefix), 0) << name;
         const std::string ending = name.substr(prefix.size());
@@ -250,7 +287,7 @@ TEST_F(ReplaceFile, TemporaryNamesAreFreshAndRandom)
     EXPECT_GT(characters.size(), 30u);
     EXPECT_EQ(listing().size(), open.size() + 1);
     for (FileReplacement &r : open)
-        EXPECT_EQ(finish_replacement(r, 0), -1);
+        EXPECT_TRUE(finish_replacement(r, failure(OUTCOME_CANNOT_WRITE)).failed());
     EXPECT_EQ(listing(), std::set<std::string>{"p.vrn"});
     EXPECT_EQ(get("p.vrn"), "old\n");
 }
@@ -258,9 +295,11 @@ TEST_F(ReplaceFile, TemporaryNamesAreFreshAndRandom)
 TEST_F(ReplaceFile, AFailedWriteLeavesTheOldFileAndNoTemporary)
 {
     put("old.vrn", "old\n");
-    EXPECT_EQ(replace_with(path("old.vrn"), "new contents\n", 0), -1);
+    // The caller's own failure is the one given back.
+    EXPECT_EQ(outcome_text(replace_with(path("old.vrn"), "new contents\n", false)),
+              "cannot write: Input/output error");
     EXPECT_EQ(get("old.vrn"), "old\n");
-    EXPECT_EQ(replace_with(path("new.vrn"), "new contents\n", 0), -1);
+    EXPECT_TRUE(replace_with(path("new.vrn"), "new contents\n", false).failed());
     EXPECT_EQ(listing(), std::set<std::string>{"old.vrn"});
 }
 
@@ -271,11 +310,11 @@ TEST_F(ReplaceFile, AFifoIsWrittenInPlaceAndKept)
     // sees the end of the data at once if the write never reaches the FIFO.
     const int reader = open(path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    const int result = replace_with(path("pipe"), "a & b\n");
+    const Outcome result = replace_with(path("pipe"), "a & b\n");
     char received[64];
     const ssize_t n = read(reader, received, sizeof received);
     close(reader);
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(outcome_text(result), "done");
     EXPECT_EQ(std::string(received, n > 0 ? static_cast<size_t>(n) : 0), "a & b\n");
     EXPECT_TRUE(fs::is_fifo(path("pipe")));
     EXPECT_EQ(listing(), std::set<std::string>{"pipe"});
@@ -283,15 +322,22 @@ TEST_F(ReplaceFile, AFifoIsWrittenInPlaceAndKept)
 
 // ---- The calls under it -----------------------------------------------------------------------
 
-TEST_F(ReplaceFile, AReplacedFileIsOnTheDiskBeforeTheRenameAndTheFolderAfterIt)
+// A durable file (the proposition file) is on the disk before the rename and its folder after
+// it; what is made again (a picture) is moved without a sync. An existing file is replaced by a
+// swap of the two names, which no file system takes as a cue to write the data out.
+TEST_F(ReplaceFile, ADurableFileIsOnTheDiskBeforeTheRenameAndTheFolderAfterIt)
 {
     const struct {
         const char *name;
+        Durability durability;
         bool exists;
         std::vector<std::string> calls;
     } cases[] = {
-        {"an existing file", true, {"fsync file of 13 bytes", "rename", "fsync folder"}},
-        {"a new file: nothing to lose, no sync", false, {"rename"}},
+        {"an existing durable file", DURABLE, true,
+         {"fsync file of 13 bytes", "exchange", "fsync folder"}},
+        {"a new durable file: nothing to lose, no sync", DURABLE, false, {"exchange", "rename"}},
+        {"an existing picture", REMADE, true, {"exchange"}},
+        {"a new picture", REMADE, false, {"exchange", "rename"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,10 +346,12 @@ TEST_F(ReplaceFile, AReplacedFileIsOnTheDiskBeforeTheRenameAndTheFolderAfterIt)
             put("p.vrn", "old\n");
         seam.calls.clear();
         seam.recording = true;
-        EXPECT_EQ(replace_with(path("p.vrn"), "new contents\n"), 0);
+        EXPECT_EQ(outcome_text(replace_with(path("p.vrn"), "new contents\n", true, c.durability)),
+                  "done");
         seam.recording = false;
         EXPECT_EQ(seam.calls, c.calls);
         EXPECT_EQ(get("p.vrn"), "new contents\n");
+        EXPECT_EQ(listing(), std::set<std::string>{"p.vrn"}) << "the old file is left";
     }
 }
 
@@ -323,7 +371,8 @@ TEST_F(ReplaceFile, AFailedSyncOrRenameLeavesTheOldFileAndNoTemporary)
         seam.fsync_file_error = c.fsync_file_error;
         seam.rename_error = c.rename_error;
         seam.recording = true;
-        EXPECT_EQ(replace_with(path("p.vrn"), "new contents\n"), -1);
+        EXPECT_EQ(outcome_text(replace_with(path("p.vrn"), "new contents\n")),
+                  "cannot write: Input/output error");
         seam.recording = false;
         EXPECT_EQ(get("p.vrn"), "old\n");
         EXPECT_EQ(listing(), std::set<std::string>{"p.vrn"});
@@ -335,10 +384,10 @@ std::string next_temporary_name(const std::string &path)
 {
     const int byte = seam.random_byte;
     FileReplacement replacement;
-    if (begin_replacement(replacement, path.c_str(), 0) != REPLACE_OK)
+    if (begin_replacement(replacement, path.c_str(), 0, REMADE).failed())
         return "";
     const std::string name = replacement.temporary;
-    finish_replacement(replacement, 0);
+    finish_replacement(replacement, failure(OUTCOME_CANNOT_WRITE));
     seam.random_byte = byte;
     return name;
 }
@@ -355,10 +404,10 @@ TEST_F(ReplaceFile, ALinkPlantedUnderTheTemporaryNameIsNeverFollowed)
     ASSERT_EQ(symlink(path("victim").c_str(), planted.c_str()), 0);
 
     FileReplacement replacement;
-    ASSERT_EQ(begin_replacement(replacement, path("p.vrn").c_str(), 2), REPLACE_OK);
+    ASSERT_FALSE(begin_replacement(replacement, path("p.vrn").c_str(), 2, REMADE).failed());
     EXPECT_NE(std::string(replacement.temporary), planted);
     ASSERT_GE(fputs("a\n", replacement.file), 0);
-    EXPECT_EQ(finish_replacement(replacement, 1), 0);
+    EXPECT_EQ(outcome_text(finish_replacement(replacement, done())), "done");
 
     EXPECT_EQ(get("p.vrn"), "a\n");
     EXPECT_EQ(get("victim"), "someone else's file\n");
@@ -378,13 +427,11 @@ TEST_F(ReplaceFile, AFolderThatTakesNoTemporaryFileGetsTheExistingFileWrittenInP
     put(fs::path(taken_new).filename().string(), "taken\n");
     const ino_t before = inode("p.vrn");
 
-    errno = 0;
-    EXPECT_EQ(replace_with(path("new.vrn"), "a\n"), REPLACE_CANNOT_CREATE);
-    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(outcome_text(replace_with(path("new.vrn"), "a\n")), "cannot write: File exists");
     EXPECT_FALSE(fs::exists(path("new.vrn")));
 
     seam.recording = true;
-    EXPECT_EQ(replace_with(path("p.vrn"), "a & b\n"), 0);
+    EXPECT_EQ(outcome_text(replace_with(path("p.vrn"), "a & b\n")), "done");
     seam.recording = false;
     EXPECT_EQ(seam.calls,
               (std::vector<std::string>{"reserve 6 bytes in a file of 34", "cut at 6"}));
@@ -402,12 +449,188 @@ TEST_F(ReplaceFile, NoRoomForAFileWrittenInPlaceLeavesItsOldContents)
     put(fs::path(taken).filename().string(), "taken\n");
     seam.reserve_error = ENOSPC;
     seam.recording = true;
-    errno = 0;
-    EXPECT_EQ(replace_with(path("p.vrn"), std::string(100000, 'x')), REPLACE_NO_ROOM);
-    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_EQ(outcome_text(replace_with(path("p.vrn"), std::string(100000, 'x'))),
+              "cannot write: No space left on device");
     seam.recording = false;
     EXPECT_EQ(seam.calls, std::vector<std::string>{"reserve 100000 bytes in a file of 4"});
     EXPECT_EQ(get("p.vrn"), "old\n");
+}
+
+// ---- Long names and descriptors -----------------------------------------------------------------
+
+// The temporary file of a name as long as a name may be is named within that length too: the
+// target's name cut short, then the ending.
+TEST_F(ReplaceFile, TheTemporaryNameOfALongNameFitsTheLongestName)
+{
+    for (size_t length : {240u, 250u, 255u}) {
+        SCOPED_TRACE(std::to_string(length) + " characters");
+        const std::string name(length, 'n');
+        const std::string temporary = next_temporary_name(path(name));
+        ASSERT_FALSE(temporary.empty());
+        const std::string temporary_name = fs::path(temporary).filename().string();
+        EXPECT_LE(temporary_name.size(), 255u);
+        const size_t kept = temporary_name.find(".tmp");
+        ASSERT_NE(kept, std::string::npos);
+        EXPECT_EQ(temporary_name.substr(0, kept), name.substr(0, kept));
+        EXPECT_EQ(temporary_name.size() - kept, 16u) << ".tmp and 12 random characters";
+        EXPECT_EQ(outcome_text(replace_with(path(name), "a\n")), "done");
+        EXPECT_EQ(outcome_text(replace_with(path(name), "b\n")), "done");
+        EXPECT_EQ(get(name), "b\n");
+        EXPECT_EQ(listing(), std::set<std::string>{name});
+        fs::remove(path(name));
+    }
+}
+
+// A name of an open descriptor, however it is reached, is written through that descriptor: a
+// pipe, which no name on the disk reaches, and a file, which stays the one the descriptor has
+// open. A closed one is no file.
+TEST_F(ReplaceFile, ANameOfAnOpenDescriptorIsWrittenThroughIt)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    put("open.vrn", "");
+    const int file = open(path("open.vrn").c_str(), O_WRONLY);
+    ASSERT_GE(file, 0);
+    const ino_t before = inode("open.vrn");
+    const std::string pipe_name = "/proc/self/fd/" + std::to_string(ends[1]);
+    ASSERT_EQ(symlink(pipe_name.c_str(), path("to-pipe").c_str()), 0);
+    const struct {
+        const char *name;
+        std::string path;
+        int reader; // where the data is read back, -1: from open.vrn
+    } cases[] = {
+        {"a pipe by /dev/fd", "/dev/fd/" + std::to_string(ends[1]), ends[0]},
+        {"a pipe through a link to /proc/self/fd", path("to-pipe"), ends[0]},
+        {"a file by /proc/self/fd", "/proc/self/fd/" + std::to_string(file), -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(outcome_text(replace_with(c.path, "a & b\n")), "done");
+        char received[64] = {};
+        const ssize_t n = c.reader >= 0 ? read(c.reader, received, sizeof received) : 0;
+        EXPECT_EQ(c.reader >= 0 ? std::string(received, n > 0 ? static_cast<size_t>(n) : 0)
+                                : get("open.vrn"),
+                  "a & b\n");
+    }
+    EXPECT_EQ(inode("open.vrn"), before) << "the descriptor's file was replaced";
+    EXPECT_EQ(listing(), (std::set<std::string>{"open.vrn", "to-pipe"}));
+    EXPECT_EQ(write(ends[1], "x", 1), 1) << "the descriptor was closed";
+    close(file);
+    close(ends[0]);
+    close(ends[1]);
+    EXPECT_EQ(outcome_text(replace_with("/dev/fd/" + std::to_string(file), "a\n")),
+              "cannot write: Bad file descriptor");
+}
+
+// ---- Signals ----------------------------------------------------------------------------------
+
+// What a child process that writes a replacement of p.vrn did when a signal came; the parent
+// looks at the folder afterwards.
+struct SignalCase {
+    const char *name;
+    int signal_number;
+    void (*before)(int signal_number); // sets what the signal does before the replacement
+    bool raise_after_create;           // raised by the exclusive create, not after a write
+    bool killed;                       // the child ends by the signal, else it exits
+    int exit_status;
+    const char *contents; // p.vrn's afterwards
+};
+
+// A handler that was there before: it finds the temporary file gone already and says so.
+std::string recorded_temporary;
+
+void previous_handler(int)
+{
+    _exit(access(recorded_temporary.c_str(), F_OK) != 0 ? 40 : 41);
+}
+
+void set_default(int signal_number)
+{
+    signal(signal_number, SIG_DFL);
+}
+
+void set_handler(int signal_number)
+{
+    signal(signal_number, previous_handler);
+}
+
+void set_ignored(int signal_number)
+{
+    signal(signal_number, SIG_IGN);
+}
+
+// The child's side: the replacement, the signal, and 0 once it is written, or 1.
+[[noreturn]] void write_through_signal(const std::string &target, const SignalCase &c)
+{
+    c.before(c.signal_number);
+    seam.signal_after_create = c.raise_after_create ? c.signal_number : 0;
+    FileReplacement replacement;
+    if (begin_replacement(replacement, target.c_str(), 0, REMADE).failed())
+        _exit(1);
+    seam.signal_after_create = 0;
+    recorded_temporary = replacement.temporary;
+    fputs("new\n", replacement.file);
+    fflush(replacement.file);
+    if (!c.raise_after_create)
+        raise(c.signal_number);
+    _exit(finish_replacement(replacement, done()).failed() ? 1 : 0);
+}
+
+// The signal removes the temporary file, then takes the action set before: the default ends the
+// process by it, a handler is called, an ignored signal stays ignored. A signal raised as the
+// temporary file is made waits until its name is recorded, and then removes it too.
+TEST_F(ReplaceFile, ASignalRemovesTheTemporaryFileThenTakesTheActionSetBefore)
+{
+    const SignalCase cases[] = {
+        {"the default action", SIGTERM, set_default, false, true, 0, "old\n"},
+        {"SIGINT's default", SIGINT, set_default, false, true, 0, "old\n"},
+        {"a handler set before, called once the file is gone", SIGHUP, set_handler, false, false,
+         40, "old\n"},
+        {"an ignored signal stays ignored", SIGQUIT, set_ignored, false, false, 0, "new\n"},
+        {"a signal while the file is made", SIGTERM, set_default, true, true, 0, "old\n"},
+    };
+    for (const SignalCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        put("p.vrn", "old\n");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            write_through_signal(path("p.vrn"), c);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (c.killed) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal_number)
+                << "wait status " << status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exit_status)
+                << "wait status " << status;
+        }
+        EXPECT_EQ(get("p.vrn"), c.contents);
+        EXPECT_EQ(listing(), std::set<std::string>{"p.vrn"});
+    }
+}
+
+// Once the last temporary file is gone, each signal does what it did before.
+TEST_F(ReplaceFile, TheActionsSetBeforeComeBackWithTheLastTemporaryFile)
+{
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ})
+        signal(signal_number, previous_handler);
+    FileReplacement first, second;
+    ASSERT_FALSE(begin_replacement(first, path("a.vrn").c_str(), 0, REMADE).failed());
+    ASSERT_FALSE(begin_replacement(second, path("b.vrn").c_str(), 0, REMADE).failed());
+    struct sigaction during;
+    sigaction(SIGTERM, nullptr, &during);
+    EXPECT_NE(during.sa_handler, previous_handler);
+    EXPECT_FALSE(finish_replacement(first, done()).failed());
+    sigaction(SIGTERM, nullptr, &during);
+    EXPECT_NE(during.sa_handler, previous_handler) << "one temporary file is still there";
+    EXPECT_FALSE(finish_replacement(second, done()).failed());
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ}) {
+        struct sigaction after;
+        sigaction(signal_number, nullptr, &after);
+        EXPECT_EQ(after.sa_handler, previous_handler) << strsignal(signal_number);
+        signal(signal_number, SIG_DFL);
+    }
 }
 
 } // namespace

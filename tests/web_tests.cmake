@@ -5,8 +5,8 @@ set(VORN_WEB_PYTHON /usr/bin/python3 CACHE FILEPATH "The Python that has Debian'
 find_program(VORN_CHROMIUM NAMES chromium chromium-browser)
 find_program(VORN_CHROMEDRIVER NAMES chromedriver)
 if(NOT VORN_CHROMIUM OR NOT VORN_CHROMEDRIVER)
-  set(VORN_CHROMIUM "")
-  set(VORN_CHROMEDRIVER "")
+  message(FATAL_ERROR "chromium or chromedriver is missing: the page's tests cannot run (make "
+                      "test installs chromium and chromium-driver)")
 endif()
 set(VORN_WEB_OUTPUT ${CMAKE_BINARY_DIR}/web-output)
 file(MAKE_DIRECTORY ${VORN_WEB_OUTPUT})

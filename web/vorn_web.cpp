@@ -45,13 +45,13 @@ bool write_document(PictureFormat format, std::string &out)
     const char *title = state.title.c_str();
     switch (format) {
     case FORMAT_SVG:
-        return picture_svg(picture, title, BACKGROUND_WHITE, out) == 0;
+        return !picture_svg(picture, title, BACKGROUND_WHITE, out).failed();
     case FORMAT_DOT:
-        return picture_dot(picture, out) == 0;
+        return !picture_dot(picture, out).failed();
     case FORMAT_TEX:
-        return picture_tikz(picture, title, BACKGROUND_WHITE, out) == 0;
+        return !picture_tikz(picture, title, BACKGROUND_WHITE, out).failed();
     case FORMAT_JSON:
-        return picture_json(picture, title, out) == 0;
+        return !picture_json(picture, title, out).failed();
     default:
         return false;
     }
@@ -128,8 +128,8 @@ EMSCRIPTEN_KEEPALIVE int vorn_picture_height()
 EMSCRIPTEN_KEEPALIVE const char *vorn_window_svg(int left, int top, int width, int height)
 {
     const PictureRect rect = {left, top, left + width - 1, top + height - 1};
-    return picture_svg_items(state.picture, rect, state.bytes) == 0 ? state.bytes.c_str()
-                                                                    : nullptr;
+    return picture_svg_items(state.picture, rect, state.bytes).failed() ? nullptr
+                                                                        : state.bytes.c_str();
 }
 
 // The document of the current picture in format ("svg", "dot", "tex", "json"), byte for byte as

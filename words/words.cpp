@@ -115,6 +115,10 @@ const char CANNOT_MAKE_PICTURE[] = "cannot make the picture: not enough memory";
 const char CANNOT_READ_FORMAT[] = "cannot read '%s'";
 const char CANNOT_READ_FONT_FORMAT[] = "cannot read the font '%s'";
 const char CANNOT_WRITE_FORMAT[] = "cannot write '%s'";
+const char OUTPUT_REPLACES_INPUT_FORMAT[] =
+    "the picture '%s' would replace the proposition file '%s'";
+const char LINE_CUT_AT_LENGTH_FORMAT[] = "only the first %d characters are read";
+const char LINE_CUT_AT_NUL_FORMAT[] = "the line ends at a NUL byte at character %d";
 
 const char OPTION_UNKNOWN_FORMAT[] = "unknown option '%s'";
 const char OPTION_NEEDS_VALUE_FORMAT[] = "option '%s' needs a value";
@@ -132,6 +136,12 @@ const char STREAM_REFUSED_FORMAT[] =
     "-o - writes svg, dot, tex or json to standard output, not %s";
 const char STREAM_WITH_NODES[] =
     "--nodes cannot go with -o -, which writes the picture to standard output";
+const char NAMED_STREAM_NEEDS_FORMAT[] =
+    "-o '%s' is standard output: it needs --format svg or --format dot";
+const char NAMED_STREAM_REFUSED_FORMAT[] =
+    "-o '%s' is standard output, which takes svg or dot, not %s";
+const char NAMED_STREAM_WITH_NODES_FORMAT[] =
+    "--nodes cannot go with -o '%s', which is standard output";
 const char BATCH_WITH_OUTPUT[] =
     "-o cannot go with several -f FILE or --out-dir: each picture is named after its file";
 const char BATCH_WITH_NODES[] = "--nodes cannot go with several -f FILE or --out-dir";

@@ -93,6 +93,10 @@ extern const char CANNOT_MAKE_PICTURE[];
 extern const char CANNOT_READ_FORMAT[];        // %s: a proposition file
 extern const char CANNOT_READ_FONT_FORMAT[];   // %s: the font file
 extern const char CANNOT_WRITE_FORMAT[];       // %s: a picture file
+extern const char OUTPUT_REPLACES_INPUT_FORMAT[]; // %s: -o's file; %s: the proposition file
+// What the load rules left out of a proposition file's line, after RENDER_FILE_FORMAT.
+extern const char LINE_CUT_AT_LENGTH_FORMAT[];  // %d: the most characters read
+extern const char LINE_CUT_AT_NUL_FORMAT[];     // %d: the NUL's character, from 1
 
 // The command line.
 extern const char OPTION_UNKNOWN_FORMAT[];      // %s: the option
@@ -108,6 +112,10 @@ extern const char FORMAT_NOT_WRITTEN_FORMAT[];  // %s: the format; %s: the ones 
 extern const char STREAM_NEEDS_FORMAT[];
 extern const char STREAM_REFUSED_FORMAT[];      // %s: the format given
 extern const char STREAM_WITH_NODES[];
+// -o FILE where FILE is standard output by another name (/dev/stdout).
+extern const char NAMED_STREAM_NEEDS_FORMAT[];      // %s: the file
+extern const char NAMED_STREAM_REFUSED_FORMAT[];    // %s: the file; %s: the format given
+extern const char NAMED_STREAM_WITH_NODES_FORMAT[]; // %s: the file
 extern const char BATCH_WITH_OUTPUT[];
 extern const char BATCH_WITH_NODES[];
 extern const char BATCH_NEEDS_FORMAT[];

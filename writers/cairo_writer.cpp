@@ -19,7 +19,6 @@
 #include <new>
 #include <vector>
 
-#include "writers/picture_formats.h"
 
 enum {
     BAND_PIXELS = 4 << 20,  // about this many pixels of a PNG are drawn at a time
@@ -225,13 +224,13 @@ static cairo_status_t append_bytes(void *closure, const unsigned char *data, uns
 }
 
 // The PDF is small: it is built in memory.
-int picture_pdf(const TreePicture &picture, const char *title, PictureBackground background,
-                std::string &pdf)
+Outcome picture_pdf(const TreePicture &picture, const char *title, PictureBackground background,
+                    std::string &pdf)
 {
     pdf.clear();
     const DocumentFont *font = document_font();
     if (font == nullptr)
-        return PICTURE_NO_FONT;
+        return failure(OUTCOME_NO_FONT, 0, FONT_FILE);
     const double longest = std::max(picture.width, picture.height);
     const double scale = longest > PDF_PAGE_LIMIT ? PDF_PAGE_LIMIT / longest : 1;
     cairo_surface_t *surface = cairo_pdf_surface_create_for_stream(
@@ -254,9 +253,9 @@ int picture_pdf(const TreePicture &picture, const char *title, PictureBackground
     cairo_surface_destroy(surface);
     if (!drawn || status != CAIRO_STATUS_SUCCESS) {
         pdf.clear();
-        return PICTURE_NO_MEMORY;
+        return failure(OUTCOME_NO_MEMORY);
     }
-    return PICTURE_OK;
+    return done();
 }
 
 // ---- PNG -------------------------------------------------------------------------------------
@@ -290,8 +289,8 @@ static int png_channels(PictureBackground background)
     return background == BACKGROUND_WHITE ? 1 : 2;
 }
 
-static int make_band(PngBand &band, const TreePicture &picture, int scale,
-                     PictureBackground background)
+static Outcome make_band(PngBand &band, const TreePicture &picture, int scale,
+                         PictureBackground background)
 {
     band.background = background;
     band.scale = scale;
@@ -308,12 +307,12 @@ static int make_band(PngBand &band, const TreePicture &picture, int scale,
             band.tiles.push_back(cairo_image_surface_create(CAIRO_FORMAT_A8, w, band.rows));
             band.contexts.push_back(cairo_create(band.tiles.back()));
             if (cairo_status(band.contexts.back()) != CAIRO_STATUS_SUCCESS)
-                return PICTURE_NO_MEMORY;
+                return failure(OUTCOME_NO_MEMORY);
         }
     } catch (const std::bad_alloc &) {
-        return PICTURE_NO_MEMORY;
+        return failure(OUTCOME_NO_MEMORY);
     }
-    return PICTURE_OK;
+    return done();
 }
 
 // Draws the band whose first row is top into the tiles: ink as alpha over none. false when
@@ -376,21 +375,22 @@ static void png_warned(png_structp, png_const_charp) {}
 
 // The PNG's chunks and rows. Only libpng's calls can jump back here, from its error handler,
 // and every object with a destructor lives in the caller.
-static int write_png_rows(FILE *file, PngBand &band, const TreePicture &picture,
-                          const DocumentFont &font, const char *title)
+static Outcome write_png_rows(FILE *file, PngBand &band, const TreePicture &picture,
+                              const DocumentFont &font, const char *title)
 {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_failed, png_warned);
     if (png == nullptr)
-        return PICTURE_NO_MEMORY;
+        return failure(OUTCOME_NO_MEMORY);
     png_infop info = png_create_info_struct(png);
     if (info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
-        return PICTURE_NO_MEMORY;
+        return failure(OUTCOME_NO_MEMORY);
     }
     if (setjmp(png_jmpbuf(png)) != 0) {
+        const Outcome failed = write_failure(); // errno: the failed write's, before the frees
         png_destroy_write_struct(&png, &info);
-        return PICTURE_CANNOT_WRITE;
+        return failed;
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(band.width),
@@ -416,7 +416,7 @@ static int write_png_rows(FILE *file, PngBand &band, const TreePicture &picture,
     for (int top = 0; top < band.height; top += band.rows) {
         if (!draw_band(band, picture, font, top)) {
             png_destroy_write_struct(&png, &info);
-            return PICTURE_NO_MEMORY;
+            return failure(OUTCOME_NO_MEMORY);
         }
         const int count = std::min(band.rows, band.height - top);
         for (int k = 0; k < count; ++k) {
@@ -426,18 +426,18 @@ static int write_png_rows(FILE *file, PngBand &band, const TreePicture &picture,
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    return fflush(file) == 0 ? PICTURE_OK : PICTURE_CANNOT_WRITE;
+    return fflush(file) == 0 ? done() : write_failure();
 }
 
-int write_picture_png(FILE *file, const TreePicture &picture, int scale, const char *title,
-                      PictureBackground background)
+Outcome write_picture_png(FILE *file, const TreePicture &picture, int scale, const char *title,
+                          PictureBackground background)
 {
     const DocumentFont *font = document_font();
     if (font == nullptr)
-        return PICTURE_NO_FONT;
+        return failure(OUTCOME_NO_FONT, 0, FONT_FILE);
     PngBand band;
-    int result = make_band(band, picture, scale, background);
-    if (result == PICTURE_OK)
+    Outcome result = make_band(band, picture, scale, background);
+    if (!result.failed())
         result = write_png_rows(file, band, picture, *font, title);
     free_band(band);
     return result;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "files/outcome.h"
 #include "picture/picture.h"
 #include "writers/picture_formats.h"
 
@@ -12,16 +13,16 @@ enum {
 };
 
 // The PDF of picture, title (the proposition) in its information, into pdf: one page, a point a
-// pixel, scaled down to fit PDF_PAGE_LIMIT when larger, on background. PICTURE_OK,
-// PICTURE_NO_MEMORY or PICTURE_NO_FONT (picture_formats.h).
-int picture_pdf(const TreePicture &picture, const char *title, PictureBackground background,
-                std::string &pdf);
+// pixel, scaled down to fit PDF_PAGE_LIMIT when larger, on background. Done, OUTCOME_NO_MEMORY
+// or OUTCOME_NO_FONT (about the font file).
+Outcome picture_pdf(const TreePicture &picture, const char *title, PictureBackground background,
+                    std::string &pdf);
 // Writes picture to file as an 8-bit PNG, scale x scale pixels a picture pixel, printed at 72
 // dpi a picture pixel, title in a text chunk; grey on white, or grey with alpha over none;
-// drawn and written a band of rows at a time. The caller opens and closes file. PICTURE_OK,
-// PICTURE_NO_MEMORY, PICTURE_NO_FONT or PICTURE_CANNOT_WRITE.
-int write_picture_png(FILE *file, const TreePicture &picture, int scale, const char *title,
-                      PictureBackground background);
+// drawn and written a band of rows at a time. The caller opens and closes file. Done,
+// OUTCOME_NO_MEMORY, OUTCOME_NO_FONT or the failed write.
+Outcome write_picture_png(FILE *file, const TreePicture &picture, int scale, const char *title,
+                          PictureBackground background);
 // The font file the text is set in.
 const char *document_font_file();
 
@@ -29,10 +30,10 @@ const char *document_font_file();
 // that cairo and the libraries it needs are loaded only when such a picture is written, and
 // every other run of vorn-render starts without them.
 struct CairoWriters {
-    int (*picture_pdf)(const TreePicture &picture, const char *title,
-                       PictureBackground background, std::string &pdf);
-    int (*write_picture_png)(FILE *file, const TreePicture &picture, int scale,
-                             const char *title, PictureBackground background);
+    Outcome (*picture_pdf)(const TreePicture &picture, const char *title,
+                           PictureBackground background, std::string &pdf);
+    Outcome (*write_picture_png)(FILE *file, const TreePicture &picture, int scale,
+                                 const char *title, PictureBackground background);
     const char *(*document_font_file)();
 };
 

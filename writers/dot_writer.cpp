@@ -49,7 +49,7 @@ struct DotItems {
     void text(const PictureText &, PictureTextPlace, const PictureRect &) {}
 };
 
-int picture_dot(const TreePicture &picture, std::string &dot)
+Outcome picture_dot(const TreePicture &picture, std::string &dot)
 {
     try {
         dot = "digraph tree {\n  ordering=out;\n  node [shape=box];\n";
@@ -60,7 +60,7 @@ int picture_dot(const TreePicture &picture, std::string &dot)
         dot += "}\n";
     } catch (const std::bad_alloc &) {
         dot.clear();
-        return -1;
+        return failure(OUTCOME_NO_MEMORY);
     }
-    return 0;
+    return done();
 }

@@ -3,7 +3,8 @@
 
 #include <string>
 
+#include "files/outcome.h"
 #include "picture/picture.h"
 
-// The graph of picture's nodes into dot. 0, or -1 when there is not memory enough for it.
-int picture_dot(const TreePicture &picture, std::string &dot);
+// The graph of picture's nodes into dot. Done, or OUTCOME_NO_MEMORY.
+Outcome picture_dot(const TreePicture &picture, std::string &dot);

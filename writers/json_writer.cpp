@@ -88,7 +88,7 @@ struct JsonNodes {
 
 } // namespace
 
-int picture_json(const TreePicture &picture, const char *title, std::string &json)
+Outcome picture_json(const TreePicture &picture, const char *title, std::string &json)
 {
     try {
         json = "{\n  \"proposition\": ";
@@ -107,7 +107,7 @@ int picture_json(const TreePicture &picture, const char *title, std::string &jso
         json += picture.nodes.empty() ? "]\n}\n" : "\n  ]\n}\n";
     } catch (const std::bad_alloc &) {
         json.clear();
-        return -1;
+        return failure(OUTCOME_NO_MEMORY);
     }
-    return 0;
+    return done();
 }

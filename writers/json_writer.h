@@ -3,8 +3,9 @@
 
 #include <string>
 
+#include "files/outcome.h"
 #include "picture/picture.h"
 
 // The proposition (title), its formulas, the picture's size and every node with its kind, name,
-// children, box and label centre, into json. 0, or -1 when there is not memory enough for it.
-int picture_json(const TreePicture &picture, const char *title, std::string &json);
+// children, box and label centre, into json. Done, or OUTCOME_NO_MEMORY.
+Outcome picture_json(const TreePicture &picture, const char *title, std::string &json);

@@ -1,4 +1,4 @@
-// The formats the tree picture is written in, and the results of writing one.
+// The formats the tree picture is written in.
 #pragma once
 
 #include <string>
@@ -44,13 +44,3 @@ std::string paper_format_names();
 std::string picture_format_extensions();
 // The background named name ("white" or "none", in any case); false when it names none.
 bool picture_background_named(const char *name, PictureBackground &background);
-
-// What writing a picture gives.
-enum {
-    PICTURE_OK = 0,
-    PICTURE_CANNOT_CREATE = -1, // no file can be made there (errno tells why)
-    PICTURE_CANNOT_WRITE = -2,  // no room, or a write failed; nothing was left behind (see
-                                // files/replace_file.h for the one file written in place)
-    PICTURE_NO_MEMORY = -3,     // the band bitmap cannot be made; no file was touched
-    PICTURE_NO_FONT = -4,       // the font file of a document format cannot be read
-};

@@ -96,8 +96,8 @@ void put_items(Svg &svg, const TreePicture &picture, const PictureRect &rect)
 
 } // namespace
 
-int picture_svg(const TreePicture &picture, const char *title, PictureBackground background,
-                std::string &out)
+Outcome picture_svg(const TreePicture &picture, const char *title, PictureBackground background,
+                    std::string &out)
 {
     try {
         out.clear();
@@ -121,12 +121,12 @@ int picture_svg(const TreePicture &picture, const char *title, PictureBackground
         svg.put("</svg>\n");
     } catch (const std::bad_alloc &) {
         out.clear();
-        return -1;
+        return failure(OUTCOME_NO_MEMORY);
     }
-    return 0;
+    return done();
 }
 
-int picture_svg_items(const TreePicture &picture, const PictureRect &rect, std::string &out)
+Outcome picture_svg_items(const TreePicture &picture, const PictureRect &rect, std::string &out)
 {
     try {
         out.clear();
@@ -134,7 +134,7 @@ int picture_svg_items(const TreePicture &picture, const PictureRect &rect, std::
         put_items(svg, picture, rect);
     } catch (const std::bad_alloc &) {
         out.clear();
-        return -1;
+        return failure(OUTCOME_NO_MEMORY);
     }
-    return 0;
+    return done();
 }

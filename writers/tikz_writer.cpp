@@ -120,8 +120,8 @@ void put_comment_text(std::string &out, const char *text)
 
 } // namespace
 
-int picture_tikz(const TreePicture &picture, const char *title, PictureBackground background,
-                 std::string &out)
+Outcome picture_tikz(const TreePicture &picture, const char *title, PictureBackground background,
+                     std::string &out)
 {
     try {
         out.clear();
@@ -154,7 +154,7 @@ int picture_tikz(const TreePicture &picture, const char *title, PictureBackgroun
         out += "\\end{tikzpicture}\n% The end of the picture.\n\\end{document}\n";
     } catch (const std::bad_alloc &) {
         out.clear();
-        return -1;
+        return failure(OUTCOME_NO_MEMORY);
     }
-    return 0;
+    return done();
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "files/outcome.h"
 #include "picture/picture.h"
 #include "writers/picture_formats.h"
 
@@ -12,7 +13,7 @@ enum {
 
 // A standalone document whose one tikzpicture, between two comment lines, draws picture's
 // boxes, lines and texts on background, 3/4 of a big point a pixel, scaled down as a whole to
-// fit TEX_PAGE_LIMIT; title (the proposition) in its first comment. Into tex: 0, or -1 when
-// there is not memory enough for it.
-int picture_tikz(const TreePicture &picture, const char *title, PictureBackground background,
-                 std::string &tex);
+// fit TEX_PAGE_LIMIT; title (the proposition) in its first comment. Into tex: done, or
+// OUTCOME_NO_MEMORY.
+Outcome picture_tikz(const TreePicture &picture, const char *title, PictureBackground background,
+                     std::string &tex);

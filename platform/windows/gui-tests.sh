@@ -55,6 +55,18 @@ CHAIN_60=a
 for _ in $(seq 59); do CHAIN_60+='&a'; done
 printf '%s\n' "$LARGEST" >"$work/largest.vrn"
 
+# picture_differences IMAGE PICTURE: the page area (0, 0)-(674, 599) of IMAGE against the
+# top-left of PICTURE: the count of channel values that differ by more than 12.
+picture_differences() {
+  "$convert" "$1" -crop 675x600+0+0 +repage -depth 8 "rgb:$work/page.rgb" &&
+    "$convert" "$2" -crop 675x600+0+0 +repage -depth 8 "rgb:$work/reference.rgb" ||
+    { echo -1; return; }
+  # cmp -l lists the differing bytes, in octal.
+  cmp -l "$work/page.rgb" "$work/reference.rgb" 2>/dev/null |
+    awk 'function oct(s,  v, i) { v = 0; for (i = 1; i <= length(s); i++) v = v * 8 + substr(s, i, 1); return v }
+         { a = oct($2); b = oct($3); if (a - b > 12 || b - a > 12) n++ } END { print n + 0 }'
+}
+
 # render OUTPUT PROPOSITION [RENDER]: the picture of PROPOSITION by the Linux build/vorn-render
 # when it is built, else (or with RENDER=exe) by vorn-render.exe beside the program under Wine.
 render() {
@@ -71,6 +83,9 @@ reference=$work/reference.bmp
 render "$reference" "$PROPOSITION"
 chain_reference=$work/chain-60.bmp
 render "$chain_reference" "$CHAIN_60"
+# The comparison of pages below must tell two trees apart.
+[ "$(picture_differences "$chain_reference" "$reference")" -gt 1000 ] ||
+  { echo "gui-tests: the page comparison does not tell two pictures apart"; exit 1; }
 # The Windows build's own vorn-render: the largest picture is what Export must write.
 largest_reference=$work/largest-reference.bmp
 render "$largest_reference" "$LARGEST" exe
@@ -161,11 +176,27 @@ SELECTOR=(700,300,255,255,255 680,120,255,255,255)
 INFO_BOX=(293,260,0,0,0 293,340,0,0,0 505,260,0,0,0 505,340,0,0,0 450,350,0,0,0)
 INFO_GONE=(293,260,255,255,255 293,340,255,255,255 505,260,255,255,255 505,340,255,255,255)
 
+# wait_for_pointer SECONDS X Y: until the program's arrow shows with its tip at (X, Y): black at
+# the tip and down its left edge, white inside, black on its right edge.
+wait_for_pointer() {
+  local x=$2 y=$3
+  wait_for "$1" "$x,$y,0,0,0" "$x,$((y + 8)),0,0,0" "$((x + 1)),$((y + 2)),255,255,255" \
+    "$((x + 3)),$((y + 6)),255,255,255" "$((x + 6)),$((y + 6)),0,0,0"
+}
+
 # --- Input -----------------------------------------------------------------------------------
 
-click_at() { "$input" click "$1" "$2"; }
 move_to() { "$input" move "$1" "$2"; }
 type_text() { "$input" type "$1"; }
+
+# click_at X Y: moves the pointer there and, once the program shows it there, holds the left
+# button as a person does.
+click_at() {
+  move_to "$1" "$2"
+  wait_for_pointer 10 "$1" "$2" ||
+    { why="the pointer did not come to ($1, $2) ($(keep_shot pointer-$1-$2))"; return 1; }
+  "$input" press
+}
 
 press_key() {
   xdotool keydown "$1"
@@ -175,7 +206,7 @@ press_key() {
 
 # Opens the editor with "Vyrok"; focus follows the pointer, so it goes over the field.
 open_editor() {
-  click_at 737 455
+  click_at 737 455 || return 1
   wait_for 10 "${EDITOR[@]}" || { why="no editor after Vyrok ($(keep_shot no-editor))"; return 1; }
   move_to 600 310
   wait_for 5 "${FIELD_FOCUSED[@]}" || { why="the editor field took no focus ($(keep_shot no-focus))"; return 1; }
@@ -184,14 +215,14 @@ open_editor() {
 # Types TEXT into the open editor and closes it with Enter; the intro page comes back.
 enter_text() {
   type_text "$1"
-  sleep 0.2
   press_key Return
   wait_for 10 "${MAIN_SCREEN[@]}" "${INTRO_PRESSED[@]}" ||
     { why="the editor did not close on \"$1\" and Enter ($(keep_shot editor-open))"; return 1; }
 }
 
 # The selector's path field: under Wine it takes each key slowly (the list follows the field),
-# so keys queue up. Waits until the field has not changed for a second, at most 30 s.
+# so keys queue up. field_settled waits until the field has not changed for a second, at most
+# 30 s; field_empty until it shows no text (white beyond the cursor), at most 30 s.
 field_settled() {
   local last= now i
   for (( i = 0; i < 60; i++ )); do
@@ -204,42 +235,32 @@ field_settled() {
   return 1
 }
 
+field_empty() {
+  local i
+  for (( i = 0; i < 150; i++ )); do
+    snap
+    [ "$("$convert" "xwd:$shot" -crop 520x16+75+121 -format '%[fx:minima]' info:)" = 1 ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
 # Opens the file selector with the button at y, replaces its path with PATH and confirms it.
 # Keys are sent slowly, as the library's key buffer holds 64 of them, and each step waits for
-# the field to catch up; the field is seen empty (white beyond the cursor) before typing; the pointer, which gives the
-# field the focus, stays at its right end, out of the way.
+# the field to catch up: it is seen empty before the path is typed, and the path is confirmed
+# once the field has taken it. The pointer, which gives the field the focus, stays at its right
+# end, out of the way.
 choose_file() {
-  click_at 737 "$1"
+  click_at 737 "$1" || return 1
   wait_for 10 "${SELECTOR[@]}" || { why="no file selector ($(keep_shot no-selector))"; return 1; }
   move_to 612 128
-  sleep 0.3
   xdotool key --repeat 200 --delay 30 BackSpace
-  field_settled || { why="the selector's field kept changing ($(keep_shot field-busy))"; return 1; }
-  [ "$("$convert" "xwd:$shot" -crop 520x16+75+121 -format '%[fx:minima]' info:)" = 1 ] ||
-    { why="the selector's field was not cleared ($(keep_shot field-not-empty))"; return 1; }
+  field_empty || { why="the selector's field was not cleared ($(keep_shot field-not-empty))"; return 1; }
   "$input" type "$2" 100
   field_settled || { why="the selector's field kept changing ($(keep_shot field-busy))"; return 1; }
   keep_shot "$case_name-typed-$1" >/dev/null
   press_key Return
   wait_for 10 "${MAIN_SCREEN[@]}" || { why="the selector did not close on $2 ($(keep_shot selector-open))"; return 1; }
-}
-
-# The program's pointer starts at the centre of the screen. Right after the main screen shows,
-# the library may not read the mouse yet and a move is lost: moves go to the panel until the
-# pointer has left the centre, at most 10 tries.
-pointer_follows() {
-  local before after
-  snap
-  before=$("$convert" "xwd:$shot" -crop 60x60+380+280 +repage rgb:- | md5sum)
-  for _ in $(seq 10); do
-    move_to 780 300
-    sleep 0.3
-    snap
-    after=$("$convert" "xwd:$shot" -crop 60x60+380+280 +repage rgb:- | md5sum)
-    [ "$after" != "$before" ] && return 0
-    sleep 0.5
-  done
-  return 1
 }
 
 # --- Cases -----------------------------------------------------------------------------------
@@ -256,12 +277,12 @@ case_escape() {
 # Escape closes the Info box and must not also end the program: the box opened again shows that
 # the loop went on after it. "o" closes the box, and a fresh Escape ends the program.
 case_info_escape() {
-  click_at 737 555
+  click_at 737 555 || return 1
   wait_for 10 "${INFO_BOX[@]}" || { why="no Info box ($(keep_shot no-info))"; return 1; }
   press_key Escape
   wait_for 10 "${MAIN_SCREEN[@]}" "${INFO_GONE[@]}" ||
     { why="Escape did not close the Info box or ended the program ($(keep_shot info-escape))"; return 1; }
-  click_at 737 555
+  click_at 737 555 || return 1
   wait_for 10 "${INFO_BOX[@]}" || { why="no Info box after the Escape that closed one ($(keep_shot no-info-again))"; return 1; }
   press_key o
   wait_for 10 "${MAIN_SCREEN[@]}" "${INFO_GONE[@]}" || { why="o did not close the Info box ($(keep_shot info-open))"; return 1; }
@@ -278,7 +299,6 @@ case_editor_accepts() {
 case_editor_refuses() {
   open_editor || return 1
   type_text 'a&'
-  sleep 0.2
   press_key Return
   wait_for 10 "${ALERT[@]}" || { why="no message box on \"a&\" ($(keep_shot no-alert))"; return 1; }
   press_key o
@@ -291,23 +311,16 @@ case_editor_refuses() {
 
 # --- Cases: tree page and files --------------------------------------------------------------
 
-# page_differences [PICTURE]: the page area (0, 0)-(674, 599) of the last screenshot against the
-# top-left of PICTURE (the reference picture by default): the count of channel values that
-# differ by more than 12.
+# page_differences [PICTURE]: the last screenshot's page area against PICTURE (the reference
+# picture by default).
 page_differences() {
-  "$convert" "xwd:$shot" -crop 675x600+0+0 +repage -depth 8 "rgb:$work/page.rgb" &&
-    "$convert" "${1:-$reference}" -crop 675x600+0+0 +repage -depth 8 "rgb:$work/reference.rgb" ||
-    { echo -1; return; }
-  # cmp -l lists the differing bytes, in octal.
-  cmp -l "$work/page.rgb" "$work/reference.rgb" 2>/dev/null |
-    awk 'function oct(s,  v, i) { v = 0; for (i = 1; i <= length(s); i++) v = v * 8 + substr(s, i, 1); return v }
-         { a = oct($2); b = oct($3); if (a - b > 12 || b - a > 12) n++ } END { print n + 0 }'
+  picture_differences "xwd:$shot" "${1:-$reference}"
 }
 
 # show_tree [PICTURE]: "Strom" shows the top-left of PICTURE (the reference picture by default)
 # with the tab pressed; the pointer waits over the panel.
 show_tree() {
-  click_at 737 45
+  click_at 737 45 || return 1
   wait_for 10 "${TREE_PRESSED[@]}" || { why="Strom not pressed ($(keep_shot no-tree))"; return 1; }
   move_to 780 300
   local n
@@ -324,9 +337,6 @@ show_tree() {
 case_tree_page() {
   open_editor || return 1
   enter_text "$PROPOSITION" || return 1
-  # The comparison must tell the intro page from the tree.
-  snap
-  [ "$(page_differences)" -gt 1000 ] || { why="the intro page passes for the tree ($(keep_shot intro-as-tree))"; return 1; }
   show_tree
 }
 
@@ -405,29 +415,27 @@ stop_program() {
 }
 
 run_case() {
-  local name=$1 log=$work/$1.log started status attempt
+  local name=$1 log=$work/$1.log started status
   case_name=$name
   why=
   quit_with=koniec
   started=$(date +%s)
-  # Now and then Wine delivers no mouse input at all to a program that has just started; such
-  # a start is tried once more before the case counts as failed.
-  for attempt in 1 2; do
-    why=
-    (cd "$work" && exec "$launcher" "$exe" >"$log" 2>&1) &
-    program_pid=$!
-    if ! wait_for 30 "${MAIN_SCREEN[@]}"; then
-      why="no main screen ($(keep_shot "$name-start"), Wine log $log)"
-      break
-    fi
-    pointer_follows && break
-    why="the pointer does not follow ($(keep_shot "$name-pointer"), start $attempt)"
-    stop_program
-  done
+  (cd "$work" && exec "$launcher" "$exe" >"$log" 2>&1) &
+  program_pid=$!
+  if ! wait_for 30 "${MAIN_SCREEN[@]}"; then
+    why="no main screen ($(keep_shot "$name-start"), Wine log $log)"
+  else
+    # Over the panel, out of the page's way; the program's pointer starts at the centre.
+    move_to 780 300
+    wait_for_pointer 10 780 300 ||
+      why="the pointer does not follow ($(keep_shot "$name-pointer"))"
+  fi
   if [ -z "$why" ] && "case_$name"; then
     if [ "$quit_with" = escape ]; then press_key Escape; else click_at 740 580; fi
     for _ in $(seq 200); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-    if kill -0 "$program_pid" 2>/dev/null; then
+    if [ -n "$why" ]; then
+      :
+    elif kill -0 "$program_pid" 2>/dev/null; then
       why="still running 20 s after $quit_with ($(keep_shot "$name-end"))"
     else
       wait "$program_pid"

@@ -19,6 +19,8 @@ WIN_PATCHES     := $(CURDIR)/$(WIN_PLATFORM)/allegro-dinput-fallback.patch \
 WIN_JOBS        := $(shell nproc 2>/dev/null || echo 2)
 WIN_SUDO        := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 WIN_APT         := $(WIN_SUDO) env DEBIAN_FRONTEND=noninteractive apt-get
+# VORN_WERROR=ON, as for the Linux build: every warning of Vorn's own code is an error.
+WIN_WERROR_FLAG := $(if $(VORN_WERROR),-DVORN_WERROR=$(VORN_WERROR))
 
 # The cross compiler and CMake; the host's Allegro for the resource archive and exedat, and the
 # host's cairo and libpng, without which the host build does not configure. The Windows build
@@ -125,8 +127,9 @@ $(WIN_ALLEGRO_LIB): $(WIN_ALLEGRO_SRC)/.patched $(WIN_TOOLCHAIN)
 
 # The host build's archive and vorn-render (a no-op once they are up to date).
 windows-archive: windows-deps
-	@[ -f $(WIN_HOST_BUILD_DIR)/CMakeCache.txt ] || \
-	  cmake -S . -B $(WIN_HOST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_TESTS=OFF
+	@[ -f $(WIN_HOST_BUILD_DIR)/CMakeCache.txt ] && [ -z "$(WIN_WERROR_FLAG)" ] || \
+	  cmake -S . -B $(WIN_HOST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_TESTS=OFF \
+	    $(WIN_WERROR_FLAG)
 	cmake --build $(WIN_HOST_BUILD_DIR) -j $(WIN_JOBS) \
 	  --target vorn_archive vorn_embedded_fonts_source vorn-render
 
@@ -135,7 +138,8 @@ windows: windows-deps $(WIN_ALLEGRO_LIB) windows-archive
 	cmake -S . -B $(WIN_DIR) -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
 	  -DVORN_BUILD_TESTS=OFF -DVORN_WIN_ALLEGRO_DIR=$(WIN_ALLEGRO_PREFIX) \
 	  -DVORN_HOST_ARCHIVE=$(WIN_HOST_ARCHIVE) -DVORN_HOST_GENERATED_DIR=$(WIN_HOST_GENERATED) \
-	  -DVORN_WIN_ALLEGRO_LICENSE=$(CURDIR)/$(WIN_ALLEGRO_SRC)/docs/txt/license.txt
+	  -DVORN_WIN_ALLEGRO_LICENSE=$(CURDIR)/$(WIN_ALLEGRO_SRC)/docs/txt/license.txt \
+	  $(WIN_WERROR_FLAG)
 	cmake --build $(WIN_DIR) -j $(WIN_JOBS)
 
 windows-zip: windows web

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Input for a Windows program under Wine in full screen, through xdotool on DISPLAY:
 #   wine-input.sh move X Y               puts the program's pointer on (X, Y)
-#   wine-input.sh click X Y [BUTTON]     moves there and holds the button 80 ms
+#   wine-input.sh press [BUTTON]         holds the button (1 by default) 80 ms where the pointer is
 #   wine-input.sh type TEXT [DELAY]      types TEXT (a US keyboard map, as Xvfb has), DELAY ms
 #                                        between keys (25 by default; the file selector takes
 #                                        each key slowly under Wine and needs more)
@@ -64,9 +64,8 @@ type_text() {
 
 case "${1:-}" in
   move)  [ $# = 3 ] || exit 2; move "$2" "$3" ;;
-  click) [ $# -ge 3 ] || exit 2
-         move "$2" "$3"
-         xdotool mousedown "${4:-1}"; pause 0.08; xdotool mouseup "${4:-1}" ;;
+  press) [ $# -le 2 ] || exit 2
+         xdotool mousedown "${2:-1}"; pause 0.08; xdotool mouseup "${2:-1}" ;;
   type)  [ $# = 2 ] || [ $# = 3 ] || exit 2; type_text "$2" "${3:-25}" ;;
-  *)     echo "usage: wine-input.sh move X Y | click X Y [BUTTON] | type TEXT [DELAY]" >&2; exit 2 ;;
+  *)     echo "usage: wine-input.sh move X Y | press [BUTTON] | type TEXT [DELAY]" >&2; exit 2 ;;
 esac

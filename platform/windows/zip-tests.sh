@@ -2,9 +2,10 @@
 # The Windows zip as a user gets it: its entries, text files with CR LF line ends, and
 # vorn-render.exe run under Wine from the unpacked folder, which holds no Vorn.dat, in a
 # working folder of its own: --version names the version, its formula and its pictures (BMP,
-# SVG, DOT, TeX and JSON) are those of the host's vorn-render, and --help and the refusal of a
-# PDF name the formats the build writes; web/index.html is the page built for the browser. One
-# line per case, then "N passed, N failed"; the exit status is 1 when a case failed.
+# SVG, DOT, TeX and JSON) are those of the host's vorn-render, --help and the refusal of a PDF
+# name the formats the build writes, Ctrl-C in the middle of a picture leaves no temporary file,
+# and web/index.html is the page built for the browser. One line per case, then "N passed, N
+# failed"; the exit status is 1 when a case failed.
 # Uses VORN_ZIP, VORN_VERSION, VORN_HOST_RENDER (the Linux vorn-render), VORN_WEB_PAGE (the
 # built page), VORN_LAUNCHER (wine-run.sh) and WINEPREFIX.
 set -u
@@ -96,6 +97,34 @@ case_picture() {
   cmp -s "$work/run/picture.bmp" "$work/host.bmp" || why="its picture differs from the host's vorn-render's"
 }
 
+# Ctrl-C while the largest picture (1.5 GB) is written over an old one, once its temporary file
+# is there and growing; Wine hands a SIGINT to the console's handlers as Ctrl-C. The temporary
+# file is removed and the old picture is whole.
+case_ctrl_c() {
+  local dir=$work/ctrl-c largest=a i pid temporary size=0 now grown=
+  mkdir -p "$dir"
+  printf 'old picture' >"$dir/old.bmp"
+  for i in $(seq 254); do largest="$largest&a"; done
+  (cd "$dir" && exec "$launcher" "$work/unpacked/$folder/vorn-render.exe" -o old.bmp "$largest" \
+     >"$work/ctrl-c.out" 2>"$work/ctrl-c.err") &
+  pid=$!
+  for i in $(seq 6000); do
+    temporary=$(ls "$dir" | grep '^old\.bmp\.tmp' | head -n 1)
+    if [ -n "$temporary" ]; then
+      now=$(stat -c %s "$dir/$temporary" 2>/dev/null || echo 0)
+      if [ "$size" -gt 0 ] && [ "$now" -gt "$size" ]; then grown=1; break; fi
+      size=$now
+    fi
+    sleep 0.01
+  done
+  kill -INT "$pid" 2>/dev/null
+  wait "$pid"
+  wineserver -w
+  [ -n "$grown" ] || { why="no temporary file grew: $(ls "$dir" | tr '\n' ' ')"; return; }
+  [ "$(ls "$dir")" = "old.bmp" ] || { why="left behind: $(ls "$dir" | tr '\n' ' ')"; return; }
+  [ "$(cat "$dir/old.bmp")" = "old picture" ] || why="the old picture was changed"
+}
+
 # The documents made without fonts are the host's, byte for byte.
 case_documents() {
   for format in svg dot tex json; do
@@ -135,7 +164,7 @@ if [ -n "$(find "$work/unpacked" -iname 'vorn.dat')" ]; then
   echo "zip-tests: the zip holds a Vorn.dat"
   exit 1
 fi
-for name in entries line_ends version picture documents formats page; do
+for name in entries line_ends version picture documents formats ctrl_c page; do
   why=
   "case_$name"
   report "zip $name"

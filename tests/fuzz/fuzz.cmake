@@ -2,8 +2,8 @@
 # and with AddressSanitizer and UndefinedBehaviorSanitizer, so that a memory fault or undefined
 # behaviour anywhere in a parse stops the run. Needs clang.
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  message(WARNING "The fuzz targets need clang (CXX=clang++); they are not built")
-  return()
+  message(FATAL_ERROR "The fuzz targets need clang: configure with CC=clang CXX=clang++, as "
+                      "make fuzz does")
 endif()
 
 set(VORN_FUZZ_FLAGS

@@ -64,6 +64,21 @@ static std::string expected_text(const uint8_t *data, size_t size, bool &has_lin
     return line.substr(0, line.find('\0'));
 }
 
+// What the load rules leave out of the first line's content (before its LF or CR LF): the rest
+// from a NUL byte among its first 509 characters, else all past 509 characters.
+static LineCut expected_cut(const uint8_t *data, size_t size)
+{
+    size_t length = 0;
+    while (length < size && data[length] != '\n')
+        length++;
+    if (length < size && length > 0 && data[length - 1] == '\r')
+        length--;
+    const size_t read = length < MAX_LOADED_LENGTH ? length : MAX_LOADED_LENGTH;
+    if (const void *nul = memchr(data, 0, read))
+        return {LINE_CUT_AT_NUL, static_cast<int>(static_cast<const uint8_t *>(nul) - data)};
+    return {length > MAX_LOADED_LENGTH ? LINE_CUT_AT_LENGTH : LINE_WHOLE, 0};
+}
+
 static bool write_bytes(const std::string &path, const uint8_t *data, size_t size)
 {
     FILE *file = fopen(path.c_str(), "wb");
@@ -82,8 +97,8 @@ static void fill_previous_text(char *text)
 }
 
 // Arbitrary bytes become a file, which is read with read_proposition_file and compared with what
-// the load rules give for those bytes on Windows, where the file is read as a text stream; a
-// text read is then saved and loaded again.
+// the load rules give for those bytes on Windows, where the file is read as a text stream, and
+// what they leave out; a text read is then saved and loaded again.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (!write_bytes(input_path, data, size))
@@ -95,8 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     char before[FILE_LINE_BOUND];
     memcpy(before, text, FILE_LINE_BOUND);
 
-    const int result = read_proposition_file(input_path.c_str(), text);
-    if (result != FILE_OK) {
+    LineCut cut;
+    if (read_proposition_file(input_path.c_str(), text, &cut).failed()) {
         if (memcmp(text, before, FILE_LINE_BOUND) != 0)
             fail("a failed read changed the text");
         delete[] text;
@@ -118,15 +133,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fail("a newline was left in the text");
     if (std::string(text, n) != expected)
         fail("the text read is not the file's first line");
+    const LineCut cut_expected = expected_cut(data, size);
+    if (cut.kind != cut_expected.kind ||
+        (cut.kind == LINE_CUT_AT_NUL && cut.position != cut_expected.position))
+        fail("the load says it left out something else than it did");
 
     // Saved and loaded again, the text comes back unchanged. A text ending in a carriage
     // return is left out: its CR and the newline written after it read back as one line end.
     if (n == 0 || text[n - 1] != '\r') {
-        if (write_proposition_file(saved_path.c_str(), text) != FILE_OK)
+        if (write_proposition_file(saved_path.c_str(), text).failed())
             fail("the text read cannot be saved");
         char *again = new char[FILE_LINE_BOUND];
         fill_previous_text(again);
-        if (read_proposition_file(saved_path.c_str(), again) != FILE_OK ||
+        if (read_proposition_file(saved_path.c_str(), again).failed() ||
             strcmp(again, text) != 0)
             fail("a saved text loads back differently");
         delete[] again;

@@ -2,10 +2,7 @@
 # validation, layout, tree image, SVG and DOT) and of the archive check and loader. The code
 # under test is compiled here a second time with the fuzzer's coverage instrumentation, so that
 # the fuzzer is guided by the model, the drawing, the file and the archive code themselves and
-# not only by the targets.
-if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  return()
-endif()
+# not only by the targets. fuzz.cmake, read first, has made sure that the compiler is clang.
 
 set(FUZZ_MORE_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
     -fno-omit-frame-pointer)

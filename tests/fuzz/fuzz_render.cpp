@@ -113,11 +113,11 @@ static void check_picture(const SyntaxTree &tree, const char *text, unsigned see
     destroy_bitmap(window);
     destroy_bitmap(whole);
     std::string document;
-    if (picture_svg(picture, text, BACKGROUND_WHITE, document) != 0)
+    if (picture_svg(picture, text, BACKGROUND_WHITE, document).failed())
         fail("the SVG of a short text was not written", text);
     if (const char *fault = svg_fault(document, picture))
         fail(fault, text);
-    if (picture_dot(picture, document) != 0)
+    if (picture_dot(picture, document).failed())
         fail("the DOT of a short text was not written", text);
     if (const char *fault = dot_fault(document, picture))
         fail(fault, text);

@@ -63,6 +63,25 @@ int count_differences(const Screenshot &shot, BITMAP *bmp, int x0, int y0, int x
     return differences;
 }
 
+bool sprite_drawn_at(const Screenshot &shot, int index, int left, int top)
+{
+    if (expected_archive() == nullptr)
+        return false;
+    BITMAP *sprite = static_cast<BITMAP *>(resource_archive[index].dat);
+    for (int y = 0; y < sprite->h; y++)
+        for (int x = 0; x < sprite->w; x++) {
+            const int c = getpixel(sprite, x, y);
+            if (c == bitmap_mask_color(sprite))
+                continue;
+            const int depth = bitmap_color_depth(sprite);
+            if (left + x < 0 || left + x >= shot.width || top + y < 0 || top + y >= shot.height ||
+                !near_colour(shot.at(left + x, top + y), getr_depth(depth, c),
+                             getg_depth(depth, c), getb_depth(depth, c)))
+                return false;
+        }
+    return true;
+}
+
 bool arrow_drawn_at(const Screenshot &shot, int page_id, int x, int y)
 {
     BITMAP *expected = expected_main_screen(page_id);
@@ -81,8 +100,21 @@ bool arrow_drawn_at(const Screenshot &shot, int page_id, int x, int y)
     return drawn;
 }
 
-int differences_from_intro(const Screenshot &shot)
+BITMAP *other_intro_picture()
 {
+    static DATAFILE *other = nullptr;
+    if (other == nullptr && expected_archive() != nullptr) {
+        packfile_password(VORN_ARCHIVE_PASSWORD);
+        other = load_datafile(VORN_OTHER_ARCHIVE);
+        packfile_password(nullptr);
+    }
+    return other != nullptr ? static_cast<BITMAP *>(other[RES_INTRO_PICTURE].dat) : nullptr;
+}
+
+int differences_from_intro(const Screenshot &shot, BITMAP *intro)
+{
+    if (intro != nullptr)
+        return count_differences(shot, intro, 0, 0, 674, 599);
     BITMAP *expected = expected_main_screen(100);
     int differences = count_differences(shot, expected, 0, 0, 674, 599);
     destroy_bitmap(expected);

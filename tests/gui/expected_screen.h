@@ -19,12 +19,20 @@ int count_differences(const Screenshot &shot, BITMAP *bmp, int x0, int y0, int x
 // The arrow pointer's tip, the point the program puts at the pointer's position.
 enum { ARROW_FOCUS = 2 };
 
+// The archive's sprite index (a pointer) drawn with its top-left at (left, top), on any
+// background: the sprite's pixels other than its mask colour are on the screen.
+bool sprite_drawn_at(const Screenshot &shot, int index, int left, int top);
+
 // The program's arrow pointer drawn with its tip at (x, y) on the main screen with the tab
 // page_id pressed: the pointer's surroundings compared, on the tree page only over the panel.
 bool arrow_drawn_at(const Screenshot &shot, int page_id, int x, int y);
 
-// Pixels of the page area where the screenshot differs from the program's own intro page.
-int differences_from_intro(const Screenshot &shot);
+// The intro picture of the deliberately different archive (VORN_OTHER_ARCHIVE), loaded once;
+// nullptr when it cannot be read.
+BITMAP *other_intro_picture();
+// Pixels of the page area where the screenshot differs from the intro picture intro, by default
+// the program's own intro page.
+int differences_from_intro(const Screenshot &shot, BITMAP *intro = nullptr);
 
 // Finds text drawn in the archive's GUI font anywhere in the rectangle (x0, y0)-(x1, y1) of
 // the screenshot, in any pair of ink and background colours; its top-left is stored in *x, *y.

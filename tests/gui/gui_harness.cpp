@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <thread>
 
+#include "resources/archive.h"
 #include "tests/gui/expected_screen.h"
 
 namespace {
@@ -223,12 +225,40 @@ void GuiTest::launch_main_screen()
 
 bool GuiTest::park_pointer(int x, int y, int page_id, double seconds)
 {
+    return bring_pointer(
+        x, y, [&](const Screenshot &shot) { return arrow_drawn_at(shot, page_id, x, y); },
+        seconds);
+}
+
+bool GuiTest::point_at(int x, int y, double seconds)
+{
+    return bring_pointer(
+        x, y,
+        [&](const Screenshot &shot) {
+            return sprite_drawn_at(shot, RES_ARROW_CURSOR, x - ARROW_FOCUS, y - ARROW_FOCUS);
+        },
+        seconds);
+}
+
+bool GuiTest::bring_pointer(int x, int y, const std::function<bool(const Screenshot &)> &drawn,
+                            double seconds)
+{
     move(x, y);
     return wait_until(
         [&](const Screenshot &shot) {
-            if (arrow_drawn_at(shot, page_id, x, y))
+            if (drawn(shot))
                 return true;
-            move(x, y); // a move made before the library reads the mouse is lost: again
+            // For a while after the screen mode is set, and after a pan, the library reads the
+            // mouse relatively: it takes a move as a step from where it last saw the X pointer,
+            // puts the X pointer back at the middle of the screen now and then, and when it
+            // reads the mouse absolutely again, moves the X pointer to where its own pointer
+            // stands, undoing a move it has not read yet. Where the X pointer no longer stands
+            // where it was put, the library has moved it, and the move is made again from there,
+            // as a person moves a mouse on from where the pointer shows. A move the program
+            // misses leaves the X pointer where it was put, and the wait fails.
+            int at_x = x, at_y = y;
+            if (pointer(at_x, at_y) && (at_x != x || at_y != y))
+                move(x, y);
             return false;
         },
         seconds);
@@ -270,12 +300,16 @@ Screenshot GuiTest::screenshot()
 bool GuiTest::wait_until(const std::function<bool(const Screenshot &)> &condition, double seconds)
 {
     double deadline = now_seconds() + seconds;
+    Screenshot shot;
     do {
-        Screenshot shot = screenshot();
+        shot = screenshot();
         if (shot.width >= 800 && shot.height >= 600 && condition(shot))
             return true;
         pause(50);
     } while (now_seconds() < deadline);
+    // The last screen that did not do, for a person to look at.
+    std::cerr << "waited " << seconds << " s in vain; the last screen is "
+              << keep_screenshot(shot, "wait-" + std::to_string(++waits_in_vain)) << "\n";
     return false;
 }
 
@@ -299,6 +333,7 @@ bool GuiTest::program_running()
     if (r == program_pid) {
         program_ended = true;
         program_status = WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        program_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         return false;
     }
     return true;
@@ -314,6 +349,17 @@ int GuiTest::wait_exit(double seconds)
     return program_status;
 }
 
+void GuiTest::signal_program(int signal_number)
+{
+    if (program_running())
+        kill(program_pid, signal_number);
+}
+
+int GuiTest::wait_end_signal(double seconds)
+{
+    return wait_exit(seconds) == -1 ? -1 : program_signal;
+}
+
 int GuiTest::xdotool(const std::string &arguments)
 {
     std::string command = "DISPLAY=" + display_name + " xdotool " + arguments;
@@ -321,30 +367,37 @@ int GuiTest::xdotool(const std::string &arguments)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// An input event that xdotool could not send fails the test where it was sent, and not a
+// later check that waits for its effect.
+void GuiTest::send(const std::string &arguments)
+{
+    EXPECT_EQ(xdotool(arguments), 0) << "xdotool " << arguments;
+}
+
 void GuiTest::move(int x, int y)
 {
-    xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y));
+    send("mousemove " + std::to_string(x) + " " + std::to_string(y));
 }
 
 void GuiTest::click(int x, int y, int button, int hold_ms)
 {
-    move(x, y);
-    pause(60);
-    xdotool("mousedown " + std::to_string(button));
+    // The press lands where the program's pointer stands: it is seen there first.
+    EXPECT_TRUE(point_at(x, y)) << "the pointer did not come to (" << x << ", " << y << ")";
+    send("mousedown " + std::to_string(button));
     pause(hold_ms);
-    xdotool("mouseup " + std::to_string(button));
+    send("mouseup " + std::to_string(button));
 }
 
 void GuiTest::press_key(const std::string &keysym, int hold_ms)
 {
-    xdotool("keydown " + keysym);
+    send("keydown " + keysym);
     pause(hold_ms);
-    xdotool("keyup " + keysym);
+    send("keyup " + keysym);
 }
 
 void GuiTest::type_text(const std::string &text)
 {
-    xdotool("type --delay 25 -- " + shell_quote(text));
+    send("type --delay 25 -- " + shell_quote(text));
 }
 
 void GuiTest::pause(int ms)

@@ -41,25 +41,32 @@ protected:
     // Launches, waits until the main screen is shown and parks the pointer over the page.
     void launch_main_screen();
     bool wait_for_main_screen(double seconds = 30);
-    // Moves the pointer to (x, y) until the program has drawn its arrow there on the main
-    // screen with the tab page_id pressed (on the tree page: over the panel). The loop has then
-    // shown the last change and rests until the next input.
+    // Moves the pointer to (x, y) and waits until the program has drawn its arrow there on the
+    // main screen with the tab page_id pressed (on the tree page: over the panel). The loop has
+    // then shown the last change and rests until the next input.
     bool park_pointer(int x, int y, int page_id = 100, double seconds = 30);
+    // Moves the pointer to (x, y) and waits until the arrow is drawn there, on any screen.
+    bool point_at(int x, int y, double seconds = 30);
 
     Screenshot screenshot();
-    // Polls screenshots until condition holds; false on time-out.
+    // Polls screenshots until condition holds; false on time-out, with the last screenshot kept.
     bool wait_until(const std::function<bool(const Screenshot &)> &condition,
                     double seconds = 30);
     // Waits until the file at path exists; false on time-out.
     bool wait_for_file(const std::string &path, double seconds = 30);
     // The program's exit status once it ends, -1 on time-out, -2 when killed by a signal.
     int wait_exit(double seconds = 30);
+    void signal_program(int signal_number);
+    // The signal that ended the program once it ends, 0 when it exited, -1 on time-out.
+    int wait_end_signal(double seconds = 30);
     bool program_running();
 
     // xdotool with the test's display; returns its exit status.
     int xdotool(const std::string &arguments);
+    // xdotool with the test's display, expected to succeed.
+    void send(const std::string &arguments);
     void move(int x, int y);
-    // Holds the button long enough for the polling main loop to see it.
+    // Brings the pointer to (x, y), then holds the button as a person does.
     void click(int x, int y, int button = 1, int hold_ms = 80);
     void press_key(const std::string &keysym, int hold_ms = 100);
     void type_text(const std::string &text);
@@ -77,7 +84,13 @@ private:
     pid_t xvfb_pid = -1;
     pid_t program_pid = -1;
     int program_status = -1;
+    int program_signal = 0;
     bool program_ended = false;
+    int waits_in_vain = 0;
+
+    // Moves the pointer to (x, y) and waits until drawn says the program shows it there.
+    bool bring_pointer(int x, int y, const std::function<bool(const Screenshot &)> &drawn,
+                       double seconds);
 };
 
 // The main screen's fixed furniture: the grey panel and the pressed "Uvod" tab.

@@ -1,6 +1,8 @@
 // Recognising the program's screens and dialogs on screenshots.
 #include "tests/gui/gui_screens.h"
 
+#include "app/main_loop.h"
+#include "resources/archive.h"
 #include "tests/gui/expected_screen.h"
 
 bool editor_shown(const Screenshot &shot)
@@ -20,10 +22,27 @@ bool field_shows(const Screenshot &shot, const char *text)
     return find_text(shot, text, nullptr, nullptr, FIELD_X, FIELD_Y, FIELD_X + 419, FIELD_Y + 47);
 }
 
+bool field_focused(const Screenshot &shot, const char *text)
+{
+    // The field draws the character cell at its cursor in the text's colour (200, 200, 200);
+    // at the end of the text that cell is a space. FIELD_Y + 2 lies inside the text row.
+    if (expected_archive() == nullptr)
+        return false;
+    const int cursor_x = FIELD_X + text_length(font, text);
+    return (text[0] == '\0' || field_shows(shot, text)) &&
+           near_colour(shot.at(cursor_x + 1, FIELD_Y + 2), 200, 200, 200);
+}
+
 bool alert_shows(const Screenshot &shot, const char *line1, const char *line2)
 {
     return (line1 == nullptr || find_text(shot, line1)) &&
            (line2 == nullptr || find_text(shot, line2));
+}
+
+bool pan_pointer_at_centre(const Screenshot &shot)
+{
+    // The pan pointer's focus lies 12 pixels in from its top-left.
+    return sprite_drawn_at(shot, RES_PAN_CURSOR, PAN_CENTRE_X - 12, PAN_CENTRE_Y - 12);
 }
 
 bool tree_tab_pressed(const Screenshot &shot)
@@ -38,21 +57,22 @@ bool intro_tab_pressed(const Screenshot &shot)
 
 void ProgramTest::enter(const char *text)
 {
-    // A machine under load now and then passes a click by; "Vyrok" is clicked again then, which
-    // is harmless once the editor is up: the click falls outside its box.
-    bool shown = false;
-    for (int attempt = 0; attempt < 3 && !shown; attempt++) {
-        click(BUTTON_CENTRE_X, EDIT_Y);
-        shown = wait_until(editor_shown, 5);
-    }
-    ASSERT_TRUE(shown) << "no editor after Vyrok";
-    move(600, 310); // focus follows the pointer: over the field, right of its text
-    pause(100);
+    click(BUTTON_CENTRE_X, EDIT_Y);
+    ASSERT_TRUE(wait_until(editor_shown)) << "no editor after Vyrok";
+    ASSERT_NO_FATAL_FAILURE(focus_field(""));
     type_text(text);
+    ASSERT_TRUE(wait_until([&](const Screenshot &s) { return field_shows(s, text); }));
     press_key("Return");
     ASSERT_TRUE(wait_until([](const Screenshot &s) {
         return intro_tab_pressed(s) && !editor_shown(s);
-    }));
+    })) << "the editor did not close on Enter";
+}
+
+void ProgramTest::focus_field(const char *text, double seconds)
+{
+    ASSERT_TRUE(point_at(600, 310, seconds)); // over the field, right of its text
+    ASSERT_TRUE(wait_until([&](const Screenshot &s) { return field_focused(s, text); }, seconds))
+        << "the field did not take the focus";
 }
 
 bool ProgramTest::info_box_marker()

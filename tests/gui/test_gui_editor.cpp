@@ -8,39 +8,41 @@
 
 namespace {
 
-class Editor : public GuiTest {
+class Editor : public ProgramTest {
 protected:
     void open_editor()
     {
         click(BUTTON_CENTRE_X, EDIT_Y);
         ASSERT_TRUE(wait_until(editor_shown)) << "the editor did not open";
-        move(600, 310); // over the field, right of its text: focus follows the pointer
-        pause(100);
+        ASSERT_NO_FATAL_FAILURE(focus_field(""));
     }
-    void confirm_alert()
+    // Closes a validation message with "o"; the editor comes back with text in its field, which
+    // takes the focus again from the button that was clicked.
+    void confirm_alert(const char *text)
     {
         press_key("o");
         ASSERT_TRUE(wait_until(editor_shown)) << "the editor did not come back";
-        move(600, 310); // back over the field, away from the button that was clicked
-        pause(100);
+        ASSERT_NO_FATAL_FAILURE(focus_field(text));
     }
+    // The intro page with "Uvod" pressed; the pointer's square is left out.
     bool intro_page_shown()
     {
-        return wait_until([](const Screenshot &shot) {
-            BITMAP *expected = expected_main_screen(100);
-            // The pointer may stand anywhere over the page; allow for its pixels.
-            bool same = intro_tab_pressed(shot) &&
-                        count_differences(shot, expected, 0, 0, 674, 599) < 600;
-            destroy_bitmap(expected);
-            return same;
+        BITMAP *expected = expected_main_screen(100);
+        const bool shown = wait_until([&](const Screenshot &shot) {
+            int x = -100, y = -100;
+            pointer(x, y);
+            return intro_tab_pressed(shot) && count_differences(shot, expected, 0, 0, 674, 599, 12,
+                                                                x - 20, y - 20, 40, 40) == 0;
         });
+        destroy_bitmap(expected);
+        return shown;
     }
 };
 
 TEST_F(Editor, OpensAtItsPlaceWithItsColoursAndAnEmptyField)
 {
-    launch_main_screen();
-    open_editor();
+    ASSERT_NO_FATAL_FAILURE(launch_main_screen());
+    ASSERT_NO_FATAL_FAILURE(open_editor());
     Screenshot shot = screenshot();
     int x = 0, y = 0;
     EXPECT_TRUE(find_text(shot, "Vyrok:", &x, &y, 150, 280, 219, 320));
@@ -58,8 +60,8 @@ TEST_F(Editor, OpensAtItsPlaceWithItsColoursAndAnEmptyField)
 
 TEST_F(Editor, TypingAPropositionAndEnterClosesItOnTheIntroPage)
 {
-    launch_main_screen();
-    open_editor();
+    ASSERT_NO_FATAL_FAILURE(launch_main_screen());
+    ASSERT_NO_FATAL_FAILURE(open_editor());
     type_text("a & (b | !c)");
     ASSERT_TRUE(wait_until([](const Screenshot &s) { return field_shows(s, "a & (b | !c)"); }));
     press_key("Return");
@@ -69,15 +71,16 @@ TEST_F(Editor, TypingAPropositionAndEnterClosesItOnTheIntroPage)
 
 TEST_F(Editor, ValidateConfirmsAValidPropositionAndStaysOpen)
 {
-    launch_main_screen();
-    open_editor();
+    ASSERT_NO_FATAL_FAILURE(launch_main_screen());
+    ASSERT_NO_FATAL_FAILURE(open_editor());
     type_text("alfa|beta");
+    // Keys and clicks reach the dialog by different ways: the click waits for the text.
+    ASSERT_TRUE(wait_until([](const Screenshot &s) { return field_shows(s, "alfa|beta"); }));
     click(EDITOR_VALIDATE_X, EDITOR_VALIDATE_Y);
     EXPECT_TRUE(wait_until([](const Screenshot &s) {
         return alert_shows(s, "Validator", "Vyrok vyzera byt v poriadku.");
     })) << keep_screenshot(screenshot(), "confirmation");
-    confirm_alert();
-    EXPECT_TRUE(field_shows(screenshot(), "alfa|beta"));
+    ASSERT_NO_FATAL_FAILURE(confirm_alert("alfa|beta"));
 }
 
 TEST_F(Editor, AnInvalidPropositionShowsWhereTheErrorIsAndKeepsTheText)
@@ -89,36 +92,36 @@ TEST_F(Editor, AnInvalidPropositionShowsWhereTheErrorIsAndKeepsTheText)
         {"a&", "Chyba je pri 3. znaku vyroku."},
         {"(a)(b)", "Chyba je pri 4. znaku vyroku."},
     };
-    launch_main_screen();
-    open_editor();
+    ASSERT_NO_FATAL_FAILURE(launch_main_screen());
+    ASSERT_NO_FATAL_FAILURE(open_editor());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        xdotool("key --repeat 10 --delay 10 BackSpace");
+        send("key --repeat 10 --delay 10 BackSpace");
         type_text(c.text);
+        ASSERT_TRUE(wait_until([&](const Screenshot &s) { return field_focused(s, c.text); }));
         click(EDITOR_OK_X, EDITOR_OK_Y);
         EXPECT_TRUE(wait_until([&](const Screenshot &s) {
             return alert_shows(s, "Validator", c.message);
         })) << keep_screenshot(screenshot(), "message");
-        confirm_alert();
-        EXPECT_TRUE(field_shows(screenshot(), c.text));
+        ASSERT_NO_FATAL_FAILURE(confirm_alert(c.text));
     }
 }
 
 TEST_F(Editor, AnEmptyFieldIsRefusedWithItsOwnMessage)
 {
-    launch_main_screen();
-    open_editor();
+    ASSERT_NO_FATAL_FAILURE(launch_main_screen());
+    ASSERT_NO_FATAL_FAILURE(open_editor());
     click(EDITOR_OK_X, EDITOR_OK_Y);
     EXPECT_TRUE(wait_until([](const Screenshot &s) {
         return alert_shows(s, "Validator", "Vyrok musi obsahovat aspon jeden atom!");
     })) << keep_screenshot(screenshot(), "message");
-    confirm_alert();
+    ASSERT_NO_FATAL_FAILURE(confirm_alert(""));
 }
 
 TEST_F(Editor, EscapeKeepsTheEditorOpenWithWhatWasTyped)
 {
-    launch_main_screen();
-    open_editor();
+    ASSERT_NO_FATAL_FAILURE(launch_main_screen());
+    ASSERT_NO_FATAL_FAILURE(open_editor());
     type_text("a|b");
     press_key("Escape");
     // Keys are taken in order: once the next one shows in the field, Escape has been handled.
@@ -131,23 +134,23 @@ TEST_F(Editor, EscapeKeepsTheEditorOpenWithWhatWasTyped)
 
 TEST_F(Editor, ParenthesesStayInTheFieldAfterRepeatedValidations)
 {
-    launch_main_screen();
-    open_editor();
+    ASSERT_NO_FATAL_FAILURE(launch_main_screen());
+    ASSERT_NO_FATAL_FAILURE(open_editor());
     type_text("(a)&(b|c)");
+    ASSERT_TRUE(wait_until([](const Screenshot &s) { return field_shows(s, "(a)&(b|c)"); }));
     for (int round = 0; round < 3; round++) {
         click(EDITOR_VALIDATE_X, EDITOR_VALIDATE_Y);
         ASSERT_TRUE(wait_until([](const Screenshot &s) {
             return alert_shows(s, "Vyrok vyzera byt v poriadku.");
         }));
-        confirm_alert();
+        ASSERT_NO_FATAL_FAILURE(confirm_alert("(a)&(b|c)"));
     }
-    EXPECT_TRUE(field_shows(screenshot(), "(a)&(b|c)")) << keep_screenshot(screenshot(), "field");
 }
 
 TEST_F(Editor, InfoClosedWithEscapeLeavesTheProgramRunning)
 {
     auto info_shown = [](const Screenshot &s) { return alert_shows(s, "Informacie o programe"); };
-    launch_main_screen();
+    ASSERT_NO_FATAL_FAILURE(launch_main_screen());
     click(BUTTON_CENTRE_X, INFO_Y);
     ASSERT_TRUE(wait_until(info_shown));
     press_key("Escape");
@@ -166,14 +169,13 @@ TEST_F(Editor, InfoClosedWithEscapeLeavesTheProgramRunning)
 
 TEST_F(Editor, VyrokWhileTheTreeIsShownEndsOnTheIntroPage)
 {
-    launch_main_screen();
-    open_editor();
-    type_text("a&b");
-    press_key("Return");
-    ASSERT_TRUE(intro_page_shown());
+    ASSERT_NO_FATAL_FAILURE(launch_main_screen());
+    ASSERT_NO_FATAL_FAILURE(enter("a&b"));
     click(BUTTON_CENTRE_X, TREE_TAB_Y);
     ASSERT_TRUE(wait_until(tree_tab_pressed));
-    open_editor();
+    click(BUTTON_CENTRE_X, EDIT_Y);
+    ASSERT_TRUE(wait_until(editor_shown)) << "the editor did not open";
+    ASSERT_NO_FATAL_FAILURE(focus_field("a&b"));
     press_key("Return");
     EXPECT_TRUE(intro_page_shown()) << keep_screenshot(screenshot(), "after-edit");
 }

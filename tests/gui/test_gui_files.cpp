@@ -2,6 +2,7 @@
 #include <allegro.h>
 #include <dirent.h>
 
+#include "app/ids.h"
 #include "picture/picture.h"
 #include "tests/gui/expected_screen.h"
 #include "tests/gui/gui_harness.h"
@@ -20,14 +21,13 @@ protected:
     // Replaces the selector's path with path and confirms it.
     void choose(const std::string &path)
     {
-        xdotool("key --repeat 200 --delay 8 BackSpace");
+        send("key --repeat 200 --delay 8 BackSpace");
         type_text(path);
-        pause(100);
         press_key("Return");
     }
     bool selector_offers(const std::string &path)
     {
-        return wait_until([&](const Screenshot &s) { return find_text(s, path.c_str()); }, 5);
+        return wait_until([&](const Screenshot &s) { return find_text(s, path.c_str()); });
     }
     std::vector<std::string> files() const
     {
@@ -43,9 +43,9 @@ protected:
 
 TEST_F(Files, SaveForcesTheVrnExtensionAndWritesOneLine)
 {
-    launch_main_screen();
-    enter("a & (b | !c)");
-    open_selector(SAVE_Y, "Vyberte subor pre ulozenie");
+    ASSERT_NO_FATAL_FAILURE(launch_main_screen());
+    ASSERT_NO_FATAL_FAILURE(enter("a & (b | !c)"));
+    ASSERT_NO_FATAL_FAILURE(open_selector(SAVE_Y, "Vyberte subor pre ulozenie"));
     choose(work_dir + "/saved.txt");
     // The file is put in place whole, by a rename, once it is written.
     EXPECT_TRUE(wait_for_file(work_dir + "/saved.vrn"));
@@ -53,20 +53,20 @@ TEST_F(Files, SaveForcesTheVrnExtensionAndWritesOneLine)
     EXPECT_EQ(files(), std::vector<std::string>{"saved.vrn"});
     ASSERT_TRUE(wait_until(main_screen_shown));
     // The next selectors start from that name.
-    open_selector(LOAD_Y, "Vyberte subor pre nacitanie");
+    ASSERT_NO_FATAL_FAILURE(open_selector(LOAD_Y, "Vyberte subor pre nacitanie"));
     EXPECT_TRUE(selector_offers(work_dir + "/saved.vrn")) << keep_screenshot(screenshot(), "load");
     press_key("Escape");
     ASSERT_TRUE(wait_until(main_screen_shown));
     click(BUTTON_CENTRE_X, TREE_TAB_Y);
     ASSERT_TRUE(wait_until(tree_tab_pressed));
-    open_selector(EXPORT_Y, "Vyberte BMP subor pre export");
+    ASSERT_NO_FATAL_FAILURE(open_selector(EXPORT_Y, "Vyberte BMP subor pre export"));
     EXPECT_TRUE(selector_offers(work_dir + "/saved.bmp")) << keep_screenshot(screenshot(), "export");
 }
 
 TEST_F(Files, TheFirstSelectorOffersVornInTheCurrentFolder)
 {
-    launch_main_screen();
-    open_selector(SAVE_Y, "Vyberte subor pre ulozenie");
+    ASSERT_NO_FATAL_FAILURE(launch_main_screen());
+    ASSERT_NO_FATAL_FAILURE(open_selector(SAVE_Y, "Vyberte subor pre ulozenie"));
     EXPECT_TRUE(selector_offers("Vorn.vrn")) << keep_screenshot(screenshot(), "save");
 }
 
@@ -74,16 +74,17 @@ TEST_F(Files, LoadOpensTheEditorOnTheFileAndTheTreeFollows)
 {
     ASSERT_NE(expected_tree_picture("x|y&z"), nullptr);
     write_file(work_dir + "/prepared.vrn", "x|y&z\r\nsecond line\n");
-    launch_main_screen();
-    open_selector(LOAD_Y, "Vyberte subor pre nacitanie");
+    ASSERT_NO_FATAL_FAILURE(launch_main_screen());
+    ASSERT_NO_FATAL_FAILURE(open_selector(LOAD_Y, "Vyberte subor pre nacitanie"));
     choose(work_dir + "/prepared");
     ASSERT_TRUE(wait_until(editor_shown));
     EXPECT_TRUE(wait_until([](const Screenshot &s) { return field_shows(s, "x|y&z"); }));
     press_key("Return");
-    ASSERT_TRUE(wait_until([](const Screenshot &s) { return intro_tab_pressed(s) && !editor_shown(s); }));
+    ASSERT_TRUE(wait_until(
+        [](const Screenshot &s) { return intro_tab_pressed(s) && !editor_shown(s); }));
     click(BUTTON_CENTRE_X, TREE_TAB_Y);
     ASSERT_TRUE(wait_until(tree_tab_pressed));
-    move(780, 300);
+    ASSERT_TRUE(park_pointer(780, 300, PAGE_TREE));
     BITMAP *window = expected_tree_window(0, 0);
     EXPECT_TRUE(wait_until([&](const Screenshot &s) {
         return count_differences(s, window, 0, 0, 674, 599) == 0;
@@ -93,8 +94,8 @@ TEST_F(Files, LoadOpensTheEditorOnTheFileAndTheTreeFollows)
 
 TEST_F(Files, ALoadThatCannotOpenItsFileSaysSoAndChangesNothing)
 {
-    launch_main_screen();
-    open_selector(LOAD_Y, "Vyberte subor pre nacitanie");
+    ASSERT_NO_FATAL_FAILURE(launch_main_screen());
+    ASSERT_NO_FATAL_FAILURE(open_selector(LOAD_Y, "Vyberte subor pre nacitanie"));
     choose(work_dir + "/missing.vrn");
     EXPECT_TRUE(wait_until([](const Screenshot &s) {
         return alert_shows(s, "Chyba", "Nemozem otvorit subor!");
@@ -111,11 +112,11 @@ TEST_F(Files, ExportWritesTheWholePictureAsBmp)
     const TreePicture *picture = expected_tree_picture(wide);
     ASSERT_NE(picture, nullptr);
     BITMAP *expected = expected_tree_window(0, 0, picture->width, picture->height);
-    launch_main_screen();
-    enter(wide);
+    ASSERT_NO_FATAL_FAILURE(launch_main_screen());
+    ASSERT_NO_FATAL_FAILURE(enter(wide));
     click(BUTTON_CENTRE_X, TREE_TAB_Y);
     ASSERT_TRUE(wait_until(tree_tab_pressed));
-    open_selector(EXPORT_Y, "Vyberte BMP subor pre export");
+    ASSERT_NO_FATAL_FAILURE(open_selector(EXPORT_Y, "Vyberte BMP subor pre export"));
     choose(work_dir + "/picture.png");
     ASSERT_TRUE(wait_for_file(work_dir + "/picture.bmp"));
     EXPECT_EQ(files(), std::vector<std::string>{"picture.bmp"});
@@ -134,7 +135,7 @@ TEST_F(Files, ExportWritesTheWholePictureAsBmp)
 
 TEST_F(Files, ExportOnTheIntroPageWarnsAndWritesNothing)
 {
-    launch_main_screen();
+    ASSERT_NO_FATAL_FAILURE(launch_main_screen());
     click(BUTTON_CENTRE_X, EXPORT_Y);
     EXPECT_TRUE(wait_until([](const Screenshot &s) {
         return alert_shows(s, "Upozornenie", "Najprv vyberte obrazok, ktory chcete exportovat.");
@@ -146,21 +147,23 @@ TEST_F(Files, ExportOnTheIntroPageWarnsAndWritesNothing)
 
 TEST_F(Files, ACancelledSelectorChangesNothingAndTheProgramGoesOn)
 {
-    launch_main_screen();
-    enter("a|b");
+    ASSERT_NO_FATAL_FAILURE(launch_main_screen());
+    ASSERT_NO_FATAL_FAILURE(enter("a|b"));
     // Escape, held as a person holds it: the selector closes, the program stays.
-    open_selector(SAVE_Y, "Vyberte subor pre ulozenie");
-    xdotool("key --repeat 200 --delay 8 BackSpace");
+    ASSERT_NO_FATAL_FAILURE(open_selector(SAVE_Y, "Vyberte subor pre ulozenie"));
+    send("key --repeat 200 --delay 8 BackSpace");
     type_text(work_dir + "/typed.vrn");
     press_key("Escape");
     ASSERT_TRUE(wait_until(main_screen_shown));
     // The Cancel button. The selector opening again shows that the Escape did not end the
     // program.
-    open_selector(SAVE_Y, "Vyberte subor pre ulozenie");
+    ASSERT_NO_FATAL_FAILURE(open_selector(SAVE_Y, "Vyberte subor pre ulozenie"));
     EXPECT_TRUE(program_running());
     EXPECT_TRUE(selector_offers("Vorn.vrn")) << "a cancelled selector keeps the old name";
     int cancel_x = 0, cancel_y = 0;
-    ASSERT_TRUE(find_text(screenshot(), "Cancel", &cancel_x, &cancel_y));
+    ASSERT_TRUE(wait_until([&](const Screenshot &s) {
+        return find_text(s, "Cancel", &cancel_x, &cancel_y);
+    }));
     click(cancel_x + 10, cancel_y + 4);
     ASSERT_TRUE(wait_until(main_screen_shown));
     // Once the Info box has shown, the command that the selector belonged to has returned.

@@ -1,5 +1,6 @@
-// The main loop at rest: a short press that comes while it naps is still seen, and a dialog's
-// traces are cleaned by the next frame, so the screen after it is the screen before it.
+// The main loop at rest: a press that begins and ends while it naps is still seen, a press made
+// while a dialog is open is the dialog's, and a dialog's traces are cleaned by the next frame,
+// so the screen after it is the screen before it.
 #include <functional>
 #include <string>
 
@@ -14,12 +15,10 @@ const int REST_MS = 300;
 
 class AtRest : public ProgramTest {
 protected:
-    // A 20 ms press, in one xdotool run so that starting a second one does not lengthen it.
-    void tap_button() { xdotool("mousedown 1 sleep 0.02 mouseup 1"); }
-    void tap_key(const std::string &keysym)
-    {
-        xdotool("keydown " + keysym + " sleep 0.02 keyup " + keysym);
-    }
+    // Press and release at once, in one xdotool run: both reach the library before the loop
+    // wakes from its rest, so no pass ever sees the button or key down.
+    void tap_button() { send("click 1"); }
+    void tap_key(const std::string &keysym) { send("key " + keysym); }
 };
 
 bool info_box_shown(const Screenshot &shot)
@@ -40,7 +39,7 @@ TEST_F(AtRest, AShortClickOnAButtonIsSeen)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.button);
-        launch_main_screen();
+        ASSERT_NO_FATAL_FAILURE(launch_main_screen());
         ASSERT_TRUE(park_pointer(BUTTON_CENTRE_X, c.y));
         pause(REST_MS);
         tap_button();
@@ -56,10 +55,25 @@ TEST_F(AtRest, AShortClickOnAButtonIsSeen)
 
 TEST_F(AtRest, AShortEscapeEndsTheProgramWithStatusZero)
 {
-    launch_main_screen();
+    ASSERT_NO_FATAL_FAILURE(launch_main_screen());
     pause(REST_MS);
     tap_key("Escape");
     EXPECT_EQ(wait_exit(), 0);
+}
+
+// The Info box does not answer a click on "Strom"; once it is closed, the loop does not take
+// that click either: the tree page does not open.
+TEST_F(AtRest, AClickMadeWhileADialogIsOpenIsNotHandledAfterIt)
+{
+    ASSERT_NO_FATAL_FAILURE(launch_main_screen());
+    click(BUTTON_CENTRE_X, INFO_Y);
+    ASSERT_TRUE(wait_until(info_box_shown));
+    click(BUTTON_CENTRE_X, TREE_TAB_Y);
+    press_key("o");
+    ASSERT_TRUE(wait_until([](const Screenshot &s) { return !info_box_shown(s); }));
+    // The Info box coming and going again shows that the loop has gone on after the first one.
+    ASSERT_TRUE(info_box_marker());
+    EXPECT_TRUE(intro_tab_pressed(screenshot())) << keep_screenshot(screenshot(), "after");
 }
 
 // Each dialog is opened from its button with the pointer parked on it and closed with a key, so
@@ -78,7 +92,7 @@ TEST_F(AtRest, TheScreenAfterADialogIsTheScreenBeforeIt)
         {"Export", EXPORT_Y, "Najprv vyberte obrazok, ktory chcete exportovat.", "o"},
         {"Info", INFO_Y, "Informacie o programe", "o"},
     };
-    launch_main_screen();
+    ASSERT_NO_FATAL_FAILURE(launch_main_screen());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.button);
         ASSERT_TRUE(park_pointer(BUTTON_CENTRE_X, c.y));

@@ -19,7 +19,7 @@ BITMAP *archive_bitmap(int index)
 TEST_F(MainScreen, ShowsThePanelTheIntroPageAndTheArrowPointer)
 {
     ASSERT_NE(expected_archive(), nullptr);
-    launch_main_screen(); // the pointer parked at (300, 300)
+    ASSERT_NO_FATAL_FAILURE(launch_main_screen()); // the pointer parked at (300, 300)
     BITMAP *expected = expected_main_screen(100);
     // The arrow's tip is its focus point.
     draw_sprite(expected, archive_bitmap(RES_ARROW_CURSOR), 300 - ARROW_FOCUS, 300 - ARROW_FOCUS);
@@ -37,24 +37,24 @@ TEST_F(MainScreen, ShowsThePanelTheIntroPageAndTheArrowPointer)
 
 TEST_F(MainScreen, QuitButtonEndsTheProgramWithStatusZero)
 {
-    launch_main_screen();
+    ASSERT_NO_FATAL_FAILURE(launch_main_screen());
     click(737, 580);
     EXPECT_EQ(wait_exit(), 0);
 }
 
 TEST_F(MainScreen, EscapeEndsTheProgramWithStatusZero)
 {
-    launch_main_screen();
+    ASSERT_NO_FATAL_FAILURE(launch_main_screen());
     press_key("Escape");
     EXPECT_EQ(wait_exit(), 0);
 }
 
 TEST_F(MainScreen, RightDragOnTheIntroPageChangesNothing)
 {
-    launch_main_screen();
+    ASSERT_NO_FATAL_FAILURE(launch_main_screen());
     ASSERT_TRUE(park_pointer(200, 200));
     Screenshot before = screenshot();
-    xdotool("mousedown 3");
+    send("mousedown 3");
     for (int step = 1; step <= 5; step++) {
         move(200 + 30 * step, 200 + 20 * step);
         pause(60);
@@ -62,7 +62,7 @@ TEST_F(MainScreen, RightDragOnTheIntroPageChangesNothing)
     // Still held: the arrow follows the pointer over the unchanged page; a pan would have
     // put the pan cursor at the centre and kept it there.
     EXPECT_TRUE(park_pointer(350, 300)) << keep_screenshot(screenshot(), "while-held");
-    xdotool("mouseup 3");
+    send("mouseup 3");
     ASSERT_TRUE(park_pointer(200, 200)) << keep_screenshot(screenshot(), "after-drag");
     int x = 0, y = 0;
     ASSERT_TRUE(pointer(x, y));
@@ -120,13 +120,15 @@ TEST_F(MainScreen, TheAppendedArchiveWinsOverVornDatInTheWorkingFolder)
 
 TEST_F(MainScreen, WithoutAnAppendedArchiveVornDatIsRead)
 {
-    ASSERT_NE(expected_archive(), nullptr);
+    BITMAP *other_intro = other_intro_picture();
+    ASSERT_NE(other_intro, nullptr);
     place_other_archive(work_dir);
     launch(VORN_PLAIN_PROGRAM);
     ASSERT_TRUE(wait_for_main_screen());
-    EXPECT_GT(differences_from_intro(screenshot()), 10000)
-        << "the intro page should come from the other archive; "
-        << keep_screenshot(screenshot(), "intro");
+    ASSERT_TRUE(park_pointer(700, 300)) << keep_screenshot(screenshot(), "park");
+    EXPECT_TRUE(wait_until([&](const Screenshot &s) {
+        return differences_from_intro(s, other_intro) == 0;
+    })) << "the intro page should come from the other archive";
     press_key("Escape");
     EXPECT_EQ(wait_exit(), 0);
 }

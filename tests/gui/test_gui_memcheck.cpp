@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/ids.h"
 #include "tests/bmp_header.h"
 #include "tests/gui/expected_screen.h"
 #include "tests/gui/gui_harness.h"
@@ -19,7 +20,7 @@ const double SLOW = 60;
 const int MEMCHECK_ERROR_STATUS = 99;
 const int TALL_NEGATIONS = 60;
 
-class Memcheck : public GuiTest {
+class Memcheck : public ProgramTest {
 protected:
     // The harness starts programs without arguments; a script in the work folder hands
     // valgrind its own.
@@ -34,20 +35,6 @@ protected:
                                "'\n");
         chmod(script.c_str(), 0755);
         return script;
-    }
-
-    // Moves the pointer to (x, y) over the panel's plain face until the program draws it there.
-    bool follow_pointer_to(int x, int y)
-    {
-        for (int i = 0; i < SLOW; i++) {
-            move(x, y + i % 2);
-            pause(1000);
-            const Screenshot shot = screenshot();
-            for (int dy = 0; dy < 10; dy++)
-                if (!near_colour(shot.at(x + 1, y + i % 2 + dy), 168, 168, 168))
-                    return true;
-        }
-        return false;
     }
 
     // What memcheck said, for the failure message.
@@ -65,9 +52,8 @@ protected:
     {
         if (!click_and_wait(button_y, [&](const Screenshot &s) { return find_text(s, message); }))
             return false;
-        xdotool("key --repeat 200 --delay 30 BackSpace");
-        xdotool("type --delay 150 -- '" + path + "'");
-        pause(500);
+        send("key --repeat 200 --delay 30 BackSpace");
+        send("type --delay 150 -- '" + path + "'");
         press_key("Return", 300);
         return true;
     }
@@ -81,16 +67,16 @@ TEST_F(Memcheck, AWholeSessionHasNoMemoryErrorAndLosesNothing)
     auto shot = [&](const char *label) { return keep_screenshot(screenshot(), label); };
     launch(write_memcheck_wrapper());
     ASSERT_TRUE(wait_for_main_screen(SLOW * 2)) << memcheck_log();
-    move(300, 300);
-    pause(500);
+    ASSERT_TRUE(park_pointer(300, 300, 100, SLOW)) << shot("pointer-at-start");
 
     // Edit, validate with "Validate", then close with Enter.
     ASSERT_TRUE(click_and_wait(EDIT_Y, editor_shown)) << shot("editor");
-    move(600, 310); // focus follows the pointer: over the field
-    pause(500);
+    ASSERT_NO_FATAL_FAILURE(focus_field("", SLOW));
     // Slowly enough for the slowed program to take every key from the library's buffer.
-    xdotool("type --delay 150 -- '" + tall + "'");
-    pause(500);
+    send("type --delay 150 -- '" + tall + "'");
+    ASSERT_TRUE(wait_until([&](const Screenshot &s) { return field_focused(s, tall.c_str()); },
+                           SLOW))
+        << shot("typed");
     click(EDITOR_VALIDATE_X, EDITOR_VALIDATE_Y, 1, 300);
     ASSERT_TRUE(wait_until([](const Screenshot &s) {
         return alert_shows(s, "Validator", "Vyrok vyzera byt v poriadku.");
@@ -108,21 +94,20 @@ TEST_F(Memcheck, AWholeSessionHasNoMemoryErrorAndLosesNothing)
     ASSERT_TRUE(click_and_wait(TREE_TAB_Y, tree_tab_pressed)) << shot("tree-again");
 
     // Pan down the picture with the right button: the rule under the header leaves the window.
-    move(300, 300);
-    pause(500);
-    xdotool("mousedown 3");
-    pause(1000);
+    // Once the pan pointer stands at the centre, the pan has begun.
+    ASSERT_TRUE(point_at(300, 300, SLOW)) << shot("before-pan");
+    send("mousedown 3");
+    ASSERT_TRUE(wait_until([](const Screenshot &s) { return pan_pointer_at_centre(s); }, SLOW))
+        << shot("pan");
     for (int step = 0; step < 10; step++) {
-        xdotool("mousemove_relative -- 0 40");
+        send("mousemove_relative -- 0 40");
         pause(300);
     }
-    xdotool("mouseup 3");
+    send("mouseup 3");
     EXPECT_TRUE(wait_until([](const Screenshot &s) {
         return near_colour(s.at(600, 30), 255, 255, 255);
     }, SLOW)) << shot("panned");
-    // After a pan the library follows only relative motion for a while, far longer under
-    // valgrind: the pointer is moved until the program draws it where it was put.
-    ASSERT_TRUE(follow_pointer_to(740, 300)) << shot("pointer");
+    ASSERT_TRUE(park_pointer(740, 300, PAGE_TREE, SLOW)) << shot("pointer");
 
     ASSERT_TRUE(choose_in_selector(SAVE_Y, "Vyberte subor pre ulozenie", saved)) << shot("save");
     ASSERT_TRUE(wait_until([](const Screenshot &s) {

@@ -89,7 +89,7 @@ TEST_P(DamagedVornDat, IsRefusedWithTheMessageAndStatusZero)
     ASSERT_FALSE(read_file(archive).empty()) << archive << " is missing";
     write_file(work_dir + "/Vorn.dat", read_file(archive));
     launch_recording_messages(VORN_PLAIN_PROGRAM);
-    expect_missing_archive_message();
+    ASSERT_NO_FATAL_FAILURE(expect_missing_archive_message());
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, DamagedVornDat,
@@ -104,14 +104,17 @@ class DamagedAppendedArchive : public Robustness,
 
 TEST_P(DamagedAppendedArchive, FallsBackToVornDat)
 {
-    ASSERT_NE(expected_archive(), nullptr);
+    BITMAP *other_intro = other_intro_picture();
+    ASSERT_NE(other_intro, nullptr);
     const std::string program = program_with_appended(bad_archive(GetParam()));
     // The other archive's intro picture tells where the archive came from.
     write_file(work_dir + "/Vorn.dat", read_file(VORN_OTHER_ARCHIVE));
     launch(program);
     ASSERT_TRUE(wait_for_main_screen()) << keep_screenshot(screenshot(), "start");
-    EXPECT_GT(differences_from_intro(screenshot()), 10000)
-        << "the intro page should come from Vorn.dat; " << keep_screenshot(screenshot(), "intro");
+    ASSERT_TRUE(park_pointer(700, 300)) << keep_screenshot(screenshot(), "park");
+    EXPECT_TRUE(wait_until([&](const Screenshot &s) {
+        return differences_from_intro(s, other_intro) == 0;
+    })) << "the intro page should come from Vorn.dat";
     press_key("Escape");
     EXPECT_EQ(wait_exit(), 0);
 }
@@ -119,7 +122,7 @@ TEST_P(DamagedAppendedArchive, FallsBackToVornDat)
 TEST_P(DamagedAppendedArchive, WithoutVornDatGivesTheMessageAndStatusZero)
 {
     launch_recording_messages(program_with_appended(bad_archive(GetParam())));
-    expect_missing_archive_message();
+    ASSERT_NO_FATAL_FAILURE(expect_missing_archive_message());
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, DamagedAppendedArchive,
@@ -141,20 +144,24 @@ std::string repeated(char ch, int times)
     return std::string(static_cast<size_t>(times), ch);
 }
 
+void PrintTo(const LoadedFile &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class OddLoadedFile : public Robustness, public ::testing::WithParamInterface<LoadedFile> {};
 
 TEST_P(OddLoadedFile, ShowsTheEditorAndTheValidationMessageAndTheProgramGoesOn)
 {
     const LoadedFile &c = GetParam();
     write_file(work_dir + "/odd.vrn", c.line + "\n");
-    launch_main_screen();
+    ASSERT_NO_FATAL_FAILURE(launch_main_screen());
     click(BUTTON_CENTRE_X, LOAD_Y);
     ASSERT_TRUE(wait_until([](const Screenshot &s) {
         return find_text(s, "Vyberte subor pre nacitanie");
     })) << keep_screenshot(screenshot(), "selector");
-    xdotool("key --repeat 200 --delay 8 BackSpace");
+    send("key --repeat 200 --delay 8 BackSpace");
     type_text(work_dir + "/odd.vrn");
-    pause(100);
     press_key("Return");
     ASSERT_TRUE(wait_until(editor_shown)) << keep_screenshot(screenshot(), "editor");
 
