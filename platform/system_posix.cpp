@@ -72,25 +72,36 @@ static sigset_t removing_signals()
 }
 
 // What was set for the signal before: a handler is called, the default is taken by raising the
-// signal again, which stays blocked until this handler returns.
+// signal again, which stays blocked until this handler returns. A handler is called with its
+// signal unblocked: the library's X11 handler restores the default and raises the signal again,
+// and when it cannot restore the screen (another thread holds the display) it calls abort()
+// right after that raise; unblocked, the raise ends the process by its own signal, as a raise
+// after a restored screen does.
 static void take_previous_action(int signal_number, siginfo_t *info, void *context)
 {
     for (int i = 0; i < REMOVING_SIGNAL_COUNT; ++i) {
         if (REMOVING_SIGNALS[i] != signal_number)
             continue;
         const struct sigaction &previous = previous_actions[i];
-        if ((previous.sa_flags & SA_SIGINFO) != 0) {
-            previous.sa_sigaction(signal_number, info, context);
-        } else if (previous.sa_handler == SIG_DFL) {
+        if (previous.sa_handler == SIG_DFL && (previous.sa_flags & SA_SIGINFO) == 0) {
             sigaction(signal_number, &previous, nullptr);
             raise(signal_number);
-        } else if (previous.sa_handler != SIG_IGN) {
-            previous.sa_handler(signal_number);
+            continue;
         }
+        if (previous.sa_handler == SIG_IGN && (previous.sa_flags & SA_SIGINFO) == 0)
+            continue;
+        sigset_t own;
+        sigemptyset(&own);
+        sigaddset(&own, signal_number);
+        pthread_sigmask(SIG_UNBLOCK, &own, nullptr);
+        if ((previous.sa_flags & SA_SIGINFO) != 0)
+            previous.sa_sigaction(signal_number, info, context);
+        else
+            previous.sa_handler(signal_number);
     }
 }
 
-// Only async-signal-safe calls: atomics, unlink, sigaction, raise.
+// Only async-signal-safe calls: atomics, unlink, sigaction, pthread_sigmask, raise.
 static void remove_temporaries_on_signal(int signal_number, siginfo_t *info, void *context)
 {
     const int saved_errno = errno;

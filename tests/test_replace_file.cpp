@@ -554,6 +554,20 @@ void set_handler(int signal_number)
     signal(signal_number, previous_handler);
 }
 
+// As the graphics library's X11 handler does when another thread holds the display: the default
+// back, the signal raised again, then abort().
+void raising_handler(int signal_number)
+{
+    signal(signal_number, SIG_DFL);
+    raise(signal_number);
+    abort();
+}
+
+void set_raising_handler(int signal_number)
+{
+    signal(signal_number, raising_handler);
+}
+
 void set_ignored(int signal_number)
 {
     signal(signal_number, SIG_IGN);
@@ -577,7 +591,8 @@ void set_ignored(int signal_number)
 }
 
 // The signal removes the temporary file, then takes the action set before: the default ends the
-// process by it, a handler is called, an ignored signal stays ignored. A signal raised as the
+// process by it, a handler is called with the signal unblocked (so that its own raise of the
+// signal ends the process by it), an ignored signal stays ignored. A signal raised as the
 // temporary file is made waits until its name is recorded, and then removes it too.
 TEST_F(ReplaceFile, ASignalRemovesTheTemporaryFileThenTakesTheActionSetBefore)
 {
@@ -587,6 +602,8 @@ TEST_F(ReplaceFile, ASignalRemovesTheTemporaryFileThenTakesTheActionSetBefore)
         {"a handler set before, called once the file is gone", SIGHUP, set_handler, false, false,
          40, "old\n"},
         {"an ignored signal stays ignored", SIGQUIT, set_ignored, false, false, 0, "new\n"},
+        {"a handler set before that raises the signal again ends the process by it", SIGTERM,
+         set_raising_handler, false, true, 0, "old\n"},
         {"a signal while the file is made", SIGTERM, set_default, true, true, 0, "old\n"},
     };
     for (const SignalCase &c : cases) {
