@@ -123,11 +123,11 @@ TEST_F(Outputs, StandardOutputByNameIsWrittenAsMinusO)
         std::string err;
     } refused[] = {
         {{"--format", "bmp", "-o", "/dev/stdout", TYPICAL},
-         "-o '/dev/stdout' is standard output, which takes svg or dot, not bmp"},
+         "-o '/dev/stdout' is standard output, which takes svg, dot, tex or json, not bmp"},
         {{"--nodes", "--format", "dot", "-o", "/dev/fd/1", TYPICAL},
          "--nodes cannot go with -o '/dev/fd/1', which is standard output"},
         {{"-o", "/dev/stdout", TYPICAL},
-         "-o '/dev/stdout' is standard output: it needs --format svg or --format dot"},
+         "-o '/dev/stdout' is standard output: it needs --format svg, dot, tex or json"},
     };
     for (const auto &c : refused) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

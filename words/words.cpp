@@ -137,9 +137,9 @@ const char STREAM_REFUSED_FORMAT[] =
 const char STREAM_WITH_NODES[] =
     "--nodes cannot go with -o -, which writes the picture to standard output";
 const char NAMED_STREAM_NEEDS_FORMAT[] =
-    "-o '%s' is standard output: it needs --format svg or --format dot";
+    "-o '%s' is standard output: it needs --format svg, dot, tex or json";
 const char NAMED_STREAM_REFUSED_FORMAT[] =
-    "-o '%s' is standard output, which takes svg or dot, not %s";
+    "-o '%s' is standard output, which takes svg, dot, tex or json, not %s";
 const char NAMED_STREAM_WITH_NODES_FORMAT[] =
     "--nodes cannot go with -o '%s', which is standard output";
 const char BATCH_WITH_OUTPUT[] =
