@@ -305,6 +305,12 @@ struct LargeTree {
     double width, height; // the picture's, in pixels
 };
 
+void PrintTo(const LargeTree &t, std::ostream *os)
+{
+    *os << t.name << " (" << t.text.size() << " characters, " << t.width << " x " << t.height
+        << " pixels)";
+}
+
 class LargeTikz : public FolderTest, public ::testing::WithParamInterface<LargeTree> {};
 
 TEST_P(LargeTikz, CompilesScaledDownToThePageLimit)
