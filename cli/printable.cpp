@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "words/words.h"
+#include "writers/text_append.h"
 
 char printable_char(char ch)
 {
@@ -23,20 +24,12 @@ std::string printable_text(const char *text)
 
 std::string formatted(const char *format, ...)
 {
-    // Grown until the text fits: a C library of Windows may answer -1 for too small a buffer
-    // instead of the length it needs.
-    std::string text(256, '\0');
-    for (;;) {
-        va_list args;
-        va_start(args, format);
-        const int length = vsnprintf(&text[0], text.size(), format, args);
-        va_end(args);
-        if (length >= 0 && static_cast<size_t>(length) < text.size()) {
-            text.resize(static_cast<size_t>(length));
-            return text;
-        }
-        text.resize(length > 0 ? static_cast<size_t>(length) + 1 : 2 * text.size());
-    }
+    std::string text;
+    va_list args;
+    va_start(args, format);
+    append_vformat(text, format, args);
+    va_end(args);
+    return text;
 }
 
 void format_quoted(char *dest, size_t size, const char *format, const char *text)

@@ -96,16 +96,6 @@ std::string balanced(int atoms)
 
 class Formats : public FolderTest {
 protected:
-    // Writes text's picture to name; fails the test unless vorn-render succeeds.
-    void render(const std::string &name, const std::string &text,
-                std::vector<std::string> options = {})
-    {
-        options.insert(options.end(), {"-o", name, text});
-        const CliRun r = run_cli(options, dir_);
-        ASSERT_EQ(r.status, 0) << r.err;
-        ASSERT_EQ(r.err, "");
-    }
-
     CliRun tool(const char *program, const std::vector<std::string> &args) const
     {
         return run_tool(program, args, dir_);

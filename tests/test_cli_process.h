@@ -52,5 +52,16 @@ protected:
     // The path of name in the test's folder.
     std::string path(const std::string &name) const { return dir_ + "/" + name; }
 
+    // Writes text's picture to name in the test's folder, options first; fails the test unless
+    // vorn-render succeeds and says nothing on standard error.
+    void render(const std::string &name, const std::string &text,
+                std::vector<std::string> options = {})
+    {
+        options.insert(options.end(), {"-o", name, text});
+        const CliRun r = run_cli(options, dir_);
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(r.err, "");
+    }
+
     std::string dir_;
 };

@@ -85,15 +85,6 @@ InkBox label_ink(const GreyPicture &p, const Box &b, const std::vector<Box> &box
 
 class Typeset : public FolderTest {
 protected:
-    void render(const std::string &name, const std::string &text,
-                std::vector<std::string> options = {})
-    {
-        options.insert(options.end(), {"-o", name, text});
-        const CliRun r = run_cli(options, dir_);
-        ASSERT_EQ(r.status, 0) << r.err;
-        ASSERT_EQ(r.err, "");
-    }
-
     // text's picture in format as its reader draws it at ZOOM: the SVG by rsvg-convert, the PDF
     // by pdftoppm, the PNG itself at --scale ZOOM. Empty when a step fails.
     GreyPicture drawn(const std::string &format, const std::string &text,

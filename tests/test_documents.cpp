@@ -11,6 +11,7 @@
 #include "writers/json_writer.h"
 #include "writers/picture_formats.h"
 #include "writers/svg_writer.h"
+#include "writers/text_append.h"
 #include "writers/tikz_writer.h"
 #include "tests/document_readers.h"
 #include "tests/test_cli_process.h"
@@ -169,6 +170,19 @@ TEST_F(Documents, DotEscapesQuotesAndBackslashesAndTheReaderGetsThemBack)
 }
 
 // The picture of the empty tree: the paper, the rule and "Vyrok: ", no node.
+// An element is appended whole, however long: an atom's name or a header may be longer than any
+// buffer the writers would guess.
+TEST(AppendFormat, AppendsTheWholeTextAfterWhatIsThere)
+{
+    for (size_t length : {0u, 1u, 126u, 127u, 128u, 129u, 1000u}) {
+        SCOPED_TRACE(length);
+        const std::string name(length, 'x');
+        std::string out = "<g>";
+        append_format(out, "<text x=\"%d\">%s</text>", 42, name.c_str());
+        EXPECT_EQ(out, "<g><text x=\"42\">" + name + "</text>");
+    }
+}
+
 TEST_F(Documents, AnEmptyPictureIsStillADocument)
 {
     TreePicture p;

@@ -5,21 +5,19 @@
 #include <cstdio>
 #include <new>
 
-namespace {
+#include "writers/text_append.h"
 
-enum { ELEMENT_SIZE = 320 }; // the longest element written with its numbers
+namespace {
 
 struct Svg {
     std::string &out;
 
     __attribute__((format(printf, 2, 3))) void put(const char *format, ...)
     {
-        char buffer[ELEMENT_SIZE];
         va_list args;
         va_start(args, format);
-        vsnprintf(buffer, sizeof buffer, format, args);
+        append_vformat(out, format, args);
         va_end(args);
-        out += buffer;
     }
 
     // Text escaped for XML. Bytes from 0x80 up are passed on as the UTF-8 they are part of,

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <new>
 
-namespace {
+#include "writers/text_append.h"
 
-enum { COMMAND_SIZE = 200 }; // the longest command written with its numbers
+namespace {
 
 const double POINTS_PER_PIXEL = 0.75;
 
@@ -34,12 +34,10 @@ struct Tex {
 
     __attribute__((format(printf, 2, 3))) void put(const char *format, ...)
     {
-        char buffer[COMMAND_SIZE];
         va_list args;
         va_start(args, format);
-        vsnprintf(buffer, sizeof buffer, format, args);
+        append_vformat(out, format, args);
         va_end(args);
-        out += buffer;
     }
 
     // The picture's coordinate v in big points; a pixel's centre is at pixel + 0.5.

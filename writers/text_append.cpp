@@ -1,0 +1,31 @@
+#include "writers/text_append.h"
+
+#include <cstdio>
+
+void append_vformat(std::string &out, const char *format, va_list args)
+{
+    // Grown until the text fits: a C library of Windows may answer -1 for too small a buffer
+    // instead of the length it needs.
+    const size_t start = out.size();
+    size_t room = 128;
+    for (;;) {
+        out.resize(start + room);
+        va_list copy;
+        va_copy(copy, args);
+        const int length = vsnprintf(&out[start], room, format, copy);
+        va_end(copy);
+        if (length >= 0 && static_cast<size_t>(length) < room) {
+            out.resize(start + static_cast<size_t>(length));
+            return;
+        }
+        room = length > 0 ? static_cast<size_t>(length) + 1 : 2 * room;
+    }
+}
+
+void append_format(std::string &out, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    append_vformat(out, format, args);
+    va_end(args);
+}
