@@ -13,12 +13,20 @@ FUZZ_SECONDS ?= 30
 # cache keeps it, so it is passed on only when it is given.
 WERROR_FLAG  := $(if $(VORN_WERROR),-DVORN_WERROR=$(VORN_WERROR))
 
+# The package lists. Each is a recursive (=) variable, so that a list naming another is complete
+# whatever the order of their definitions; each target below installs every list it needs.
+#
 # To build and run the program; cairo (with its FreeType fonts), HarfBuzz, which shapes their
 # text, and libpng for vorn-render's PDF and PNG pictures (libpng for the icon too).
-BUILD_PACKAGES := build-essential cmake pkg-config liballegro4-dev libfreetype-dev \
-                  fonts-dejavu-core x11-utils libcairo2-dev libharfbuzz-dev libpng-dev
+BUILD_PACKAGES = build-essential cmake pkg-config liballegro4-dev libfreetype-dev \
+                 fonts-dejavu-core x11-utils libcairo2-dev libharfbuzz-dev libpng-dev
 # To build the Debian package: dpkg-shlibdeps, and file, with which CPack finds the executables.
-PACKAGE_PACKAGES := dpkg-dev file
+PACKAGE_PACKAGES = dpkg-dev file
+# To build the page: Debian's emscripten (em++ and its prebuilt system libraries).
+WEB_PACKAGES = emscripten
+# To test the page and measure it: Chromium in headless mode, driven through chromium-driver by
+# Selenium (Debian's, so run with /usr/bin/python3), and Pillow to read its screenshots.
+WEB_TEST_PACKAGES = chromium chromium-driver python3-selenium python3-pil
 # To run the tests and benchmarks: an X server of their own, input events, the X headers for
 # reading screenshots, the test and benchmark frameworks, clang and its sanitizer runtime for
 # the fuzz targets, valgrind for the memory check of a whole session, the readers of the
@@ -26,42 +34,33 @@ PACKAGE_PACKAGES := dpkg-dev file
 # PDF tools, Graphviz, which is also the benchmarks' yardstick, and ImageMagick), and the
 # package's checks (lintian, desktop-file-validate, man); pdflatex with the standalone class,
 # TikZ and Latin Modern for the TikZ documents, and Debian's Python with jsonschema for the
-# JSON (installed without their recommends, as every package here).
-TEST_PACKAGES  := googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool \
-                  clang libclang-rt-14-dev valgrind libxml2-utils libxml2-dev librsvg2-bin \
-                  poppler-utils graphviz imagemagick lintian desktop-file-utils man-db \
-                  texlive-latex-extra texlive-pictures lmodern python3-jsonschema \
-                  $(WEB_TEST_PACKAGES)
-# To build the page: Debian's emscripten (em++ and its prebuilt system libraries).
-WEB_PACKAGES := emscripten
-# To test it and measure it: Chromium in headless mode, driven through chromium-driver by
-# Selenium (Debian's, so run with /usr/bin/python3), and Pillow to read its screenshots.
-WEB_TEST_PACKAGES := chromium chromium-driver python3-selenium python3-pil
+# JSON (installed without their recommends, as every package here). The suite builds the
+# package and the page and tests both.
+TEST_PACKAGES = $(BUILD_PACKAGES) $(PACKAGE_PACKAGES) $(WEB_PACKAGES) $(WEB_TEST_PACKAGES) \
+                googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool \
+                clang libclang-rt-14-dev valgrind libxml2-utils libxml2-dev librsvg2-bin \
+                poppler-utils graphviz imagemagick lintian desktop-file-utils man-db \
+                texlive-latex-extra texlive-pictures lmodern python3-jsonschema
 # Emscripten's tools find Debian's acorn only here: the image's own node comes first on PATH.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 
-# Installs whichever of the given packages is missing; the package lists are refreshed only
-# when something has to be installed.
-define install_missing
-	@missing=""; for p in $(1); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing:$$missing"; \
-	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -qq </dev/null && \
-	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing </dev/null; \
-	fi
-endef
+# install_missing LIST: installs whichever of the packages is missing; the package lists are
+# refreshed only when something has to be installed, and a lock held by another apt or dpkg
+# run is waited for (tools/install-packages.sh says how long).
+install_missing = @sh tools/install-packages.sh $(1)
 
-.PHONY: deps package-deps test-deps build test-build run package web test fuzz test-sanitize bench readme-pictures clean
+.PHONY: deps package-deps web-deps test-deps build test-build run package web test fuzz test-sanitize bench readme-pictures clean
 
 deps:
 	$(call install_missing,$(BUILD_PACKAGES))
 
-package-deps: deps
-	$(call install_missing,$(PACKAGE_PACKAGES))
+package-deps:
+	$(call install_missing,$(BUILD_PACKAGES) $(PACKAGE_PACKAGES))
 
-test-deps: package-deps
+web-deps:
+	$(call install_missing,$(BUILD_PACKAGES) $(WEB_PACKAGES))
+
+test-deps:
 	$(call install_missing,$(TEST_PACKAGES))
 
 # build/ leaves VORN_BUILD_TESTS as its cache has it: off on a fresh clone, so that no test tool
@@ -86,8 +85,7 @@ package: package-deps build web
 	cd $(BUILD_DIR) && cpack --config CPackConfig.cmake
 
 # The page in build-web/: build-web/index.html, the module, style and script in one file.
-web: deps
-	$(call install_missing,$(WEB_PACKAGES))
+web: web-deps
 	$(WEB_ENV) emcmake cmake -S web -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel
 	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 

@@ -18,21 +18,20 @@ WIN_PATCHES     := $(CURDIR)/$(WIN_PLATFORM)/allegro-dinput-fallback.patch \
                    $(CURDIR)/$(WIN_PLATFORM)/allegro-input-wakeup.patch
 WIN_JOBS        := $(shell nproc 2>/dev/null || echo 2)
 WIN_SUDO        := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
-WIN_APT         := $(WIN_SUDO) env DEBIAN_FRONTEND=noninteractive apt-get
 # VORN_WERROR=ON, as for the Linux build: every warning of Vorn's own code is an error.
 WIN_WERROR_FLAG := $(if $(VORN_WERROR),-DVORN_WERROR=$(VORN_WERROR))
 
-# The cross compiler and CMake; the host's Allegro for the resource archive and exedat, and the
-# host's cairo and libpng, without which the host build does not configure. The Windows build
-# has neither (Debian builds them for no Windows) and writes no PDF or PNG. Emscripten builds
-# the page that the zip carries, with its copyright file.
-WIN_PACKAGES      := g++-mingw-w64-i686 cmake make patch build-essential pkg-config \
-                     liballegro4-dev libfreetype-dev fonts-dejavu-core libcairo2-dev libpng-dev \
-                     emscripten
+# The cross compiler, patch for our changes to the library, and everything the host build needs
+# (the top Makefile's BUILD_PACKAGES): the host's Allegro for the resource archive and exedat,
+# and the host's cairo, HarfBuzz and libpng, without which the host build does not configure.
+# The Windows build has none of these three (Debian builds them for no Windows) and writes no
+# PDF or PNG. The zip's page is built by `make web`, which installs its own packages. Recursive
+# (=), as the top Makefile's lists, so that it is complete whatever the order of definitions.
+WIN_PACKAGES      = $(BUILD_PACKAGES) g++-mingw-w64-i686 patch
 # Wine's X11 driver loads the X extension libraries it finds: without XRandR no full-screen mode
 # can be set, without XInput2 the relative mouse of the full screen does not follow xdotool.
 # They are Recommends of wine32, which --no-install-recommends leaves out.
-WIN_TEST_PACKAGES := wine wine64 wine32:i386 libxrandr2:i386 libxi6:i386 libxxf86vm1:i386 \
+WIN_TEST_PACKAGES = wine wine64 wine32:i386 libxrandr2:i386 libxi6:i386 libxxf86vm1:i386 \
                      libxrender1:i386 libxcursor1:i386 libxfixes3:i386 libxinerama1:i386 \
                      libxcomposite1:i386 xvfb xdotool x11-utils x11-apps imagemagick unzip
 
@@ -68,36 +67,20 @@ WIN_EXE        := $(WIN_ABS_DIR)/vorn.exe
 # WINEPREFIX in the environment: gui-tests.sh, one fresh program start per case.
 WINDOWS_GUI_TESTS ?= $(CURDIR)/$(WIN_PLATFORM)/gui-tests.sh
 
-# Installs whichever of the given packages is missing (an i386 one after enabling the i386
-# architecture); the package lists are refreshed only when something has to be installed.
-define win_install_missing
-	@missing=""; for p in $(1); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing:$$missing"; \
-	  case "$$missing" in *:i386*) \
-	    dpkg --print-foreign-architectures | grep -qx i386 || $(WIN_SUDO) dpkg --add-architecture i386;; \
-	  esac; \
-	  $(WIN_APT) update -qq && \
-	  $(WIN_APT) install -y -qq --no-install-recommends $$missing </dev/null; \
-	fi
-endef
-
 .PHONY: windows windows-deps windows-test-deps windows-archive windows-zip test-windows
 
 windows-deps:
-	$(call win_install_missing,$(WIN_PACKAGES))
+	$(call install_missing,$(WIN_PACKAGES))
 
 windows-test-deps:
-	$(call win_install_missing,$(WIN_TEST_PACKAGES))
+	$(call install_missing,$(WIN_TEST_PACKAGES))
 
 # Fetches the source package (enabling a deb-src entry first when apt knows no source of it),
 # checks the upstream tarball against the signed .dsc, unpacks and patches it in a scratch
 # directory and only then moves it in place, so that an interrupted run starts over cleanly.
 $(WIN_ALLEGRO_SRC)/.patched: $(WIN_PATCHES) | windows-deps
 	@apt-cache showsrc $(WIN_ALLEGRO_PKG) 2>/dev/null | grep -q '^Package: $(WIN_ALLEGRO_PKG)$$' || { \
-	  $(WIN_SUDO) sh $(WIN_PLATFORM)/enable-deb-src.sh && $(WIN_APT) update -qq; }
+	  $(WIN_SUDO) sh $(WIN_PLATFORM)/enable-deb-src.sh && sh tools/install-packages.sh --update; }
 	rm -rf $(WIN_ALLEGRO_DL) $(WIN_ALLEGRO_SRC) $(WIN_ALLEGRO_SRC).tmp
 	mkdir -p $(WIN_ALLEGRO_DL) $(WIN_ALLEGRO_SRC).tmp
 	@# Only the .dsc and the upstream tarball are used; a missing Debian packaging tarball
