@@ -101,15 +101,16 @@ fuzz: test-deps
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
 	tests/fuzz/run_fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
-# The unit and command-line tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
-# The archive tools that run during the build are not checked for leaks; the tests are.
+# The unit and command-line tests built with AddressSanitizer and UndefinedBehaviorSanitizer (not
+# the GUI, page and package tests, which make test runs). The archive tools that run during the
+# build are not checked for leaks; the tests are.
 test-sanitize: test-deps
 	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON -DVORN_BUILD_TESTS=ON \
 	  $(WERROR_FLAG)
 	ASAN_OPTIONS=detect_leaks=0 cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS) -LE 'gui|web'
+	  ctest --output-on-failure -j $(JOBS) -LE 'gui|web|package'
 
 bench: test-build web
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks

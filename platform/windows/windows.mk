@@ -25,9 +25,10 @@ WIN_WERROR_FLAG := $(if $(VORN_WERROR),-DVORN_WERROR=$(VORN_WERROR))
 # (the top Makefile's BUILD_PACKAGES): the host's Allegro for the resource archive and exedat,
 # and the host's cairo, HarfBuzz and libpng, without which the host build does not configure.
 # The Windows build has none of these three (Debian builds them for no Windows) and writes no
-# PDF or PNG. The zip's page is built by `make web`, which installs its own packages. Recursive
-# (=), as the top Makefile's lists, so that it is complete whatever the order of definitions.
-WIN_PACKAGES      = $(BUILD_PACKAGES) g++-mingw-w64-i686 patch
+# PDF or PNG. Emscripten (WEB_PACKAGES) builds the page that the zip carries, with its copyright
+# file, which configuring the zip's rules reads. Recursive (=), as the top Makefile's lists, so
+# that it is complete whatever the order of definitions.
+WIN_PACKAGES      = $(BUILD_PACKAGES) $(WEB_PACKAGES) g++-mingw-w64-i686 patch
 # Wine's X11 driver loads the X extension libraries it finds: without XRandR no full-screen mode
 # can be set, without XInput2 the relative mouse of the full screen does not follow xdotool.
 # They are Recommends of wine32, which --no-install-recommends leaves out.
