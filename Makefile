@@ -7,7 +7,6 @@ ASAN_DIR     := build-asan
 FUZZ_DIR     := build-fuzz
 WEB_DIR      := build-web
 JOBS         := $(shell nproc 2>/dev/null || echo 2)
-SUDO         := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 FUZZ_SECONDS ?= 30
 # VORN_WERROR=ON (as CI passes it) makes every warning an error; given once, each build folder's
 # cache keeps it, so it is passed on only when it is given.
