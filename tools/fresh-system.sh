@@ -17,7 +17,7 @@
 # share apt's locks; each system still installs them itself.
 #
 # With --keep, when COMMAND fails, what the tests keep of a failure (the screenshots of
-# build/gui-output and build/web-output, and the GUI tests' work folders) is copied to DIR on
+# build/gui-output and build/web-output, and the GUI tests' work folders, Wine's too) is copied to DIR on
 # this machine before the system goes.
 #
 # Prints "fresh-system: ready after N s" once the system is made, and exits with COMMAND's
@@ -136,7 +136,8 @@ run_inside() {
   status=$?
   if [ "$status" != 0 ] && [ -n "$keep" ]; then
     mkdir -p "$keep"
-    for f in "$root$dir"/build*/gui-output "$root$dir"/build*/web-output "$root"/tmp/vorn-gui-*; do
+    for f in "$root$dir"/build*/gui-output "$root$dir"/build*/web-output "$root"/tmp/vorn-gui-* \
+             "$root"/tmp/vorn-wine-*; do
       [ -e "$f" ] && cp -a "$f" "$keep/" 2>/dev/null
     done
     say "kept what the failed tests left in $keep"
