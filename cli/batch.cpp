@@ -67,12 +67,21 @@ static int trouble(const std::string &reason)
     return EXIT_TROUBLE;
 }
 
-// One proposition file named twice, two pictures on one file, or a picture on a proposition
-// file of the batch: the one line that says which, and EXIT_TROUBLE; EXIT_VALID when there is
-// none. Files that exist are told apart by their identity, which no second name of a file (a
-// link, a hard link) changes; the pictures still to be made by their destinations.
+// One proposition file named twice, two pictures on one file, a picture on a proposition file
+// of the batch, or on standard output, which lists the pictures: the one line that says which,
+// and EXIT_TROUBLE; EXIT_VALID when there is none. Files that exist are told apart by their
+// identity, which no second name of a file (a link, a hard link) changes; the pictures still to
+// be made by their destinations.
 static int check_collisions(const std::vector<BatchPicture> &pictures)
 {
+    FileIdentity out;
+    const bool out_is_file = identify_descriptor(1, out) == 0 && (out.regular || out.fifo);
+    for (const BatchPicture &picture : pictures) {
+        if (out_is_file && picture.output_exists && same_file(picture.output_file, out))
+            return trouble(formatted(PICTURE_IS_STANDARD_OUTPUT_FORMAT,
+                                     printable_text(picture.input).c_str(),
+                                     printable_text(picture.output.c_str()).c_str()));
+    }
     for (size_t i = 0; i < pictures.size(); ++i) {
         for (size_t j = 0; j < i; ++j) {
             if (pictures[i].input_exists && pictures[j].input_exists &&

@@ -233,6 +233,30 @@ TEST_F(Batch, OneDestinationOrOneFileGivenTwiceIsRefusedBeforeAnythingIsWritten)
     }
 }
 
+// Standard output, where the batch lists its pictures, that is one of them: the list would run
+// on after the picture in its file. Refused before anything is written.
+TEST_F(Batch, APictureThatIsStandardOutputIsRefused)
+{
+    write_file(path("p.vrn"), GOOD);
+    write_file(path("q.vrn"), GOOD);
+    for (const char *redirection : {">q.dot", ">>q.dot", "1<>q.dot"}) {
+        SCOPED_TRACE(redirection);
+        write_file(path("q.dot"), "old");
+        CliSetup setup;
+        setup.program = "/bin/bash";
+        const CliRun r = run_cli({"-c", "'" + std::string(VORN_RENDER) +
+                                            "' --format dot -f p.vrn -f q.vrn " + redirection},
+                                 dir_, setup);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "vorn-render: the picture of 'q.vrn', 'q.dot', is standard output, "
+                         "which lists the pictures written\n");
+        EXPECT_EQ(read_file(path("q.dot")), redirection[0] == '>' && redirection[1] != '>'
+                                                ? ""
+                                                : "old");
+        EXPECT_EQ(folder_entries(dir_), (std::vector<std::string>{"p.vrn", "q.dot", "q.vrn"}));
+    }
+}
+
 // sha256sum's line for the file name in dir, without the checksum: the name as the checksum
 // tools of coreutils print it.
 std::string checksum_line_name(const std::string &dir, const std::string &name)

@@ -173,3 +173,5 @@ const char INPUT_TWICE_FORMAT[] = "'%s' and '%s' are one proposition file, given
 const char PICTURES_COLLIDE_FORMAT[] = "the pictures of '%s' and '%s' would both be '%s'";
 const char PICTURE_REPLACES_FORMAT[] =
     "the picture of '%s' would replace the proposition file '%s'";
+const char PICTURE_IS_STANDARD_OUTPUT_FORMAT[] =
+    "the picture of '%s', '%s', is standard output, which lists the pictures written";

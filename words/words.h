@@ -142,3 +142,4 @@ extern const char CANNOT_WRITE_INTO_FORMAT[];    // %s: the folder of --out-dir
 extern const char INPUT_TWICE_FORMAT[];          // %s %s: two names of one proposition file
 extern const char PICTURES_COLLIDE_FORMAT[];     // %s %s: two files; %s: their one picture
 extern const char PICTURE_REPLACES_FORMAT[];     // %s: a file; %s: the file it would replace
+extern const char PICTURE_IS_STANDARD_OUTPUT_FORMAT[]; // %s: a file; %s: its picture
