@@ -13,9 +13,6 @@ struct stat;
 extern const char TEXT_LINE_END[];
 // The characters that separate the folders of a path: "/", or "/\\" on Windows.
 extern const char PATH_SEPARATORS[];
-// Whether two names that differ only in the case of their letters name one file: so on
-// Windows.
-extern const bool FILE_NAMES_IGNORE_CASE;
 
 // Room for the path of a temporary file: its target's path and the ending that makes it unique.
 enum { TEMPORARY_PATH_SIZE = FILE_PATH_SIZE + 32 };

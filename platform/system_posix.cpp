@@ -28,7 +28,6 @@ static_assert(FILE_PATH_SIZE == PATH_MAX, "the file rules take the paths that th
 
 const char TEXT_LINE_END[] = "\n";
 const char PATH_SEPARATORS[] = "/";
-const bool FILE_NAMES_IGNORE_CASE = false;
 
 enum {
     TEMPORARY_NAME_TRIES = 100,  // each name taken by another file costs one try
@@ -601,7 +600,8 @@ int destination_of(const char *path, std::string &destination)
     }
     const std::string path_named = target;
     const size_t slash = path_named.rfind('/');
-    const std::string name = slash == std::string::npos ? path_named : path_named.substr(slash + 1);
+    const std::string name =
+        slash == std::string::npos ? path_named : path_named.substr(slash + 1);
     // A name that is a folder's own ("", ".", "..") is resolved with it.
     const bool folder_only = name.empty() || name == "." || name == "..";
     const std::string folder = folder_only                  ? path_named
@@ -721,7 +721,8 @@ const void *load_module_symbol(const char *name, const char *folder, const char 
                 failure = {MODULE_NOT_LOADED, path, "", message, 0};
                 return nullptr;
             }
-            failure = {MODULE_NOT_FOUND, places[0], places[1], "", errno};
+            const int missing = errno;
+            failure = {MODULE_NOT_FOUND, places[0], places[1], "", missing};
             continue;
         }
         if (const void *address = dlsym(module, symbol))

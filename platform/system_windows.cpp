@@ -16,7 +16,6 @@
 
 const char TEXT_LINE_END[] = "\r\n";
 const char PATH_SEPARATORS[] = "/\\";
-const bool FILE_NAMES_IGNORE_CASE = true;
 
 enum {
     TEMPORARY_NAME_TRIES = 100,  // each name taken by another file costs one try
