@@ -102,7 +102,8 @@ const char RENDER_USAGE[] =
     "  --version        print the program's name and version\n"
     "An option that the run does not use is refused: --depth goes with bmp pictures,\n"
     "--scale with png, --background with svg, pdf, png and tex, --format with -o or several\n"
-    "-f FILE, --nodes with one proposition, --out-dir and --null with -f FILE.\n"
+    "-f FILE, --nodes with one proposition, --out-dir with -f FILE, --null with several\n"
+    "-f FILE or --out-dir.\n"
     "The fonts are built in: no resource archive (Vorn.dat) is read.\n";
 const char RENDER_WRITTEN_FORMAT[] = "This build writes %s pictures.\n";
 const char RENDER_EXIT_STATUS[] =
