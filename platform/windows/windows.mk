@@ -117,7 +117,9 @@ windows-archive: windows-deps
 	  --target vorn_archive vorn_embedded_fonts_source vorn-render
 
 # Configured on every run (cheap once done), so that a configure that failed is tried again.
-windows: windows-deps $(WIN_ALLEGRO_LIB) windows-archive
+# The configure fetches the SAT solver's source package once (model/solver.cmake), for which
+# source-deps (in the top Makefile) makes sure that apt has a deb-src entry.
+windows: windows-deps source-deps $(WIN_ALLEGRO_LIB) windows-archive
 	cmake -S . -B $(WIN_DIR) -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
 	  -DVORN_BUILD_TESTS=OFF -DVORN_WIN_ALLEGRO_DIR=$(WIN_ALLEGRO_PREFIX) \
 	  -DVORN_HOST_ARCHIVE=$(WIN_HOST_ARCHIVE) -DVORN_HOST_GENERATED_DIR=$(WIN_HOST_GENERATED) \
