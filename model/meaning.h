@@ -41,23 +41,24 @@ struct AtomUnion {
 
 struct Comparison {
     AtomUnion atoms;
-    bool equivalent;            // the same value in every row: each follows from the other
-    bool first_follows;         // every row that makes the other 1 makes the first 1
-    bool other_follows;         // every row that makes the first 1 makes the other 1
-    // Unless equivalent: the first row over the union's atoms in which the two values differ
-    // (every atom of the union 1 or 0; entries 1 .. the first's atom_count are the first's
-    // atoms), and the two values there. Equivalent: every atom unknown, both values unknown.
+    bool equivalent;    // the same value in every row: each follows from the other
+    bool first_follows; // every row that makes the other 1 makes the first 1
+    bool other_follows; // every row that makes the first 1 makes the other 1
+    // Unless equivalent, the first row over the union's atoms in which the two values differ,
+    // every atom 1 or 0 (its first atom_count entries are a valuation of the first proposition),
+    // and the two values there. Equivalent: every atom unknown, both values unknown.
     Valuation difference;
     TruthValue first_value;
     TruthValue other_value;
 };
 
-// The kind of the proposition of a parsed tree, with its witnesses. 0, or -1 when the solver's
-// memory could not be allocated (classification then zeroed). allocate nullptr is malloc.
+// The kind of the proposition of tree, which a parse accepted, with its witnesses. 0, or -1 when
+// the solver's memory could not be allocated (classification then zeroed); allocate nullptr is
+// malloc. The tree is only read.
 int classify_proposition(const SyntaxTree &tree, Classification &classification,
                          SolverAllocator allocate = nullptr);
 
-// Compares the propositions of two parsed trees over the union of their atoms. 0, or -1 when
-// the solver's memory could not be allocated (comparison then zeroed).
+// Compares the propositions of two trees that a parse accepted, over the union of their atoms.
+// 0, or -1 when the solver's memory could not be allocated (comparison then zeroed).
 int compare_propositions(const SyntaxTree &first, const SyntaxTree &other,
                          Comparison &comparison, SolverAllocator allocate = nullptr);
