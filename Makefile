@@ -70,9 +70,10 @@ test-deps:
 # configured Debian archive entries (tools/enable-deb-src.sh) and the lists are refreshed.
 SOURCE_PACKAGES = picosat allegro4.4
 source-deps:
-	@for p in $(SOURCE_PACKAGES); do \
-	  apt-cache showsrc $$p 2>/dev/null | grep -q "^Package: $$p$$" || exit 1; \
-	done || { $(SUDO) sh tools/enable-deb-src.sh && sh tools/install-packages.sh --update; }
+	@unknown=; for p in $(SOURCE_PACKAGES); do \
+	  apt-cache showsrc $$p 2>/dev/null | grep -q "^Package: $$p$$" || unknown=yes; \
+	done; \
+	[ -z "$$unknown" ] || { $(SUDO) sh tools/enable-deb-src.sh && sh tools/install-packages.sh --update; }
 
 # build/ leaves VORN_BUILD_TESTS as its cache has it: off on a fresh clone, so that no test tool
 # is needed to build and run the program, and on once test-build has set it.

@@ -109,7 +109,10 @@ run_inside() {
   mkdir -p "$root/var/cache/apt/archives/partial"
 
   for mnt in proc sys dev dev/pts dev/shm tmp; do mkdir -p "$root/$mnt"; done
-  mount -t proc proc "$root/proc" &&
+  # The system's / is a mount point of its own, as on every machine, so that what changes the
+  # propagation of / (unshare --mount) works inside as it does there.
+  mount --bind "$root" "$root" &&
+    mount -t proc proc "$root/proc" &&
     mount -t sysfs sysfs "$root/sys" &&
     mount --bind /dev "$root/dev" &&
     mount --bind /dev/pts "$root/dev/pts" &&
@@ -174,7 +177,7 @@ cleanup() {
   done
   # The namespaces ended with their last process, and their mounts with them; a mount that is
   # still seen here would lead rm into this machine's own files.
-  if findmnt -rn -o TARGET | grep -q "^$root/"; then
+  if findmnt -rn -o TARGET | grep -q "^$root\(/\|\$\)"; then
     echo "fresh-system: $root still has mounts; left in place" >&2
   else
     rm -rf --one-file-system "$root" "$root.debootstrap-cache"
