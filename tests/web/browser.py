@@ -160,7 +160,17 @@ class Browser:
         return [(d["name"], base64.b64decode(d["data"])) for d in result[0]], result[1]
 
     def downloaded(self, name):
-        """The bytes of the download named name, once it is complete."""
+        """The bytes of the download named name, once it is complete. Chromium starts at most
+        ten downloads a second from a page and drops the eleventh without a trace, so a test
+        that saves more files than that in a row compares them in the page instead
+        (keep_downloads). An eleventh download here within a second fails at once and says why,
+        rather than after a wait for a file that never comes."""
+        now = time.monotonic()
+        self.download_times = [t for t in getattr(self, "download_times", []) if now - t < 1.0]
+        self.download_times.append(now)
+        if len(self.download_times) > 10:
+            raise AssertionError("more than ten downloads within a second: Chromium drops the "
+                                 "eleventh; keep them in the page (keep_downloads)")
         path = os.path.join(self.downloads, name)
         self.wait(lambda: os.path.exists(path) and not os.path.exists(path + ".crdownload"),
                   f"the download {name}")

@@ -68,7 +68,18 @@ class Files(BrowserTest):
         self.browser.find('[data-download="vrn"]').click()
         return self.browser.downloaded(name)
 
+    def kept_save(self):
+        """The one file that "Ulozit" hands to the browser, kept in the page: (name, bytes)."""
+        kept, _ = self.browser.kept_downloads(
+            "document.querySelector('[data-download=\"vrn\"]').click();")
+        self.assertEqual(len(kept), 1)
+        return kept[0]
+
+    # Fourteen files saved one after another: faster than the browser downloads them (ten a
+    # second at most), so the saves are compared in the page; the others go through the
+    # browser's downloads.
     def test_opened_file_follows_the_loading_rules_and_saves_as_the_line_and_lf(self):
+        self.browser.keep_downloads()
         for name, content, field, said, saved in FILES:
             with self.subTest(name=name):
                 state = self.choose(name, content)
@@ -78,7 +89,7 @@ class Files(BrowserTest):
                 if not said:
                     self.assertEqual(state["notice"], "")
                 base = os.path.splitext(name)[0] if "." in name else name
-                self.assertEqual(self.save(base + ".vrn"), saved)
+                self.assertEqual(self.kept_save(), (base + ".vrn", saved))
 
     def test_empty_file_leaves_the_proposition_as_it_was(self):
         self.choose("first.vrn", b"p|q\n")
