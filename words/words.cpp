@@ -68,6 +68,21 @@ RefusalLines refusal_lines(const Refusal &refusal)
     return lines;
 }
 
+const char TRUTH_MARK_PRAVDA[] = "P";
+const char TRUTH_MARK_NEPRAVDA[] = "N";
+const char TABLE_COUNTS_FORMAT[] = "Pocet riadkov s hodnotou %s: %ld, s hodnotou %s: %ld (%s)";
+const char TABLE_CAPTION_NAME[] = "Tabulka";
+
+const char *table_kind_word(TableKind kind)
+{
+    switch (kind) {
+    case TABLE_TAUTOLOGY: return "tautologia";
+    case TABLE_CONTRADICTION: return "kontradikcia";
+    case TABLE_NEITHER: break;
+    }
+    return "kontingencia";
+}
+
 const char RENDER_USAGE[] =
     "Usage: vorn-render [OPTION...] PROPOSITION\n"
     "       vorn-render [OPTION...] -f FILE.vrn\n"
