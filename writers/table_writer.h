@@ -1,4 +1,4 @@
-// The truth table as text, CSV, Markdown, LaTeX and JSON, written a block of rows at a time to
+// The truth table as text, CSV, Markdown, LaTeX and JSON, written a chunk of rows at a time to
 // a sink the caller gives.
 //
 // The formats, for 'a & (b | !c)' (columns as model/truth_table.h orders them):
@@ -8,7 +8,7 @@
 //   as α β γ δ (UTF-8), columns two spaces apart, each value under the middle of its heading
 //   (left of it for an even width), no blank at a line's end:
 //     a  b  c  (¬c)  (b∨(¬c))  (a∧(b∨(¬c)))
-//     1  1  1   0       1            1
+//     1  1  1   0       1           1
 // csv: RFC 4180 with CR LF ends: a heading row of the fully parenthesised ASCII sub-formulas,
 //   then the rows, nothing else. No field needs quotes: a name holds only letters, digits and
 //   '_', and a heading adds only & | ! ( ).
@@ -19,9 +19,10 @@
 //     | a | b | c | (¬c) | (b∨(¬c)) | (a∧(b∨(¬c))) |
 //     |:-:|:-:|:-:|:----:|:--------:|:------------:|
 //     | 1 | 1 | 1 |  0   |    1     |      1       |
-// tex: a LaTeX document (article, T1 and Latin Modern) holding a tabular in a table float, or
-//   beyond TEX_TABULAR_ROWS rows a longtable that breaks across pages and repeats its heading,
-//   with a caption of the counts and the kind (TABLE_COUNTS_FORMAT); as a fragment the tabular
+// tex: a LaTeX document (article, T1 and Latin Modern; its first line "% The truth table of " and
+//   the ASCII formula) holding a tabular in a table float, or beyond TEX_TABULAR_ROWS rows a
+//   longtable that breaks across pages and repeats its heading, with a caption of the counts and
+//   the kind (TABLE_COUNTS_FORMAT, "Tabulka 1: ..."); as a fragment the tabular
 //   or longtable alone, with no caption, which needs nothing but longtable's package for a
 //   longtable. Headings in math mode: $(a \land (b \lor (\lnot c)))$, \alpha ... \delta for the
 //   Greek names, a name of one letter as it is and a longer one \mathit{...} with _ as \_ ; a
@@ -31,6 +32,8 @@
 //     $a$ & $b$ & $c$ & $(\lnot c)$ & $(b \lor (\lnot c))$ & $(a \land (b \lor (\lnot c)))$
 //     \hline
 //     1 & 1 & 1 & 0 & 1 & 1
+//   TeX sets at most TEX_COLUMN_LIMIT columns in a table, and no table wider than 16,383 pt: a
+//   table beyond either (TEX_HEADING_LIMIT) is refused, where its atoms and formula alone may fit.
 // json: one object: "formula" (fully parenthesised ASCII) and "shown_formula" (with the symbols),
 //   "atom_count" (the first headings are the atoms'), "headings" (ASCII) and "shown_headings",
 //   the counts of the whole table "true_rows" and "false_rows", "kind" ("tautology",
