@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "model/formula.h"
 #include "model/parser.h"
 #include "model/truth_table.h"
 #include "tests/table_oracle.h"
