@@ -139,7 +139,7 @@ void csv_of_twenty_atoms_against_dd(benchmark::State &state)
 
 BENCHMARK(sixteen_atom_table_of_the_largest_proposition)->Unit(benchmark::kMillisecond);
 BENCHMARK(csv_of_twenty_atoms_against_dd)
-    ->Iterations(10)
+    ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -659,15 +659,26 @@ TEST(TableSink, GetsTheTableInBoundedPiecesAndItsFailureEndsTheWriting)
     EXPECT_EQ(c.bytes.size(), heading + row * (1u << 20));
     EXPECT_GT(c.calls, 100);
     EXPECT_LE(c.largest, 300u * 1024) << "a piece of a few hundred kilobytes at most";
-    // Every column 1 in the first row, 0 in the last.
-    auto row_of = [&](const char *mark) {
-        std::string r;
-        for (size_t i = 0; i < table.columns.size(); ++i)
-            r += (i > 0 ? "," : "") + std::string(mark);
-        return r + "\r\n";
-    };
-    EXPECT_EQ(c.bytes.substr(heading, row), row_of("1"));
-    EXPECT_EQ(c.bytes.substr(c.bytes.size() - row), row_of("0"));
+    // Every row across the chunks' seams: an odometer over the atoms from all 1 down, and the
+    // columns (x19|x20), (x18|(x19|x20)), ... each 1 where an atom from its first on is.
+    std::vector<int> atoms(20, 1);
+    std::string want(row, ',');
+    want.replace(row - 2, 2, "\r\n");
+    for (size_t r = 0; r < (1u << 20); ++r) {
+        for (size_t i = 0; i < 20; ++i)
+            want[2 * i] = static_cast<char>('0' + atoms[i]);
+        int any = atoms[19];
+        for (int first = 18; first >= 0; --first) {
+            any |= atoms[static_cast<size_t>(first)];
+            want[2 * (20 + 18 - static_cast<size_t>(first))] = static_cast<char>('0' + any);
+        }
+        ASSERT_EQ(c.bytes.compare(heading + r * row, row, want), 0) << "row " << r;
+        size_t i = 20;
+        while (i > 0 && atoms[i - 1] == 0)
+            atoms[--i] = 1;
+        if (i > 0)
+            atoms[i - 1] = 0;
+    }
     EXPECT_EQ(counts.true_rows, (1 << 20) - 1);
 
     Collected failing;

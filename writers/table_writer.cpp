@@ -372,8 +372,15 @@ Outcome write_rows(TruthTable &table, const TableShape &shape, const RowLayout &
             for (size_t i = 0; i < layout.slots.size(); ++i) {
                 const uint64_t column = word[shape.columns[i]];
                 char *mark = base + layout.slots[i];
-                for (size_t r = from; r < from + n; ++r, mark += stride)
-                    *mark = shape.marks[(column >> kept[r]) & 1];
+                if (kept_count == TABLE_BLOCK_ROWS) {
+                    // Every row of the block: the column's bits in turn.
+                    uint64_t bits = column >> from;
+                    for (size_t r = 0; r < n; ++r, mark += stride, bits >>= 1)
+                        *mark = shape.marks[bits & 1];
+                } else {
+                    for (size_t r = from; r < from + n; ++r, mark += stride)
+                        *mark = shape.marks[(column >> kept[r]) & 1];
+                }
             }
             from += n;
             filled += n;
