@@ -17,9 +17,10 @@ WERROR_FLAG  := $(if $(VORN_WERROR),-DVORN_WERROR=$(VORN_WERROR))
 # whatever the order of their definitions; each target below installs every list it needs.
 #
 # To build and run the program; cairo (with its FreeType fonts), HarfBuzz, which shapes their
-# text, and libpng for vorn-render's PDF and PNG pictures (libpng for the icon too).
+# text, and libpng for vorn-render's PDF and PNG pictures (libpng for the icon too); PicoSAT, the
+# SAT solver of a proposition's kind and of comparisons.
 BUILD_PACKAGES = build-essential cmake pkg-config liballegro4-dev libfreetype-dev \
-                 fonts-dejavu-core x11-utils libcairo2-dev libharfbuzz-dev libpng-dev
+                 fonts-dejavu-core x11-utils libcairo2-dev libharfbuzz-dev libpng-dev picosat
 # To build the Debian package: dpkg-shlibdeps, and file, with which CPack finds the executables.
 PACKAGE_PACKAGES = dpkg-dev file
 # To build the page: Debian's emscripten (em++ and its prebuilt system libraries).
@@ -50,7 +51,7 @@ WEB_ENV := NODE_PATH=/usr/share/nodejs
 # run is waited for (tools/install-packages.sh says how long).
 install_missing = @sh tools/install-packages.sh $(1)
 
-.PHONY: deps package-deps web-deps test-deps build test-build run package web test fuzz test-sanitize bench readme-pictures clean
+.PHONY: deps package-deps web-deps source-deps test-deps build test-build run package web test fuzz test-sanitize bench readme-pictures clean
 
 deps:
 	$(call install_missing,$(BUILD_PACKAGES))
@@ -63,6 +64,17 @@ web-deps:
 
 test-deps:
 	$(call install_missing,$(TEST_PACKAGES))
+
+# apt-get source needs a deb-src entry: the page and the Windows build compile the SAT solver
+# from Debian's source package (model/solver.cmake fetches it), the Windows build the graphics
+# library too. When apt knows the source of one of them not, the entry is written from the
+# configured Debian archive entries (tools/enable-deb-src.sh) and the lists are refreshed.
+SOURCE_PACKAGES = picosat allegro4.4
+source-deps:
+	@unknown=; for p in $(SOURCE_PACKAGES); do \
+	  apt-cache showsrc $$p 2>/dev/null | grep -q "^Package: $$p$$" || unknown=yes; \
+	done; \
+	[ -z "$$unknown" ] || { $(SUDO) sh tools/enable-deb-src.sh && sh tools/install-packages.sh --update; }
 
 # build/ leaves VORN_BUILD_TESTS as its cache has it: off on a fresh clone, so that no test tool
 # is needed to build and run the program, and on once test-build has set it.
@@ -86,7 +98,7 @@ package: package-deps build web
 	cd $(BUILD_DIR) && cpack --config CPackConfig.cmake
 
 # The page in build-web/: build-web/index.html, the module, style and script in one file.
-web: web-deps
+web: web-deps source-deps
 	$(WEB_ENV) emcmake cmake -S web -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel
 	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 
@@ -102,15 +114,16 @@ fuzz: test-deps
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
 	tests/fuzz/run_fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
-# The unit and command-line tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
-# The archive tools that run during the build are not checked for leaks; the tests are.
+# The unit and command-line tests built with AddressSanitizer and UndefinedBehaviorSanitizer (not
+# the GUI, page and package tests, which make test runs). The archive tools that run during the
+# build are not checked for leaks; the tests are.
 test-sanitize: test-deps
 	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON -DVORN_BUILD_TESTS=ON \
 	  $(WERROR_FLAG)
 	ASAN_OPTIONS=detect_leaks=0 cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS) -LE 'gui|web'
+	  ctest --output-on-failure -j $(JOBS) -LE 'gui|web|package'
 
 bench: test-build web
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks

@@ -136,6 +136,26 @@ TEST_F(Cli, UsageErrorsExitWith2AndOneLine)
          "--out-dir goes with -f FILE, not a proposition"},
         {{"-f", "p.vrn", "-f", "q.vrn", "a"}, "give either a proposition or -f FILE, not both"},
         {{too_long}, "the proposition is longer than 509 characters"},
+        // An option that the run does not use is refused, naming what takes it.
+        {{"--depth", "24", "-o", "t.svg", "a"}, "--depth is taken by bmp pictures, not by svg"},
+        {{"--depth", "16", "--format", "png", "-f", "p.vrn", "-f", "q.vrn"},
+         "--depth is taken by bmp pictures, not by png"},
+        {{"--scale", "2", "-o", "t.bmp", "a"}, "--scale is taken by png pictures, not by bmp"},
+        {{"--scale", "1", "--format", "svg", "-o", "-", "a"},
+         "--scale is taken by png pictures, not by svg"},
+        {{"--depth", "16", "a"}, "--depth is taken by bmp pictures, not by a run without -o"},
+        {{"--scale", "4", "-f", "p.vrn"},
+         "--scale is taken by png pictures, not by a run without -o"},
+        {{"--background", "none", "a"},
+         "--background is taken by svg, pdf, png and tex pictures, not by a run without -o"},
+        {{"--format", "svg", "a"},
+         "--format is taken by -o FILE and several -f FILE, not by a run without -o"},
+        {{"--null", "a"},
+         "--null is taken by several -f FILE or --out-dir, not by one proposition"},
+        {{"-0", "-o", "t.svg", "-f", "p.vrn"},
+         "--null is taken by several -f FILE or --out-dir, not by one proposition"},
+        {{"--null", "-0", "--format", "svg", "-f", "p.vrn", "-f", "q.vrn"},
+         "option '-0' given twice"},
     };
     write_file(path("p.vrn"), "a\n");
     for (const UsageCase &c : cases) {
@@ -205,6 +225,21 @@ TEST_F(Cli, PropositionFileIsReadByTheLoadRules)
         // A refusal echoes the line as read, without its line end.
         {"p.vrn", "(a&b\r\n", 1, "", "Validator: Chyba je pri 1. znaku vyroku.\n(a&b\n^\n"},
         {"p.vrn", "a\tb\n", 1, "", "Validator: Chyba je pri 2. znaku vyroku.\na?b\n ^\n"},
+        // A byte-order mark at the start is skipped: neither read nor counted.
+        {"p.vrn", "\xEF\xBB\xBF" "a & b\r\n", 0, "(a&b)\n", ""},
+        {"p.vrn", "\xEF\xBB\xBF" + std::string(508, '!') + "a\n", 0, deepest_formula, ""},
+        {"p.vrn", "\xEF\xBB\xBF" + std::string(508, '!') + "a&\n", 0, deepest_formula, cut},
+        {"p.vrn", "\xEF\xBB\xBF" "(a\n", 1, "",
+         "Validator: Chyba je pri 1. znaku vyroku.\n(a\n^\n"},
+        {"p.vrn", std::string("\xEF\xBB\xBF" "a&\0b\n", 8), 1, "",
+         "vorn-render: 'p.vrn': the line ends at a NUL byte at character 3\n"
+         "Validator: Chyba je pri 3. znaku vyroku.\na&\n  ^\n"},
+        {"p.vrn", "\xEF\xBB\xBF", 1, "", "Validator: Vyrok musi obsahovat aspon jeden atom!\n"},
+        // Only a whole mark, and only at the start.
+        {"p.vrn", "\xEF\xBB" "a\n", 1, "", "Validator: Chyba je pri 1. znaku vyroku.\n??a\n^\n"},
+        {"p.vrn", "a\xEF\xBB\xBF\n", 1, "", "Validator: Chyba je pri 2. znaku vyroku.\na???\n ^\n"},
+        {"p.vrn", "\xEF\xBB\xBF\xEF\xBB\xBF" "a\n", 1, "",
+         "Validator: Chyba je pri 1. znaku vyroku.\n???a\n^\n"},
     };
     for (const FileCase &c : cases) {
         SCOPED_TRACE(std::string(c.name) + ": " + c.contents.substr(0, 30));
