@@ -137,13 +137,13 @@ TableCounts count_table_rows(TruthTable &table)
     return counts;
 }
 
-TableKind table_kind(const TableCounts &counts)
+PropositionKind table_kind(const TableCounts &counts)
 {
     if (counts.false_rows == 0)
-        return TABLE_TAUTOLOGY;
+        return KIND_TAUTOLOGY;
     if (counts.true_rows == 0)
-        return TABLE_CONTRADICTION;
-    return TABLE_NEITHER;
+        return KIND_CONTRADICTION;
+    return KIND_CONTINGENT;
 }
 
 void walk_table_column(const TruthTable &table, int column, FormulaToken token, void *context)

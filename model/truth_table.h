@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/formula.h"
+#include "model/meaning.h"
 #include "model/syntax_tree.h"
 
 enum {
@@ -16,9 +17,6 @@ enum {
 // The order of the rows: the textbooks' (every atom 1 first, the last atom changing fastest),
 // or counting up from every atom 0 (the last atom again changing fastest).
 enum RowOrder { ORDER_TRUE_FIRST, ORDER_FALSE_FIRST };
-
-// What the counts of a table's rows say of its formula.
-enum TableKind { TABLE_TAUTOLOGY, TABLE_CONTRADICTION, TABLE_NEITHER };
 
 struct TableColumn {
     uint8_t code; // an atom's number (1..128), or OP_AND, OP_OR, OP_NOT
@@ -64,7 +62,8 @@ void compute_table_block(TruthTable &table, RowOrder order, long block);
 // The rows of each value, whatever the order; every block is computed, table.block left holding
 // the last.
 TableCounts count_table_rows(TruthTable &table);
-TableKind table_kind(const TableCounts &counts);
+// The kind that the counts of a whole table give.
+PropositionKind table_kind(const TableCounts &counts);
 
 // The fully parenthesised text of column, token by token as walk_formula gives a tree's: "(", an
 // atom's name as first written, a connective's character, ")".

@@ -56,12 +56,12 @@ Written write(const std::string &text, TableFormat format, const TableOptions &o
     return w;
 }
 
-TableOptions options_of(RowOrder order, TruthValues values, TableColumns columns, TableRows rows,
+TableOptions options_of(RowOrder order, TruthMarks marks, TableColumns columns, TableRows rows,
                         TexForm tex = TEX_DOCUMENT)
 {
     TableOptions o;
     o.order = order;
-    o.values = values;
+    o.marks = marks;
     o.columns = columns;
     o.rows = rows;
     o.tex = tex;
@@ -80,9 +80,9 @@ TEST(TableFormats, WriteTheBytesTheirDocumentationShows)
     };
     const TableOptions plain;
     const TableOptions counting_up_pn_true =
-        options_of(ORDER_FALSE_FIRST, TRUTH_PN, COLUMNS_ALL, ROWS_TRUE);
+        options_of(ORDER_FALSE_FIRST, MARKS_PN, COLUMNS_ALL, ROWS_TRUE);
     const TableOptions atoms_tf_false =
-        options_of(ORDER_TRUE_FIRST, TRUTH_TF, COLUMNS_ATOMS, ROWS_FALSE, TEX_FRAGMENT);
+        options_of(ORDER_TRUE_FIRST, MARKS_TF, COLUMNS_ATOMS, ROWS_FALSE, TEX_FRAGMENT);
     const Case cases[] = {
         {"a & (b | !c)", TABLE_TXT, plain,
          "a  b  c  (\xC2\xAC" "c)  (b\xE2\x88\xA8(\xC2\xAC" "c))  "
@@ -186,16 +186,16 @@ TEST(TableFormats, WriteTheBytesTheirDocumentationShows)
          "  \"rows\": [\n    [\"T\", \"F\", \"F\"],\n    [\"F\", \"T\", \"F\"],\n"
          "    [\"F\", \"F\", \"F\"]\n  ]\n}\n"},
         // A formula that is one atom is its only column; no rows to show.
-        {"x", TABLE_TXT, options_of(ORDER_TRUE_FIRST, TRUTH_10, COLUMNS_ATOMS, ROWS_ALL),
+        {"x", TABLE_TXT, options_of(ORDER_TRUE_FIRST, MARKS_10, COLUMNS_ATOMS, ROWS_ALL),
          "x\n1\n0\n"},
-        {"a & !a", TABLE_JSON, options_of(ORDER_TRUE_FIRST, TRUTH_10, COLUMNS_ALL, ROWS_TRUE),
+        {"a & !a", TABLE_JSON, options_of(ORDER_TRUE_FIRST, MARKS_10, COLUMNS_ALL, ROWS_TRUE),
          "{\n  \"formula\": \"(a&(!a))\",\n"
          "  \"shown_formula\": \"(a\xE2\x88\xA7(\xC2\xAC" "a))\",\n"
          "  \"atom_count\": 1,\n  \"headings\": [\"a\", \"(!a)\", \"(a&(!a))\"],\n"
          "  \"shown_headings\": [\"a\", \"(\xC2\xAC" "a)\", \"(a\xE2\x88\xA7(\xC2\xAC" "a))\"],\n"
          "  \"true_rows\": 0,\n  \"false_rows\": 2,\n  \"kind\": \"contradiction\",\n"
          "  \"rows\": []\n}\n"},
-        {"a | !a", TABLE_MD, options_of(ORDER_TRUE_FIRST, TRUTH_10, COLUMNS_ALL, ROWS_FALSE),
+        {"a | !a", TABLE_MD, options_of(ORDER_TRUE_FIRST, MARKS_10, COLUMNS_ALL, ROWS_FALSE),
          "| a | (\xC2\xAC" "a) | (a\xE2\x88\xA8(\xC2\xAC" "a)) |\n|:-:|:----:|:--------:|\n"},
     };
     for (const Case &c : cases) {
@@ -211,7 +211,7 @@ TEST(TableFormats, LaTeXBeyondFortyRowsIsALongTableThatRepeatsItsHeading)
     // 40 of the 64 rows are 1, and one more makes 41.
     const char *const forty = "(a|(b&c)) & (d|e|f|!f)";
     const char *const forty_one = "(a|(b&c)) | (!a&!b&!c&d&e&f)";
-    const TableOptions ones = options_of(ORDER_TRUE_FIRST, TRUTH_10, COLUMNS_ALL, ROWS_TRUE);
+    const TableOptions ones = options_of(ORDER_TRUE_FIRST, MARKS_10, COLUMNS_ALL, ROWS_TRUE);
     EXPECT_EQ(write(forty, TABLE_TEX, ones).counts.true_rows, 40);
     EXPECT_EQ(write(forty_one, TABLE_TEX, ones).counts.true_rows, 41);
     EXPECT_NE(write(forty, TABLE_TEX, ones).bytes.find("\\begin{tabular}"), std::string::npos);
@@ -226,7 +226,7 @@ TEST(TableFormats, LaTeXBeyondFortyRowsIsALongTableThatRepeatsItsHeading)
     EXPECT_EQ(document.find("\\begin{table}"), std::string::npos);
     const std::string fragment =
         write(forty_one, TABLE_TEX,
-              options_of(ORDER_TRUE_FIRST, TRUTH_10, COLUMNS_ALL, ROWS_TRUE, TEX_FRAGMENT))
+              options_of(ORDER_TRUE_FIRST, MARKS_10, COLUMNS_ALL, ROWS_TRUE, TEX_FRAGMENT))
             .bytes;
     EXPECT_EQ(fragment.rfind("\\begin{longtable}{cccccc|", 0), 0u);
     EXPECT_EQ(fragment.find("\\caption"), std::string::npos);
@@ -238,21 +238,21 @@ TEST(TableFormats, TheLaTeXCaptionCountsTheRowsAndNamesTheKind)
 {
     struct Case {
         const char *text;
-        TruthValues values;
+        TruthMarks marks;
         const char *caption;
     };
     const Case cases[] = {
-        {"a | !a", TRUTH_10,
+        {"a | !a", MARKS_10,
          "\\caption{Pocet riadkov s hodnotou 1: 2, s hodnotou 0: 0 (tautologia)}"},
-        {"a & !a", TRUTH_TF,
+        {"a & !a", MARKS_TF,
          "\\caption{Pocet riadkov s hodnotou T: 0, s hodnotou F: 2 (kontradikcia)}"},
-        {"a & b", TRUTH_PN,
+        {"a & b", MARKS_PN,
          "\\caption{Pocet riadkov s hodnotou P: 1, s hodnotou N: 3 (kontingencia)}"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         const Written w =
-            write(c.text, TABLE_TEX, options_of(ORDER_TRUE_FIRST, c.values, COLUMNS_ALL, ROWS_ALL));
+            write(c.text, TABLE_TEX, options_of(ORDER_TRUE_FIRST, c.marks, COLUMNS_ALL, ROWS_ALL));
         EXPECT_NE(w.bytes.find(std::string("\n") + c.caption + "\n"), std::string::npos)
             << w.bytes;
     }
@@ -282,7 +282,7 @@ Expected expected_table(const std::string &formula, const TableOptions &o)
             e.shown.push_back(oracle::shown(table.headings[c]));
         }
     }
-    const char *marks = o.values == TRUTH_10 ? "01" : o.values == TRUTH_PN ? "NP" : "FT";
+    const char *marks = o.marks == MARKS_10 ? "01" : o.marks == MARKS_PN ? "NP" : "FT";
     for (const std::vector<int> &valuation : table.valuations(o.order == ORDER_TRUE_FIRST)) {
         const std::vector<int> values = table.row(valuation);
         const int formula_value = values.back();
@@ -451,7 +451,7 @@ oracle::Proposition widest_tex_table()
 // The characters of the shown headings, one more a column, by the oracle.
 int heading_characters(const std::string &formula, TableColumns columns)
 {
-    const Expected e = expected_table(formula, options_of(ORDER_TRUE_FIRST, TRUTH_10, columns,
+    const Expected e = expected_table(formula, options_of(ORDER_TRUE_FIRST, MARKS_10, columns,
                                                           ROWS_FALSE));
     int characters = 0;
     for (const std::string &heading : e.shown)
@@ -472,11 +472,11 @@ TEST_F(SeededTables, EqualBruteForceAndReadBackInEveryFormat)
         std::mt19937 &random = generator.random();
         TableOptions o;
         o.order = random() % 2 ? ORDER_TRUE_FIRST : ORDER_FALSE_FIRST;
-        o.values = static_cast<TruthValues>(random() % 3);
+        o.marks = static_cast<TruthMarks>(random() % 3);
         o.columns = random() % 4 == 0 ? COLUMNS_ATOMS : COLUMNS_ALL;
         o.rows = static_cast<TableRows>(random() % 5 < 3 ? 0 : 1 + random() % 2);
         SCOPED_TRACE(testing::Message() << n << ": " << p.text << " order " << o.order
-                                        << " values " << o.values << " columns " << o.columns
+                                        << " marks " << o.marks << " columns " << o.columns
                                         << " rows " << o.rows);
         const Expected e = expected_table(p.formula, o);
         const Written csv = write(p.text, TABLE_CSV, o);
@@ -544,7 +544,7 @@ TEST_F(SeededTables, CompileWithPdflatex)
         const oracle::Proposition &p = propositions[n];
         SCOPED_TRACE(testing::Message() << n << ": " << p.text);
         TableOptions o = options_of(n % 2 ? ORDER_TRUE_FIRST : ORDER_FALSE_FIRST,
-                                    static_cast<TruthValues>(n % 3), COLUMNS_ALL,
+                                    static_cast<TruthMarks>(n % 3), COLUMNS_ALL,
                                     static_cast<TableRows>(n % 5 < 3 ? 0 : n % 5 - 2),
                                     n % 4 == 3 ? TEX_FRAGMENT : TEX_DOCUMENT);
         const Written tex = write(p.text, TABLE_TEX, o);
@@ -712,14 +712,14 @@ TEST(TableNames, NameEachFormatAndOptionInAnyCase)
     EXPECT_TRUE(table_order_named("true-first", order));
     EXPECT_EQ(order, ORDER_TRUE_FIRST);
     EXPECT_FALSE(table_order_named("first", order));
-    TruthValues values = TRUTH_10;
-    EXPECT_TRUE(truth_values_named("pn", values));
-    EXPECT_EQ(values, TRUTH_PN);
-    EXPECT_TRUE(truth_values_named("TF", values));
-    EXPECT_EQ(values, TRUTH_TF);
-    EXPECT_TRUE(truth_values_named("10", values));
-    EXPECT_EQ(values, TRUTH_10);
-    EXPECT_FALSE(truth_values_named("01", values));
+    TruthMarks marks = MARKS_10;
+    EXPECT_TRUE(truth_marks_named("pn", marks));
+    EXPECT_EQ(marks, MARKS_PN);
+    EXPECT_TRUE(truth_marks_named("TF", marks));
+    EXPECT_EQ(marks, MARKS_TF);
+    EXPECT_TRUE(truth_marks_named("10", marks));
+    EXPECT_EQ(marks, MARKS_10);
+    EXPECT_FALSE(truth_marks_named("01", marks));
     TableColumns columns = COLUMNS_ALL;
     EXPECT_TRUE(table_columns_named("ATOMS", columns));
     EXPECT_EQ(columns, COLUMNS_ATOMS);
@@ -734,7 +734,7 @@ TEST(TableNames, NameEachFormatAndOptionInAnyCase)
     EXPECT_TRUE(table_holds_counts(TABLE_JSON, {}));
     EXPECT_TRUE(table_holds_counts(TABLE_TEX, {}));
     EXPECT_FALSE(table_holds_counts(
-        TABLE_TEX, options_of(ORDER_TRUE_FIRST, TRUTH_10, COLUMNS_ALL, ROWS_ALL, TEX_FRAGMENT)));
+        TABLE_TEX, options_of(ORDER_TRUE_FIRST, MARKS_10, COLUMNS_ALL, ROWS_ALL, TEX_FRAGMENT)));
     for (const TableFormat f : {TABLE_TXT, TABLE_CSV, TABLE_MD})
         EXPECT_FALSE(table_holds_counts(f, {}));
 }

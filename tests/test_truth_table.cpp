@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "model/meaning.h"
 #include "model/parser.h"
 #include "model/truth_table.h"
+#include "model/valuation.h"
 #include "tests/table_oracle.h"
 
 namespace {
@@ -143,23 +145,23 @@ TEST_F(TruthTables, CountTheRowsOfEachValueAndSayTheKind)
     struct Case {
         const char *text;
         long true_rows, false_rows;
-        TableKind kind;
+        PropositionKind kind;
     };
     const Case cases[] = {
-        {"a | !a", 2, 0, TABLE_TAUTOLOGY},
-        {"a & !a", 0, 2, TABLE_CONTRADICTION},
-        {"a", 1, 1, TABLE_NEITHER},
-        {"a & (b | !c)", 3, 5, TABLE_NEITHER},
-        {"!(a & b) | (!a | !b) & c | !c", 6, 2, TABLE_NEITHER}, // | binds tighter than &
-        {"(!(a & b)) | (!a | !b)", 3, 1, TABLE_NEITHER},
-        {"!(a&b) | !(!a | !b)", 4, 0, TABLE_TAUTOLOGY},
+        {"a | !a", 2, 0, KIND_TAUTOLOGY},
+        {"a & !a", 0, 2, KIND_CONTRADICTION},
+        {"a", 1, 1, KIND_CONTINGENT},
+        {"a & (b | !c)", 3, 5, KIND_CONTINGENT},
+        {"!(a & b) | (!a | !b) & c | !c", 6, 2, KIND_CONTINGENT}, // | binds tighter than &
+        {"(!(a & b)) | (!a | !b)", 3, 1, KIND_CONTINGENT},
+        {"!(a&b) | !(!a | !b)", 4, 0, KIND_TAUTOLOGY},
         // Twenty atoms, every block, and both ends of the rows.
         {"x1|x2|x3|x4|x5|x6|x7|x8|x9|x10|x11|x12|x13|x14|x15|x16|x17|x18|x19|x20", 1048575, 1,
-         TABLE_NEITHER},
+         KIND_CONTINGENT},
         {"x1&x2&x3&x4&x5&x6&x7&x8&x9&x10&x11&x12&x13&x14&x15&x16&x17&x18&x19&x20", 1, 1048575,
-         TABLE_NEITHER},
+         KIND_CONTINGENT},
         {"(x1|x2|x3|x4|x5|x6|x7|x8|x9|x10|x11|x12|x13|x14|x15|x16|x17|x18|x19|x20) | !x1",
-         1048576, 0, TABLE_TAUTOLOGY},
+         1048576, 0, KIND_TAUTOLOGY},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -168,6 +170,51 @@ TEST_F(TruthTables, CountTheRowsOfEachValueAndSayTheKind)
         EXPECT_EQ(counts.true_rows, c.true_rows);
         EXPECT_EQ(counts.false_rows, c.false_rows);
         EXPECT_EQ(table_kind(counts), c.kind);
+    }
+}
+
+// The atoms' values in the first row of the textbooks' order whose formula has value, as the
+// table's own columns give them; empty when no row has it.
+std::vector<TruthValue> first_row(TruthTable &table, bool value)
+{
+    for (long block = 0; block < table_block_count(table); ++block) {
+        compute_table_block(table, ORDER_TRUE_FIRST, block);
+        const int rows = table_block_rows(table, block);
+        const uint64_t formula = value ? table.block.back() : ~table.block.back();
+        for (int j = 0; j < rows; ++j) {
+            if ((formula >> j & 1) == 0)
+                continue;
+            std::vector<TruthValue> atoms;
+            for (int i = 0; i < table.atom_count; ++i)
+                atoms.push_back(table.block[static_cast<size_t>(i)] >> j & 1 ? VALUE_TRUE
+                                                                             : VALUE_FALSE);
+            return atoms;
+        }
+    }
+    return {};
+}
+
+// Two ways to the same answers: the table's counts and first rows, and the solver's kind and
+// first witnesses.
+TEST_F(TruthTables, AgreeWithTheKindAndTheFirstWitnessesOfTheMeaning)
+{
+    oracle::Generator generator(31032u);
+    for (int n = 0; n < 300; ++n) {
+        const oracle::Proposition p = generator.next(n % 10 == 0 ? 20 : 12);
+        SCOPED_TRACE(p.text);
+        make(p.text);
+        Classification classification;
+        ASSERT_EQ(classify_proposition(tree, classification), 0);
+        EXPECT_EQ(table_kind(count_table_rows(table)), classification.kind);
+        for (const bool value : {true, false}) {
+            const Valuation &witness =
+                value ? classification.true_witness : classification.false_witness;
+            const std::vector<TruthValue> row = first_row(table, value);
+            std::vector<TruthValue> expected;
+            if (!row.empty())
+                expected.assign(witness.atoms, witness.atoms + table.atom_count);
+            EXPECT_EQ(row, expected) << "the first row of value " << value;
+        }
     }
 }
 

@@ -73,12 +73,12 @@ const char TRUTH_MARK_NEPRAVDA[] = "N";
 const char TABLE_COUNTS_FORMAT[] = "Pocet riadkov s hodnotou %s: %ld, s hodnotou %s: %ld (%s)";
 const char TABLE_CAPTION_NAME[] = "Tabulka";
 
-const char *table_kind_word(TableKind kind)
+const char *proposition_kind_word(PropositionKind kind)
 {
     switch (kind) {
-    case TABLE_TAUTOLOGY: return "tautologia";
-    case TABLE_CONTRADICTION: return "kontradikcia";
-    case TABLE_NEITHER: break;
+    case KIND_TAUTOLOGY: return "tautologia";
+    case KIND_CONTRADICTION: return "kontradikcia";
+    case KIND_CONTINGENT: break;
     }
     return "kontingencia";
 }

@@ -1,8 +1,8 @@
 // Every text a user reads, each once: the program's and the picture's Slovak, vorn-render's.
 #pragma once
 
+#include "model/meaning.h"
 #include "model/parser.h"
-#include "model/truth_table.h"
 
 // ---- The picture and the intro page -------------------------------------------------------------
 
@@ -82,7 +82,7 @@ RefusalLines refusal_lines(const Refusal &refusal);
 extern const char TRUTH_MARK_PRAVDA[];   // the value 1 as pravda
 extern const char TRUTH_MARK_NEPRAVDA[]; // the value 0 as nepravda
 // "tautologia", "kontradikcia", or for neither "kontingencia".
-const char *table_kind_word(TableKind kind);
+const char *proposition_kind_word(PropositionKind kind);
 // The counts of a table's rows and the formula's kind, on one line: %s the mark of 1, %ld its
 // rows, %s the mark of 0, %ld its rows, %s the kind's word.
 extern const char TABLE_COUNTS_FORMAT[];

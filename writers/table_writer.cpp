@@ -46,7 +46,8 @@ const Symbol SYMBOLS[] = {
     {"!", "\xC2\xAC", "\\lnot "},
 };
 
-const char KIND_NAMES[][14] = {"tautology", "contradiction", "neither"}; // in TableKind's order
+// In PropositionKind's order.
+const char KIND_NAMES[][14] = {"tautology", "contradiction", "neither"};
 
 // A shown column's heading in the three forms the formats take.
 struct Heading {
@@ -262,7 +263,7 @@ TableText tex_text(const TableShape &shape)
         caption = "\\caption{";
         append_format(caption, TABLE_COUNTS_FORMAT, std::string(1, shape.marks[1]).c_str(),
                       c.true_rows, std::string(1, shape.marks[0]).c_str(), c.false_rows,
-                      table_kind_word(table_kind(c)));
+                      proposition_kind_word(table_kind(c)));
         caption += "}";
         t.before += "% The truth table of " + shape.headings.back().ascii + "\n";
         t.before += "\\documentclass{article}\n\\usepackage[T1]{fontenc}\n\\usepackage{lmodern}\n";
@@ -318,7 +319,7 @@ TableText json_text(const TableShape &shape)
                   shape.counts.true_rows, shape.counts.false_rows,
                   KIND_NAMES[table_kind(shape.counts)]);
     // Each row after the first begins with the comma that parts it from the one before.
-    const char *quote = shape.options.values == TRUTH_10 ? "" : "\"";
+    const char *quote = shape.options.marks == MARKS_10 ? "" : "\"";
     t.layout.row = ",\n    [";
     t.layout.first_skip = 1;
     for (size_t i = 0; i < shape.headings.size(); ++i) {
@@ -413,10 +414,10 @@ TableShape shape_of(TruthTable &table, const TableOptions &options)
     case ROWS_TRUE: shape.shown_rows = shape.counts.true_rows; break;
     case ROWS_FALSE: shape.shown_rows = shape.counts.false_rows; break;
     }
-    if (options.values == TRUTH_PN) {
+    if (options.marks == MARKS_PN) {
         shape.marks[0] = TRUTH_MARK_NEPRAVDA[0];
         shape.marks[1] = TRUTH_MARK_PRAVDA[0];
-    } else if (options.values == TRUTH_TF) {
+    } else if (options.marks == MARKS_TF) {
         shape.marks[0] = 'F';
         shape.marks[1] = 'T';
     }
@@ -543,7 +544,7 @@ struct OptionName {
 
 const OptionName ORDER_NAMES[] = {{"true-first", ORDER_TRUE_FIRST},
                                   {"false-first", ORDER_FALSE_FIRST}};
-const OptionName VALUES_NAMES[] = {{"10", TRUTH_10}, {"PN", TRUTH_PN}, {"TF", TRUTH_TF}};
+const OptionName MARKS_NAMES[] = {{"10", MARKS_10}, {"PN", MARKS_PN}, {"TF", MARKS_TF}};
 const OptionName COLUMNS_NAMES[] = {{"all", COLUMNS_ALL}, {"atoms", COLUMNS_ATOMS}};
 const OptionName ROWS_NAMES[] = {{"all", ROWS_ALL}, {"true", ROWS_TRUE}, {"false", ROWS_FALSE}};
 
@@ -566,9 +567,9 @@ bool table_order_named(const char *name, RowOrder &order)
     return option_named(ORDER_NAMES, name, order);
 }
 
-bool truth_values_named(const char *name, TruthValues &values)
+bool truth_marks_named(const char *name, TruthMarks &marks)
 {
-    return option_named(VALUES_NAMES, name, values);
+    return option_named(MARKS_NAMES, name, marks);
 }
 
 bool table_columns_named(const char *name, TableColumns &columns)

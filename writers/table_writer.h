@@ -68,8 +68,9 @@ enum {
     TEX_TABULAR_ROWS = 40,              // beyond, a longtable that breaks across pages
 };
 
-// The values shown: 1 and 0, P and N (pravda, nepravda), or T and F.
-enum TruthValues { TRUTH_10, TRUTH_PN, TRUTH_TF };
+// The marks that show the values (--truth-values): 1 and 0, P and N (pravda, nepravda), or T
+// and F.
+enum TruthMarks { MARKS_10, MARKS_PN, MARKS_TF };
 // Every column, or only the atoms' and the formula's.
 enum TableColumns { COLUMNS_ALL, COLUMNS_ATOMS };
 // Every row, or only those in which the formula is 1, or 0.
@@ -79,7 +80,7 @@ enum TexForm { TEX_DOCUMENT, TEX_FRAGMENT };
 
 struct TableOptions {
     RowOrder order = ORDER_TRUE_FIRST;
-    TruthValues values = TRUTH_10;
+    TruthMarks marks = MARKS_10;
     TableColumns columns = COLUMNS_ALL;
     TableRows rows = ROWS_ALL;
     TexForm tex = TEX_DOCUMENT;
@@ -129,6 +130,6 @@ std::string table_format_names();
 // The options by name, in any case (true-first, false-first; 10, PN, TF; all, atoms; all, true,
 // false); false when name names none.
 bool table_order_named(const char *name, RowOrder &order);
-bool truth_values_named(const char *name, TruthValues &values);
+bool truth_marks_named(const char *name, TruthMarks &marks);
 bool table_columns_named(const char *name, TableColumns &columns);
 bool table_rows_named(const char *name, TableRows &rows);
