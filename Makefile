@@ -35,13 +35,14 @@ WEB_TEST_PACKAGES = chromium chromium-driver python3-selenium python3-pil
 # PDF tools, Graphviz, which is also the benchmarks' yardstick, and ImageMagick), and the
 # package's checks (lintian, desktop-file-validate, man); pdflatex with the standalone class,
 # TikZ and Latin Modern for the TikZ documents, and Debian's Python with jsonschema for the
-# JSON (installed without their recommends, as every package here). The suite builds the
-# package and the page and tests both.
+# JSON and markdown for the truth tables' pipe tables (installed without their recommends, as
+# every package here). The suite builds the package and the page and tests both.
 TEST_PACKAGES = $(BUILD_PACKAGES) $(PACKAGE_PACKAGES) $(WEB_PACKAGES) $(WEB_TEST_PACKAGES) \
                 googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool \
                 clang libclang-rt-14-dev valgrind libxml2-utils libxml2-dev librsvg2-bin \
                 poppler-utils graphviz imagemagick lintian desktop-file-utils man-db \
-                texlive-latex-extra texlive-pictures lmodern python3-jsonschema
+                texlive-latex-extra texlive-pictures lmodern python3-jsonschema \
+                python3-markdown
 # Emscripten's tools find Debian's acorn only here: the image's own node comes first on PATH.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 

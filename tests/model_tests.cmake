@@ -7,6 +7,7 @@ add_executable(model_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_valuation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_meaning.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_truth_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fuzz/tree_invariants.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fuzz/meaning_oracle.cpp
 )

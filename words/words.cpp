@@ -68,6 +68,21 @@ RefusalLines refusal_lines(const Refusal &refusal)
     return lines;
 }
 
+const char TRUTH_MARK_PRAVDA[] = "P";
+const char TRUTH_MARK_NEPRAVDA[] = "N";
+const char TABLE_COUNTS_FORMAT[] = "Pocet riadkov s hodnotou %s: %ld, s hodnotou %s: %ld (%s)";
+const char TABLE_CAPTION_NAME[] = "Tabulka";
+
+const char *proposition_kind_word(PropositionKind kind)
+{
+    switch (kind) {
+    case KIND_TAUTOLOGY: return "tautologia";
+    case KIND_CONTRADICTION: return "kontradikcia";
+    case KIND_CONTINGENT: break;
+    }
+    return "kontingencia";
+}
+
 const char RENDER_USAGE[] =
     "Usage: vorn-render [OPTION...] PROPOSITION\n"
     "       vorn-render [OPTION...] -f FILE.vrn\n"

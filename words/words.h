@@ -1,6 +1,7 @@
 // Every text a user reads, each once: the program's and the picture's Slovak, vorn-render's.
 #pragma once
 
+#include "model/meaning.h"
 #include "model/parser.h"
 
 // ---- The picture and the intro page -------------------------------------------------------------
@@ -74,6 +75,18 @@ struct RefusalLines {
 // The message box lines of refusal; a position is named 1-based. For REFUSAL_NONE both lines
 // are empty.
 RefusalLines refusal_lines(const Refusal &refusal);
+
+// ---- The truth table ---------------------------------------------------------------------------
+
+// One character each, as every mark of a table is.
+extern const char TRUTH_MARK_PRAVDA[];   // the value 1 as pravda
+extern const char TRUTH_MARK_NEPRAVDA[]; // the value 0 as nepravda
+// "tautologia", "kontradikcia", or for neither "kontingencia".
+const char *proposition_kind_word(PropositionKind kind);
+// The counts of a table's rows and the formula's kind, on one line: %s the mark of 1, %ld its
+// rows, %s the mark of 0, %ld its rows, %s the kind's word.
+extern const char TABLE_COUNTS_FORMAT[];
+extern const char TABLE_CAPTION_NAME[]; // what a LaTeX document's caption calls a table
 
 // ---- vorn-render ------------------------------------------------------------------------------
 // A _FORMAT is a printf format whose conversions its comment names, in their order.
