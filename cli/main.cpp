@@ -66,7 +66,7 @@ static int render_proposition(const CliOptions &options, SyntaxTree &tree)
         return print_tree_text(options, tree) == 0 ? EXIT_VALID : standard_output_trouble();
 
     const PictureRequest request{options.format, options.depth, options.scale, text,
-                                 options.background};
+                                 options.background, options.document};
     FileReplacement replacement;
     if (start_headless_drawing(error, sizeof error) != 0 ||
         prepare_tree_picture(replacement, to_file ? options.output : nullptr, tree, request,

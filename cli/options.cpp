@@ -41,7 +41,7 @@ void print_usage(FILE *out)
 
 // The options that take a value, each at most once but -f.
 static const char *const VALUE_OPTIONS[] = {"--depth",   "--scale", "--format", "--background",
-                                            "--out-dir", "-o",      "-f"};
+                                            "--page",    "--out-dir", "-o",    "-f"};
 
 static bool takes_value(const char *arg)
 {
@@ -64,6 +64,7 @@ static OptionsResult take_value(CliOptions &options, const char *arg, const char
                        : is(arg, "--scale")  ? options.scale != 0
                        : is(arg, "--format") ? options.format != FORMAT_NONE
                        : is(arg, "--background") ? options.background_given != 0
+                       : is(arg, "--page")   ? options.page_given != 0
                        : is(arg, "-o")       ? options.output != nullptr
                                              : options.out_dir != nullptr;
     if (given)
@@ -88,6 +89,10 @@ static OptionsResult take_value(CliOptions &options, const char *arg, const char
         if (!picture_background_named(value, options.background))
             return usage_error_about(error, error_size, BACKGROUND_REFUSED_FORMAT, value);
         options.background_given = 1;
+    } else if (is(arg, "--page")) {
+        if (!document_page_named(value, options.document.page))
+            return usage_error_about(error, error_size, PAGE_REFUSED_FORMAT, value);
+        options.page_given = 1;
     } else if (is(arg, "-o")) {
         options.output = value;
     } else {
@@ -149,6 +154,11 @@ static OptionsResult check_picture(CliOptions &options, char *error, int error_s
         return usage_error(error, error_size,
                            formatted(BACKGROUND_NOT_TAKEN_FORMAT, paper_format_names().c_str(),
                                      info.name));
+    if ((options.page_given || !options.document.header) && !info.has_page)
+        return usage_error(error, error_size,
+                           formatted(PAGE_OPTION_NOT_TAKEN_FORMAT,
+                                     options.page_given ? "--page" : "--no-header",
+                                     page_format_names().c_str(), info.name));
     return OPTIONS_OK;
 }
 
@@ -162,7 +172,7 @@ OptionsResult parse_options(int argc, char **argv, CliOptions &options, char *er
 {
     // depth and scale stay 0 until given, so that a second one shows.
     options = CliOptions{0, 0, 0, nullptr, false, nullptr, FORMAT_NONE, BACKGROUND_WHITE, 0,
-                         SOURCE_NONE, nullptr, {}};
+                         SOURCE_NONE, nullptr, {}, DEFAULT_DOCUMENT, 0};
     int i = 1;
     for (; i < argc; ++i) {
         const char *arg = argv[i];
@@ -180,6 +190,12 @@ OptionsResult parse_options(int argc, char **argv, CliOptions &options, char *er
             if (options.list_nodes)
                 return usage_error_about(error, error_size, OPTION_TWICE_FORMAT, arg);
             options.list_nodes = 1;
+            continue;
+        }
+        if (is(arg, "--no-header")) {
+            if (!options.document.header)
+                return usage_error_about(error, error_size, OPTION_TWICE_FORMAT, arg);
+            options.document.header = false;
             continue;
         }
         if (!takes_value(arg))

@@ -30,6 +30,8 @@ struct CliOptions {
     SourceKind source;
     const char *proposition;        // SOURCE_ARGUMENT: the text; SOURCE_FILE: the file's path
     std::vector<const char *> files; // SOURCE_FILE and SOURCE_BATCH: every -f FILE in order
+    DocumentOptions document; // --page and --no-header
+    int page_given;           // --page was given
 };
 
 enum OptionsResult { OPTIONS_OK, OPTIONS_HELP, OPTIONS_VERSION, OPTIONS_USAGE_ERROR };

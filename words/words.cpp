@@ -83,6 +83,11 @@ const char RENDER_USAGE[] =
     "  --background white|none\n"
     "                   what an SVG, PDF, PNG or TeX picture has under its ink: white paper\n"
     "                   (the default) or nothing, transparent\n"
+    "  --page fitted|screen\n"
+    "                   the page of an SVG, PDF, PNG, TeX or JSON picture: the drawing's own,\n"
+    "                   10 pixels round its ink, its header wrapped at the tree's width (the\n"
+    "                   default), or the screen's, at least 675 x 600, the header cut at its edge\n"
+    "  --no-header      leave out the header and its rule: the tree alone\n"
     "  --depth 16|24    colour depth of a BMP picture (16 by default)\n"
     "  --scale N        PNG pixels a picture pixel, 1 to 8 (1 by default); the PNG prints\n"
     "                   at 72 x N dots per inch, the same size at every scale\n"
@@ -127,6 +132,8 @@ const char DEPTH_REFUSED_FORMAT[] = "--depth must be 16 or 24, not '%s'";
 const char SCALE_REFUSED_FORMAT[] = "--scale must be 1 to %d, not '%s'";
 const char BACKGROUND_REFUSED_FORMAT[] = "--background must be white or none, not '%s'";
 const char BACKGROUND_NOT_TAKEN_FORMAT[] = "--background is taken by %s pictures, not by %s";
+const char PAGE_REFUSED_FORMAT[] = "--page must be fitted or screen, not '%s'";
+const char PAGE_OPTION_NOT_TAKEN_FORMAT[] = "%s is taken by %s pictures, not by %s";
 const char FORMAT_REFUSED_FORMAT[] = "--format must be %s, not '%s'";
 const char EXTENSION_REFUSED_FORMAT[] =
     "no picture format for '%s': its extension must be %s (in any case), or give --format";

@@ -106,6 +106,9 @@ extern const char DEPTH_REFUSED_FORMAT[];       // %s: the value given
 extern const char SCALE_REFUSED_FORMAT[];       // %d: the largest scale; %s: the value given
 extern const char BACKGROUND_REFUSED_FORMAT[];  // %s: the value given
 extern const char BACKGROUND_NOT_TAKEN_FORMAT[]; // %s: the formats with paper; %s: the format
+extern const char PAGE_REFUSED_FORMAT[];        // %s: the value given
+// %s: --page or --no-header; %s: the formats drawn on a page; %s: the format
+extern const char PAGE_OPTION_NOT_TAKEN_FORMAT[];
 extern const char FORMAT_REFUSED_FORMAT[];      // %s: the format names; %s: the value given
 extern const char EXTENSION_REFUSED_FORMAT[];   // %s: the file; %s: the extensions
 extern const char FORMAT_NOT_WRITTEN_FORMAT[];  // %s: the format; %s: the ones written

@@ -43,8 +43,9 @@ struct Tex {
     // The picture's coordinate v in big points; a pixel's centre is at pixel + 0.5.
     double at(double v) const { return v * unit; }
 
-    // Text as TeX sets it: the symbols and specials of TEX_SYMBOLS, printable ASCII as it is,
-    // anything else as '?'.
+    // Text as TeX sets it: the symbols and specials of TEX_SYMBOLS, a blank as one word space
+    // (TeX would widen it after the header's colon), printable ASCII as it is, anything else as
+    // '?'.
     void text(const char *text)
     {
         for (const char *p = text; *p != '\0';) {
@@ -61,7 +62,10 @@ struct Tex {
                 continue;
             }
             const unsigned char byte = static_cast<unsigned char>(*p);
-            out += byte < 0x20 || byte >= 0x7F ? '?' : *p;
+            if (byte == ' ')
+                out += "\\ ";
+            else
+                out += byte < 0x20 || byte >= 0x7F ? '?' : *p;
             // A character of several bytes is one '?'.
             for (++p; byte >= 0x80 && (static_cast<unsigned char>(*p) & 0xC0) == 0x80; ++p) {
             }
@@ -85,15 +89,18 @@ struct TikzStrokes {
     void text(const PictureText &, PictureTextPlace, const PictureRect &) {}
 };
 
-// The header from its start on its baseline, cut at the picture's edge; each label centred on
-// its box's middle by its width, its baseline half the font's cap height below that middle.
+// A header line from its start on its baseline, cut at the picture's edge on the screen's paper;
+// each label centred on its box's middle by its width, its baseline half the font's cap height
+// below that middle. The document's font is not the one the geometry measured: a text wider
+// than the room it has is narrowed to it.
 struct TikzTexts {
     Tex &tex;
     int width;
     int height;
     void text(const DocumentText &t, const PictureRect &)
     {
-        if (t.place == IN_HEADER) {
+        const double room = POINTS_PER_PIXEL * t.room; // in the node's own, unscaled units
+        if (t.place == IN_HEADER && t.room <= 0) {
             tex.put("\\begin{scope}\n\\clip (0,0) rectangle (%.3f,%.3f);\n"
                     "\\node[anchor=base west] at (%.3f,%.3f) {",
                     tex.at(width), tex.at(height), tex.at(t.x), tex.at(t.y));
@@ -101,7 +108,12 @@ struct TikzTexts {
             tex.put("};\n\\end{scope}\n");
             return;
         }
-        tex.put("\\node[anchor=base] at (%.3f,%.3f) {\\vornlabel{", tex.at(t.x), tex.at(t.y));
+        if (t.place == IN_HEADER)
+            tex.put("\\node[anchor=base west] at (%.3f,%.3f) {\\vornfit{%.3f}{", tex.at(t.x),
+                    tex.at(t.y), room);
+        else
+            tex.put("\\node[anchor=base] at (%.3f,%.3f) {\\vornlabel{%.3f}{", tex.at(t.x),
+                    tex.at(t.y), room);
         tex.text(t.text);
         tex.put("}};\n");
     }
@@ -133,13 +145,16 @@ Outcome picture_tikz(const TreePicture &picture, const char *title, PictureBackg
         out += "\n\\documentclass{standalone}\n\\usepackage[T1]{fontenc}\n"
                "\\usepackage{lmodern}\n\\usepackage{tikz}\n\\begin{document}\n"
                "% The picture, from here to its end: paste it into any document that loads tikz.\n";
-        // The text is 12 pixels high, scaled as the strokes are; a label's \vornlabel lowers it
-        // by half the height of a capital of its font.
+        // The text is 12 pixels high, scaled as the strokes are.
         tex.put("\\begin{tikzpicture}[x=1bp, y=-1bp, line width=%.4fbp, line cap=rect,\n"
                 "  every node/.style={inner sep=0pt, outer sep=0pt, scale=%.5f,\n"
                 "    font=\\fontsize{9bp}{9bp}\\selectfont}]\n",
                 tex.unit, scale);
-        out += "\\def\\vornlabel#1{\\raisebox{-.5\\fontcharht\\font`H}{#1}}\n";
+        // \vornfit{ROOM}{TEXT}: TEXT, narrowed to ROOM big points when it is wider; \vornlabel
+        // also lowers it by half the height of a capital of its font.
+        out += "\\def\\vornfit#1#2{\\setbox0\\hbox{#2}\\ifdim\\wd0>#1bp"
+               "\\resizebox{#1bp}{\\height}{\\box0}\\else\\box0\\fi}\n"
+               "\\def\\vornlabel#1#2{\\raisebox{-.5\\fontcharht\\font`H}{\\vornfit{#1}{#2}}}\n";
         tex.put("\\useasboundingbox (0,0) rectangle (%.3f,%.3f);\n", tex.at(picture.width),
                 tex.at(picture.height));
         if (background == BACKGROUND_WHITE)
