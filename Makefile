@@ -17,9 +17,11 @@ WERROR_FLAG  := $(if $(VORN_WERROR),-DVORN_WERROR=$(VORN_WERROR))
 # whatever the order of their definitions; each target below installs every list it needs.
 #
 # To build and run the program; cairo (with its FreeType fonts), HarfBuzz, which shapes their
-# text, and libpng for vorn-render's PDF and PNG pictures (libpng for the icon too).
+# text, and libpng for vorn-render's PDF and PNG pictures (libpng for the icon too); the
+# documents' font metrics are measured from DejaVu Sans and from Latin Modern's (lmodern), in
+# which the TeX documents set their labels.
 BUILD_PACKAGES = build-essential cmake pkg-config liballegro4-dev libfreetype-dev \
-                 fonts-dejavu-core x11-utils libcairo2-dev libharfbuzz-dev libpng-dev
+                 fonts-dejavu-core x11-utils libcairo2-dev libharfbuzz-dev libpng-dev lmodern
 # To build the Debian package: dpkg-shlibdeps, and file, with which CPack finds the executables.
 PACKAGE_PACKAGES = dpkg-dev file
 # To build the page: Debian's emscripten (em++ and its prebuilt system libraries).

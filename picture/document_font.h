@@ -42,3 +42,15 @@ struct TextExtent {
 };
 
 TextExtent document_text_extent(const char *text, int em_pixels);
+
+// The TeX documents set their labels in Latin Modern Roman (at 9 pt, from its lmr9.afm), whose
+// ink is centred by these: each character of a name (ascending) and its side bearings, in
+// thousandths of an em.
+struct TexBearings {
+    char character;
+    double left;
+    double right;
+};
+
+extern const TexBearings TEX_LABEL_BEARINGS[];
+extern const int TEX_LABEL_BEARING_COUNT;

@@ -175,7 +175,7 @@ PictureRect ink_pixels(const TextExtent &e, int x, int baseline)
 HeaderLine header_line(const std::string &text, int x, int baseline)
 {
     const TextExtent e = document_text_extent(text.c_str(), TEXT_EM_PIXELS);
-    return HeaderLine{x, baseline, text, e.advance, ink_pixels(e, x, baseline)};
+    return HeaderLine{x, baseline, text, e, ink_pixels(e, x, baseline)};
 }
 
 // header_run in lines of at most room pixels, each broken after a connective or a parenthesis
@@ -278,10 +278,12 @@ void fit_page(TreePicture &p, const std::vector<size_t> &breaks, bool header)
         p.rule = {0, RULE_Y + below, 0, RULE_Y + below};
         r = reach_of(p.boxes);
         bottom = std::max(r.none() ? INT_MIN : r.bottom + 1, p.rule.y1 + 1);
+        // The ink's edges to the nearest pixel: another reader's or TeX's font, whose ink sits
+        // a little higher or lower, still keeps the margin within a pixel.
         for (const HeaderLine &h : p.header_lines) {
-            top = std::min(top, h.ink.top);
-            left = std::min(left, h.ink.left);
-            right = std::max(right, h.ink.right + 1);
+            top = std::min(top, static_cast<int>(std::lround(h.baseline + h.measure.top)));
+            left = std::min(left, static_cast<int>(std::lround(h.x + h.measure.left)));
+            right = std::max(right, static_cast<int>(std::lround(h.x + h.measure.right)));
         }
     } else if (!r.none()) {
         top = p.boxes[0].top;
@@ -294,6 +296,7 @@ void fit_page(TreePicture &p, const std::vector<size_t> &breaks, bool header)
     const int dx = DOCUMENT_MARGIN - left, dy = DOCUMENT_MARGIN - top;
     move_picture(p, dx, dy);
     p.width = right + dx + DOCUMENT_MARGIN;
+    p.width_without_header = (r.none() ? DOCUMENT_MARGIN : r.right + 1 + dx) + DOCUMENT_MARGIN;
     p.height = bottom + dy + DOCUMENT_MARGIN;
     p.rule.x1 = DOCUMENT_MARGIN;
     p.rule.x2 = p.width - 1 - DOCUMENT_MARGIN;

@@ -218,7 +218,7 @@ static int make_picture(const SyntaxTree &tree, const TextMeasure *measure, Tree
         // The documents set it on one line, which the picture's edge cuts as the screen's does.
         const TextExtent e = document_text_extent(picture.header_run.c_str(), TEXT_EM_PIXELS);
         picture.header_lines.push_back(
-            {HEADER_X, HEADER_BASELINE, picture.header_run, e.advance,
+            {HEADER_X, HEADER_BASELINE, picture.header_run, e,
              PictureRect{HEADER_X, 0, picture.width - 1, RULE_Y - 1}});
         for (int i = 0; i < tree.node_count; ++i)
             add_node(l, i);

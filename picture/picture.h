@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/syntax_tree.h"
+#include "picture/document_font.h"
 
 enum PictureFont { FONT_TEXT, FONT_SYMBOL };
 
@@ -116,9 +117,9 @@ struct PictureNode {
 struct HeaderLine {
     int x;
     int baseline;
-    std::string text; // UTF-8
-    double advance;
-    PictureRect ink;  // the pixels its ink reaches into
+    std::string text;   // UTF-8
+    TextExtent measure; // from (x, baseline)
+    PictureRect ink;    // the pixels its ink reaches into
 };
 
 // The header and labels are there twice: as tokens placed in the bitmap fonts for the raster
@@ -141,6 +142,9 @@ struct TreePicture {
     // the screen shows it, or wrapped into lines of at most header_room pixels on a fitted page.
     std::vector<HeaderLine> header_lines;
     double header_room = 0; // 0: the picture's edge cuts the header
+    // On a fitted page with its header, where the page would end without it: a writer that sets
+    // the header in another font than DejaVu Sans ends its page past the wider of the two.
+    int width_without_header = 0;
 };
 
 // Lays out the picture of tree (empty, laid out, or left partial by a refusal) in the fonts

@@ -1,19 +1,22 @@
 // vorn_font_metrics: the document font's metrics as C++ that the picture's geometry compiles in,
 // and the subset of the font that the page carries, both from the font file itself.
 //
-//   vorn_font_metrics FONT.ttf METRICS.cpp SUBSET.ttf
+//   vorn_font_metrics FONT.ttf TEX_FONT.afm METRICS.cpp SUBSET.ttf
 //
 // The metrics are what HarfBuzz gives when it shapes with the font's own OpenType tables, as
 // the cairo writers do: each character's advance and ink box in font units, and the kerning of
 // every pair of them. A text's advance is then the sum of its characters' advances and of its
 // pairs' kerning; the tool refuses a font for which shaping a pair gives anything else (a
-// ligature, a mark, a glyph moved off its pen position).
+// ligature, a mark, a glyph moved off its pen position). From the metrics of the font in which
+// the TeX documents set their labels (Latin Modern Roman at 9 pt), the side bearings of a name's
+// characters, with which TeX centres a label's ink rather than its advance.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <hb-ft.h>
 #include <hb-subset.h>
 #include <hb.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -226,8 +229,63 @@ static std::string literal(const std::string &text)
     return out + "\"";
 }
 
+// A character of a name and its side bearings in thousandths of an em, as an AFM file gives
+// them.
+struct Bearings {
+    char character;
+    double left;
+    double right;
+};
+
+// The AFM glyph name of a name's character.
+static std::string afm_name(char c)
+{
+    static const char *const DIGITS[] = {"zero", "one", "two", "three", "four",
+                                         "five", "six", "seven", "eight", "nine"};
+    if (c >= '0' && c <= '9')
+        return DIGITS[c - '0'];
+    return c == '_' ? "underscore" : std::string(1, c);
+}
+
+// Each name character's bearings from the AFM file's character metrics (C ... ; WX w ; N name ;
+// B llx lly urx ury ;), the first that names it.
+static std::vector<Bearings> read_bearings(const char *path)
+{
+    FILE *in = fopen(path, "r");
+    if (in == nullptr)
+        fail("cannot read the TeX font's metrics", path);
+    std::vector<Bearings> found;
+    char line[512];
+    while (fgets(line, sizeof line, in) != nullptr) {
+        double wx, llx, lly, urx, ury;
+        char name[64];
+        // Each key after the separator, where a glyph's name (B, N) cannot pass for it.
+        const char *w = strstr(line, "; WX "), *n = strstr(line, "; N "), *b = strstr(line, "; B ");
+        if (strncmp(line, "C ", 2) != 0 || w == nullptr || n == nullptr || b == nullptr ||
+            sscanf(w, "; WX %lf", &wx) != 1 || sscanf(n, "; N %63s", name) != 1 ||
+            sscanf(b, "; B %lf %lf %lf %lf", &llx, &lly, &urx, &ury) != 4)
+            continue;
+        for (uint32_t c : CHARACTERS) {
+            const char character = static_cast<char>(c);
+            const bool known = std::any_of(found.begin(), found.end(), [&](const Bearings &f) {
+                return f.character == character;
+            });
+            if (c < 0x80 && (isalnum(static_cast<int>(c)) || c == '_') && !known &&
+                afm_name(character) == name)
+                found.push_back({character, llx, wx - urx});
+        }
+    }
+    fclose(in);
+    std::sort(found.begin(), found.end(),
+              [](const Bearings &a, const Bearings &b) { return a.character < b.character; });
+    if (found.size() != 63)
+        fail("the TeX font's metrics lack a name's character", path);
+    return found;
+}
+
 static void write_metrics(const char *path, const char *font_path, int units_per_em,
-                          const std::vector<Glyph> &glyphs, const std::vector<Kern> &kerns)
+                          const std::vector<Glyph> &glyphs, const std::vector<Kern> &kerns,
+                          const char *tex_path, const std::vector<Bearings> &bearings)
 {
     FILE *out = fopen(path, "w");
     if (out == nullptr)
@@ -251,7 +309,14 @@ static void write_metrics(const char *path, const char *font_path, int units_per
     fprintf(out, "// left glyph, right glyph, kerning\nconst DocumentKern DOCUMENT_KERNS[] = {\n");
     for (const Kern &k : kerns)
         fprintf(out, "    {%zu, %zu, %d},\n", k.left, k.right, k.value);
-    fprintf(out, "};\nconst int DOCUMENT_KERN_COUNT = %zu;\n", kerns.size());
+    fprintf(out, "};\nconst int DOCUMENT_KERN_COUNT = %zu;\n\n", kerns.size());
+    const char *tex_name = strrchr(tex_path, '/');
+    fprintf(out, "// From %s: a name's character, its left and right side bearings.\n"
+                 "const TexBearings TEX_LABEL_BEARINGS[] = {\n",
+            tex_name != nullptr ? tex_name + 1 : tex_path);
+    for (const Bearings &b : bearings)
+        fprintf(out, "    {'%c', %.3f, %.3f},\n", b.character, b.left, b.right);
+    fprintf(out, "};\nconst int TEX_LABEL_BEARING_COUNT = %zu;\n", bearings.size());
     if (fclose(out) != 0)
         fail("cannot write the metrics", path);
 }
@@ -284,8 +349,8 @@ static void write_subset(hb_face_t *face, const char *path)
 
 int main(int argc, char **argv)
 {
-    if (argc != 4)
-        fail("usage: vorn_font_metrics FONT.ttf METRICS.cpp SUBSET.ttf");
+    if (argc != 5)
+        fail("usage: vorn_font_metrics FONT.ttf TEX_FONT.afm METRICS.cpp SUBSET.ttf");
     FT_Library library;
     FT_Face ft_face;
     if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, argv[1], 0, &ft_face) != 0)
@@ -307,8 +372,8 @@ int main(int argc, char **argv)
     }
     add_ligatures(shaper, glyphs);
     const std::vector<Kern> kerns = kerning(shaper, glyphs);
-    write_metrics(argv[2], argv[1], units_per_em, glyphs, kerns);
-    write_subset(face, argv[3]);
+    write_metrics(argv[3], argv[1], units_per_em, glyphs, kerns, argv[2], read_bearings(argv[2]));
+    write_subset(face, argv[4]);
     hb_buffer_destroy(shaper.buffer);
     hb_font_destroy(font);
     hb_face_destroy(face);
