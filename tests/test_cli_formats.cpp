@@ -106,8 +106,8 @@ protected:
 // <text> centred on its box's middle; the picture is an image named by its title and described
 // by its formula. Its page fits the drawing: the boxes reach from x 20 to 279 and from y 50 to
 // 319 on the screen's paper, the header's ink from x 10 and from 9.1 pixels above its baseline
-// at 15 (the ascent of its k and its parentheses), so the whole moves 5 pixels down and the page
-// ends 10 pixels past the last box.
+// at 15 (the ascent of its k and its parentheses), so the whole moves 4 pixels down (to the
+// nearest pixel) and the page ends 10 pixels past the last box.
 TEST_F(Formats, SvgIsWellFormedAndKeepsItsTextAsText)
 {
     render("tree.svg", TYPICAL);
@@ -125,19 +125,19 @@ TEST_F(Formats, SvgIsWellFormedAndKeepsItsTextAsText)
         {"string(/*/@aria-labelledby) = string(//*[local-name()='title']/@id)", "true"},
         {"string(/*/@aria-describedby) = string(//*[local-name()='desc']/@id)", "true"},
         {"string(/*/@width)", "290"},
-        {"string(/*/@height)", "335"},
-        {"string(/*/@viewBox)", "0 0 290 335"},
+        {"string(/*/@height)", "334"},
+        {"string(/*/@viewBox)", "0 0 290 334"},
         {"count(//*[local-name()='rect'])", "7"}, // the paper and six boxes
         {"count(//*[local-name()='line'])", "6"}, // the rule and five child lines
         {"count(//*[local-name()='text'])", "7"}, // the header and six labels
         {"count(//*[local-name()='tspan'])", "0"},
         {"string((//*[local-name()='text'])[1]/@x)", "10"},
-        {"string((//*[local-name()='text'])[1]/@y)", "20"},
+        {"string((//*[local-name()='text'])[1]/@y)", "19"},
         {"count(//*[local-name()='text'][@text-anchor='middle'])", "6"},
-        // The root's box spans 95 to 154 and 55 to 84: its label is centred on (125, 70), the
+        // The root's box spans 95 to 154 and 54 to 83: its label is centred on (125, 69), the
         // symmetric ∧ by its advance.
         {"string((//*[local-name()='text'])[2]/@x)", "125"},
-        {"string((//*[local-name()='text'])[2]/@y)", "74.374"},
+        {"string((//*[local-name()='text'])[2]/@y)", "73.374"},
     };
     for (const auto &f : facts) {
         EXPECT_EQ(svg_xpath("tree.svg", f.xpath, dir_), f.value) << f.xpath;
@@ -147,6 +147,37 @@ TEST_F(Formats, SvgIsWellFormedAndKeepsItsTextAsText)
               std::string::npos);
     for (const char *label : {"\u2227", "\u03b1", "\u2228", "b", "\u00ac", "\u03b3"})
         EXPECT_NE(svg.find(std::string(">") + label + "</text>"), std::string::npos) << label;
+}
+
+// --page and --no-header choose the page and the header: the fitted page round the drawing
+// (the boxes from x 20 to 279 and from y 50 to 319 on the screen's paper, the header's ink 9.1
+// pixels above its baseline at 15), the screen's paper as the screen has it, the tree alone.
+TEST_F(Formats, ThePageAndTheHeaderAreThoseChosen)
+{
+    const struct {
+        std::vector<std::string> options;
+        const char *width, *height, *texts, *lines, *root_top;
+    } cases[] = {
+        {{}, "290", "334", "7", "6", "54.5"},
+        {{"--page", "fitted"}, "290", "334", "7", "6", "54.5"},
+        {{"--page", "screen"}, "675", "600", "7", "6", "50.5"},
+        {{"--no-header"}, "280", "290", "6", "5", "10.5"},
+        {{"--no-header", "--page", "Screen"}, "675", "600", "6", "5", "50.5"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.options));
+        render("tree.svg", TYPICAL, c.options);
+        EXPECT_EQ(svg_xpath("tree.svg", "string(/*/@width)", dir_), c.width);
+        EXPECT_EQ(svg_xpath("tree.svg", "string(/*/@height)", dir_), c.height);
+        EXPECT_EQ(svg_xpath("tree.svg", "count(//*[local-name()='text'])", dir_), c.texts);
+        EXPECT_EQ(svg_xpath("tree.svg", "count(//*[local-name()='line'])", dir_), c.lines);
+        EXPECT_EQ(svg_xpath("tree.svg", "string((//*[local-name()='rect'])[2]/@y)", dir_),
+                  c.root_top);
+        render("tree.json", TYPICAL, c.options);
+        const JsonTree json = read_json_tree("tree.json", dir_);
+        ASSERT_GE(json.lines.size(), 4u) << json.error;
+        EXPECT_EQ(json.lines[3], std::string("size ") + c.width + " " + c.height);
+    }
 }
 
 // On the screen's paper, where every label fits its box, the SVG as rsvg-convert draws it, the
@@ -227,7 +258,7 @@ TEST_F(Formats, PdfIsOnePageWithItsHeaderInAnEmbeddedSubsetOfDejaVuSans)
     const CliRun info = tool(TOOL_PDFINFO, {"tree.pdf"});
     ASSERT_EQ(info.status, 0) << info.err;
     EXPECT_NE(info.out.find("Pages:           1\n"), std::string::npos) << info.out;
-    EXPECT_NE(info.out.find("Page size:       290 x 335 pts\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Page size:       290 x 334 pts\n"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find(std::string("Title:           ") + TYPICAL + "\n"),
               std::string::npos)
         << info.out;
