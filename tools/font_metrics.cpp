@@ -61,7 +61,7 @@ struct Kern {
     int value;    // font units added to the left glyph's advance
 };
 
-static void fail(const char *what, const std::string &detail = "")
+[[noreturn]] static void fail(const char *what, const std::string &detail = "")
 {
     fprintf(stderr, "vorn_font_metrics: %s%s%s\n", what, detail.empty() ? "" : ": ",
             detail.c_str());
@@ -351,8 +351,8 @@ int main(int argc, char **argv)
 {
     if (argc != 5)
         fail("usage: vorn_font_metrics FONT.ttf TEX_FONT.afm METRICS.cpp SUBSET.ttf");
-    FT_Library library;
-    FT_Face ft_face;
+    FT_Library library = nullptr;
+    FT_Face ft_face = nullptr;
     if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, argv[1], 0, &ft_face) != 0)
         fail("cannot read the font", argv[1]);
     hb_face_t *face = hb_ft_face_create_referenced(ft_face);
