@@ -137,7 +137,8 @@ std::vector<int> spread_centres(const std::vector<PictureNode> &nodes,
             std::vector<RowReach>().swap(l.rows);
         }
         const int w = widths[k];
-        s.rows.push_back({s.centre - w / 2 - s.reach_offset, s.centre + w / 2 - 1 - s.reach_offset});
+        s.rows.push_back(
+            {s.centre - w / 2 - s.reach_offset, s.centre + w / 2 - 1 - s.reach_offset});
     }
     std::vector<int> frame(n, 0), centres(n, 0);
     for (size_t k = 0; k < n; ++k) {
@@ -146,7 +147,8 @@ std::vector<int> spread_centres(const std::vector<PictureNode> &nodes,
         centres[k] = frame[k] + sub[k].centre;
         for (int child : {nodes[k].left, nodes[k].right})
             if (child >= 0)
-                frame[static_cast<size_t>(child)] = frame[k] + sub[static_cast<size_t>(child)].shift;
+                frame[static_cast<size_t>(child)] =
+                    frame[k] + sub[static_cast<size_t>(child)].shift;
     }
     return centres;
 }
@@ -167,7 +169,8 @@ PictureRect ink_pixels(const TextExtent &e, int x, int baseline)
 {
     if (e.right <= e.left)
         return {x, baseline, x - 1, baseline - 1};
-    return {static_cast<int>(std::floor(x + e.left)), static_cast<int>(std::floor(baseline + e.top)),
+    return {static_cast<int>(std::floor(x + e.left)),
+            static_cast<int>(std::floor(baseline + e.top)),
             static_cast<int>(std::ceil(x + e.right)) - 1,
             static_cast<int>(std::ceil(baseline + e.bottom)) - 1};
 }
@@ -193,7 +196,8 @@ std::vector<HeaderLine> wrap_header(const std::string &run, const std::vector<si
                 if (b <= start)
                     continue;
                 const std::string part = run.substr(start, b - start);
-                if (end > start && document_text_extent(part.c_str(), TEXT_EM_PIXELS).advance > room)
+                if (end > start &&
+                    document_text_extent(part.c_str(), TEXT_EM_PIXELS).advance > room)
                     break;
                 end = b;
             }
@@ -270,7 +274,8 @@ void fit_page(TreePicture &p, const std::vector<size_t> &breaks, bool header)
     int top = INT_MAX, left = r.left, right = r.none() ? INT_MIN : r.right + 1;
     int bottom = r.none() ? INT_MIN : r.bottom + 1;
     if (header) {
-        const double room = std::max<double>(HEADER_LEAST_WRAP, r.none() ? 0 : r.right - r.left + 1);
+        const double room =
+            std::max<double>(HEADER_LEAST_WRAP, r.none() ? 0 : r.right - r.left + 1);
         p.header_lines = wrap_header(p.header_run, breaks, room);
         p.header_room = room;
         const int below = (static_cast<int>(p.header_lines.size()) - 1) * HEADER_LINE_PITCH;
@@ -337,7 +342,8 @@ void lay_out_document(const DocumentOptions &options, const std::vector<size_t> 
                                                   c + widths[k] / 2 - 1, tops[k] + BOX_HEIGHT - 1};
         node.centre_x = c;
         node.centre_y = tops[k] + BOX_HEIGHT / 2;
-        node.caption_anchor = c + captions[k].advance / 2 - (captions[k].left + captions[k].right) / 2;
+        node.caption_anchor =
+            c + captions[k].advance / 2 - (captions[k].left + captions[k].right) / 2;
         node.caption_room = widths[k] - 2 * LABEL_PADDING;
     }
     for (const PictureNode &node : p.nodes) {

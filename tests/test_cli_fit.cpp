@@ -218,7 +218,8 @@ std::vector<FoundBox> find_boxes(const GreyPicture &p)
 // The ink inside a box's outline (one picture pixel thick), but in its first row below the top.
 void find_label(const GreyPicture &p, FoundBox &box)
 {
-    const int left = static_cast<int>(box.left * ZOOM) + ZOOM, right = static_cast<int>(box.right * ZOOM) - ZOOM;
+    const int left = static_cast<int>(box.left * ZOOM) + ZOOM;
+    const int right = static_cast<int>(box.right * ZOOM) - ZOOM;
     // The square end of the line from the parent reaches half a pixel past the top's outline.
     const int top = static_cast<int>(box.top * ZOOM) + 2 * ZOOM;
     const int bottom = static_cast<int>(box.bottom * ZOOM) - ZOOM;
@@ -396,7 +397,9 @@ protected:
         }
         write_file(path("all.tex"), all + "\\end{document}\n");
         const CliRun latex = compile_tex("all.tex", dir_);
-        EXPECT_EQ(latex.status, 0) << latex.out.substr(latex.out.size() > 3000 ? latex.out.size() - 3000 : 0);
+        // The end of TeX's log, where its error stands.
+        EXPECT_EQ(latex.status, 0)
+            << latex.out.substr(latex.out.size() > 3000 ? latex.out.size() - 3000 : 0);
         const CliRun ppm = run_tool(TOOL_PDFTOPPM, {"-r", std::to_string(96 * ZOOM), "-png",
                                                     "all.pdf", "page"},
                                     dir_);

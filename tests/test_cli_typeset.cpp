@@ -118,6 +118,45 @@ TEST_F(Typeset, TheHeaderRunStartsAndEndsAlikeInEveryDrawnFormat)
     }
 }
 
+// The widest blank between two characters of a header, the one after "Vyrok:" in "Vyrok: a",
+// in picture pixels: the columns of the header's rows that hold no ink, at ZOOM.
+double widest_header_gap(const GreyPicture &p)
+{
+    double widest = 0;
+    int last_ink = -1;
+    for (int x = 0; x < p.width; ++x) {
+        bool ink = false;
+        for (int y = 0; y < ZOOM * RULE_ROW && !ink; ++y)
+            ink = p.at(x, y) < DARK;
+        if (!ink)
+            continue;
+        if (last_ink >= 0)
+            widest = std::max(widest, static_cast<double>(x - last_ink - 1) / ZOOM);
+        last_ink = x;
+    }
+    return widest;
+}
+
+// TeX sets the blank after "Vyrok:" as one word space of its font, as the SVG's reader does in
+// DejaVu Sans, not the wider space TeX leaves after a colon: the two gaps are within a pixel.
+TEST_F(Typeset, TikzSetsTheBlankAfterTheColonAsTheSvgDoes)
+{
+    const GreyPicture svg = drawn("svg", "a");
+    ASSERT_GT(svg.width, 0);
+    render("tree.tex", "a");
+    ASSERT_EQ(compile_tex("tree.tex", dir_).status, 0);
+    ASSERT_EQ(run_tool(TOOL_PDFTOPPM, {"-r", std::to_string(96 * ZOOM), "-png", "-singlefile",
+                                       "tree.pdf", "tex"},
+                       dir_)
+                  .status,
+              0);
+    const GreyPicture tex = read_png_grey(path("tex.png"));
+    ASSERT_GT(tex.width, 0);
+    const double in_svg = widest_header_gap(svg), in_tex = widest_header_gap(tex);
+    EXPECT_GT(in_svg, 4);
+    EXPECT_NEAR(in_tex, in_svg, 1.0);
+}
+
 // pdftotext reads the PDF's header back as one line, with its symbols.
 TEST_F(Typeset, PdfGivesTheHeaderBackAsOneLine)
 {

@@ -213,7 +213,8 @@ static std::vector<Kern> kerning(Shaper &s, const std::vector<Glyph> &glyphs)
     return kerns;
 }
 
-// A C string literal of text's bytes.
+// A C string literal of text's bytes, those outside ASCII as octal escapes (of three digits,
+// which no character after them can lengthen).
 static std::string literal(const std::string &text)
 {
     std::string out = "\"";
@@ -222,7 +223,7 @@ static std::string literal(const std::string &text)
         if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
             out += static_cast<char>(c);
         } else {
-            snprintf(escaped, sizeof escaped, "\\x%02X\" \"", c);
+            snprintf(escaped, sizeof escaped, "\\%03o", c);
             out += escaped;
         }
     }
@@ -332,6 +333,9 @@ static void write_subset(hb_face_t *face, const char *path)
     for (uint32_t c : CHARACTERS)
         hb_set_add(unicodes, c);
     hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_NO_HINTING);
+    // Nor its mathematical layout, which a picture's text never uses.
+    hb_set_add(hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG),
+               HB_TAG('M', 'A', 'T', 'H'));
     hb_face_t *subset = hb_subset_or_fail(face, input);
     hb_subset_input_destroy(input);
     if (subset == nullptr)

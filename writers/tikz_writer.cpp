@@ -121,8 +121,8 @@ double centring_kern(const char *text)
 
 // A header line from its start on its baseline, cut at the picture's edge on the screen's paper;
 // each label centred on its box's middle by its width, its ink by Latin Modern's bearings, its
-// baseline half the font's cap height below that middle. The document's font is not the one the geometry measured: a text wider
-// than the room it has is narrowed to it.
+// baseline half the font's cap height below that middle. The document's font is not the one the
+// geometry measured: a text wider than the room it has is narrowed to it.
 struct TikzTexts {
     Tex &tex;
     int width;
@@ -211,8 +211,9 @@ Outcome picture_tikz(const TreePicture &picture, const char *title, PictureBackg
             tex.put("\\xdef\\vornheader{\\the\\dimen0}\\endpgfinterruptpicture\n"
                     "\\pgfmathsetmacro\\vornpage{max(%.3f, %.3f+%.5f*\\vornheader)}\n",
                     tex.at(picture.width_without_header),
-                    tex.at(picture.header_lines.empty() ? 0
-                                                        : picture.header_lines[0].x + DOCUMENT_MARGIN),
+                    tex.at(picture.header_lines.empty()
+                               ? 0
+                               : picture.header_lines[0].x + DOCUMENT_MARGIN),
                     72 / 72.27 * scale);
             snprintf(page_end, sizeof page_end, "\\vornpage");
         }

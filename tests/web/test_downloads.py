@@ -70,12 +70,18 @@ class Downloads(BrowserTest):
                 self.browser.wait(lambda: self.browser.js(
                     "return document.querySelector('#picture svg svg').getAttribute('width')")
                     == str(tree["width"]), "the picture on the page chosen")
-                # DOT has no page: it is the same whatever is chosen.
-                for format_name in DOCUMENTS:
-                    self.browser.find(f'[data-download="{format_name}"]').click()
-                    self.assertEqual(self.browser.downloaded(f"Vorn.{format_name}"),
-                                     rendered_document(text, format_name,
-                                                       *(options if format_name != "dot" else [])))
+                # The bytes each button hands the browser, kept in the page (the files they
+                # make are the test above's); DOT has no page: it is the same whatever is chosen.
+                self.browser.keep_downloads()
+                downloads, _ = self.browser.kept_downloads(
+                    """for (const format of arguments[0])
+                         document.querySelector(`[data-download="${format}"]`).click();""",
+                    list(DOCUMENTS))
+                self.assertEqual(downloads, [
+                    (f"Vorn.{format_name}",
+                     rendered_document(text, format_name,
+                                       *(options if format_name != "dot" else [])))
+                    for format_name in DOCUMENTS])
 
     def test_png_scales_are_those_whose_canvas_fits(self):
         for text in ["a & b", chain(60), chain(100), chain(255)]:
