@@ -18,9 +18,11 @@ WERROR_FLAG  := $(if $(VORN_WERROR),-DVORN_WERROR=$(VORN_WERROR))
 #
 # To build and run the program; cairo (with its FreeType fonts), HarfBuzz, which shapes their
 # text, and libpng for vorn-render's PDF and PNG pictures (libpng for the icon too); PicoSAT, the
-# SAT solver of a proposition's kind and of comparisons.
+# SAT solver of a proposition's kind and of comparisons; the documents' font metrics are measured
+# from DejaVu Sans and from Latin Modern's (lmodern), in which the TeX documents set their labels.
 BUILD_PACKAGES = build-essential cmake pkg-config liballegro4-dev libfreetype-dev \
-                 fonts-dejavu-core x11-utils libcairo2-dev libharfbuzz-dev libpng-dev picosat
+                 fonts-dejavu-core x11-utils libcairo2-dev libharfbuzz-dev libpng-dev picosat \
+                 lmodern
 # To build the Debian package: dpkg-shlibdeps, and file, with which CPack finds the executables.
 PACKAGE_PACKAGES = dpkg-dev file
 # To build the page: Debian's emscripten (em++ and its prebuilt system libraries).
@@ -97,9 +99,15 @@ run: build
 package: package-deps build web
 	cd $(BUILD_DIR) && cpack --config CPackConfig.cmake
 
-# The page in build-web/: build-web/index.html, the module, style and script in one file.
+# The page in build-web/: build-web/index.html, the module, style, script and font in one file.
+# The documents' font metrics and the page's font come from a host build in build-web/host/,
+# which runs the tool that measures them (emscripten's build cannot).
 web: web-deps source-deps
-	$(WEB_ENV) emcmake cmake -S web -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel
+	@[ -f $(WEB_DIR)/host/CMakeCache.txt ] && [ -z "$(WERROR_FLAG)" ] || \
+	  cmake -S . -B $(WEB_DIR)/host -DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_TESTS=OFF $(WERROR_FLAG)
+	cmake --build $(WEB_DIR)/host -j $(JOBS) --target vorn_document_font
+	$(WEB_ENV) emcmake cmake -S web -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  -DVORN_HOST_GENERATED_DIR=$(CURDIR)/$(WEB_DIR)/host/generated
 	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 
 # The suite in build/ (unit, drawing, archive, file, command-line, GUI, package and page tests),

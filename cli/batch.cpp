@@ -139,7 +139,7 @@ static int render_one(const BatchPicture &picture, const CliOptions &options, Sy
         return EXIT_REFUSED;
     }
     const PictureRequest request{options.format, options.depth, options.scale, text,
-                                 options.background};
+                                 options.background, options.document};
     if (write_tree_picture(picture.output.c_str(), tree, request, error) != 0) {
         print_trouble(error);
         return EXIT_TROUBLE;

@@ -82,7 +82,7 @@ static int render_proposition(const CliOptions &options, SyntaxTree &tree)
         return print_tree_text(options, tree) == 0 ? EXIT_VALID : standard_output_trouble();
 
     const PictureRequest request{options.format, options.depth, options.scale, text,
-                                 options.background};
+                                 options.background, options.document};
     char start_error[WORDS_MESSAGE_SIZE];
     if (start_headless_drawing(start_error, sizeof start_error) != 0)
         return trouble(start_error);

@@ -34,7 +34,7 @@ void print_usage(FILE *out)
 
 // The options that take a value, each at most once but -f.
 static const char *const VALUE_OPTIONS[] = {"--depth",   "--scale", "--format", "--background",
-                                            "--out-dir", "-o",      "-f"};
+                                            "--page",    "--out-dir", "-o",    "-f"};
 
 static bool takes_value(const char *arg)
 {
@@ -57,6 +57,7 @@ static OptionsResult take_value(CliOptions &options, const char *arg, const char
                        : is(arg, "--scale")      ? options.scale_given
                        : is(arg, "--format")     ? options.format_given
                        : is(arg, "--background") ? options.background_given
+                       : is(arg, "--page")       ? options.page_given
                        : is(arg, "-o")           ? options.output != nullptr
                                                  : options.out_dir != nullptr;
     if (given)
@@ -83,6 +84,10 @@ static OptionsResult take_value(CliOptions &options, const char *arg, const char
         if (!picture_background_named(value, options.background))
             return usage_error_about(error, BACKGROUND_REFUSED_FORMAT, value);
         options.background_given = true;
+    } else if (is(arg, "--page")) {
+        if (!document_page_named(value, options.document.page))
+            return usage_error_about(error, PAGE_REFUSED_FORMAT, value);
+        options.page_given = true;
     } else if (is(arg, "-o")) {
         options.output = value;
     } else {
@@ -95,27 +100,32 @@ static OptionsResult take_value(CliOptions &options, const char *arg, const char
 struct PictureOption {
     const char *name;
     bool CliOptions::*given;
-    PictureFormat only; // the one format that takes it; FORMAT_NONE: those with paper
+    PictureFormat only; // the one format that takes it; FORMAT_NONE: the formats that have...
+    bool PictureFormatInfo::*has; // ...this: their paper, or a page of their own
 };
 
 static const PictureOption PICTURE_OPTIONS[] = {
-    {"--depth", &CliOptions::depth_given, FORMAT_BMP},
-    {"--scale", &CliOptions::scale_given, FORMAT_PNG},
-    {"--background", &CliOptions::background_given, FORMAT_NONE},
+    {"--depth", &CliOptions::depth_given, FORMAT_BMP, nullptr},
+    {"--scale", &CliOptions::scale_given, FORMAT_PNG, nullptr},
+    {"--background", &CliOptions::background_given, FORMAT_NONE, &PictureFormatInfo::has_paper},
+    {"--page", &CliOptions::page_given, FORMAT_NONE, &PictureFormatInfo::has_page},
+    {"--no-header", &CliOptions::header_left_out, FORMAT_NONE, &PictureFormatInfo::has_page},
 };
 
 static bool takes(const PictureOption &option, PictureFormat format)
 {
     return option.only != FORMAT_NONE ? format == option.only
-                                      : picture_format_info(format).has_paper;
+                                      : picture_format_info(format).*option.has;
 }
 
 // The formats that take option, as a refusal names them: "bmp pictures".
 static std::string takers_of(const PictureOption &option)
 {
-    return formatted(PICTURES_FORMAT, option.only != FORMAT_NONE
-                                          ? picture_format_info(option.only).name
-                                          : paper_format_names().c_str());
+    if (option.only != FORMAT_NONE)
+        return formatted(PICTURES_FORMAT, picture_format_info(option.only).name);
+    return formatted(PICTURES_FORMAT, option.has == &PictureFormatInfo::has_paper
+                                          ? paper_format_names().c_str()
+                                          : page_format_names().c_str());
 }
 
 static OptionsResult not_taken(std::string &error, const char *option, const std::string &takers,
@@ -222,6 +232,13 @@ OptionsResult parse_options(int argc, char **argv, CliOptions &options, std::str
             if (options.null_separated)
                 return usage_error_about(error, OPTION_TWICE_FORMAT, arg);
             options.null_separated = true;
+            continue;
+        }
+        if (is(arg, "--no-header")) {
+            if (options.header_left_out)
+                return usage_error_about(error, OPTION_TWICE_FORMAT, arg);
+            options.header_left_out = true;
+            options.document.header = false;
             continue;
         }
         if (!takes_value(arg))

@@ -32,6 +32,9 @@ struct CliOptions {
     bool format_given = false;          // --format was given
     PictureBackground background = BACKGROUND_WHITE;
     bool background_given = false; // --background was given
+    DocumentOptions document = DEFAULT_DOCUMENT; // --page and --no-header
+    bool page_given = false;       // --page was given
+    bool header_left_out = false;  // --no-header was given
     SourceKind source = SOURCE_NONE;
     const char *proposition = nullptr; // SOURCE_ARGUMENT: the text; SOURCE_FILE: the file's path
     std::vector<const char *> files;   // SOURCE_FILE and SOURCE_BATCH: every -f FILE in order

@@ -209,7 +209,7 @@ int prepare_tree_picture(FileReplacement &replacement, const char *path, const S
     const PictureFonts fonts = bitmap ? embedded_picture_fonts() : PictureFonts{nullptr, nullptr};
     TreePicture picture;
     const int made = bitmap ? make_tree_picture(tree, bitmap_text_measure(fonts), picture)
-                            : make_document_picture(tree, picture);
+                            : make_document_picture(tree, request.document, picture);
     Outcome result = made == 0 ? write_picture(replacement, path, picture, fonts, request, cairo)
                                : failure(OUTCOME_NO_MEMORY);
     if (!result.failed())

@@ -5,6 +5,7 @@
 
 #include "files/replace_file.h"
 #include "model/syntax_tree.h"
+#include "picture/picture.h"
 #include "writers/picture_formats.h"
 
 struct PictureRequest {
@@ -13,6 +14,7 @@ struct PictureRequest {
     int scale;         // of a PNG: 1 to PNG_SCALE_LIMIT
     const char *title; // the proposition, which SVG, PDF, PNG, TeX and JSON carry
     PictureBackground background; // of the formats with paper (SVG, PDF, PNG, TeX)
+    DocumentOptions document;     // the page and the header of all but BMP and DOT
 };
 
 // Reads the first line of the proposition file path into text (FILE_LINE_BOUND bytes), the

@@ -14,6 +14,8 @@ add_executable(cli_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_words.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_formats.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_typeset.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_cli_fit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_document_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_batch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_documents.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_table_writer.cpp

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the one-file page: web/index.html with its style sheet, its scripts and the module
-written into it, and the intro page's words (INTRO_PAGE in words/intro_page.cpp) as its subtitle,
-hint and help."""
+"""Writes the one-file page: web/index.html with its style sheet, its scripts, the module and the
+pictures' font written into it, and the intro page's words (INTRO_PAGE in words/intro_page.cpp) as
+its subtitle, hint and help."""
 
 import argparse
+import base64
 import html
 import pathlib
 import re
@@ -17,6 +18,9 @@ SYMBOLS = {"and": "\u2227", "or": "\u2228", "not": "\u00ac",
 # program's own buttons, editor and mouse.
 HELP_SECTIONS = ("Spojky", "Atomy", "Priklad")
 HINT_SECTION = "Ako na to"
+# The family the page's pictures are set in: the subset of DejaVu Sans that the build writes, so
+# that the labels fit their boxes where the browser has no DejaVu Sans of its own.
+PICTURE_FONT = "Vorn DejaVu Sans"
 
 
 def fail(message):
@@ -106,6 +110,7 @@ def main():
     parser.add_argument("--page", type=pathlib.Path, required=True)
     parser.add_argument("--module", type=pathlib.Path, required=True)
     parser.add_argument("--intro", type=pathlib.Path, required=True)
+    parser.add_argument("--font", type=pathlib.Path, required=True)
     parser.add_argument("--output", type=pathlib.Path, required=True)
     args = parser.parse_args()
 
@@ -124,9 +129,13 @@ def main():
         return path.read_text(encoding="utf-8").strip("\n")
 
     page = args.page.read_text(encoding="utf-8")
+    font = base64.b64encode(args.font.read_bytes()).decode("ascii")
+    font_face = (f'@font-face {{ font-family: "{PICTURE_FONT}"; '
+                 f'src: url(data:font/ttf;base64,{font}) format("truetype"); }}')
     for marker, content in (("subtitle", text_html(subtitle)),
                             ("hint", text_html(" ".join(hint_lines))),
-                            ("help", help_html)):
+                            ("help", help_html),
+                            ("picture font", font_face)):
         if f"<!-- {marker} -->" not in page:
             fail(f"{args.page}: no <!-- {marker} -->")
         page = page.replace(f"<!-- {marker} -->", content)

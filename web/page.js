@@ -72,7 +72,9 @@
                                 ["number", "number", "number", "number"]),
         documentBytes: (format) =>
           bytesAt(module.ccall("vorn_document", "number", ["string"], [format])),
+        setDocument: module.cwrap("vorn_set_document", "number", ["number", "number"]),
       };
+      applyDocumentChoice();
     });
   }
 
@@ -391,6 +393,26 @@
     openFile(event.dataTransfer.files[0]);
   });
 
+  // ---- The page and the header of the pictures ----
+
+  const documentPage = document.getElementById("document-page");
+  const documentHeader = document.getElementById("document-header");
+
+  // The module draws every picture (the one shown and the downloads) on the page and with the
+  // header chosen, as vorn-render's --page and --no-header.
+  function applyDocumentChoice() {
+    if (vorn)
+      guarded(() => vorn.setDocument(documentPage.value === "screen" ? 1 : 0,
+                                     documentHeader.checked ? 1 : 0));
+  }
+
+  for (const control of [documentPage, documentHeader]) {
+    control.addEventListener("change", () => {
+      applyDocumentChoice();
+      show(currentText());
+    });
+  }
+
   // ---- Downloads ----
 
   // The scales whose canvas the browser can draw; the one chosen stays while it is offered.
@@ -420,7 +442,13 @@
     const width = vorn.width() * scale;
     const height = vorn.height() * scale;
     const image = new Image();
-    const address = URL.createObjectURL(new Blob([svg], { type: DOCUMENTS.svg.type }));
+    // An SVG drawn as an image sees no font of the page: it carries the pictures' own, under
+    // the name it asks for.
+    const fontFace = document.getElementById("picture-font").textContent
+      .replace(/font-family: "[^"]*"/, "font-family: \"DejaVu Sans\"");
+    const text = new TextDecoder().decode(svg).replace(/(<svg[^>]*>)/,
+      (opening) => `${opening}\n<style>${fontFace}</style>`);
+    const address = URL.createObjectURL(new Blob([text], { type: DOCUMENTS.svg.type }));
     image.onload = () => {
       const canvas = document.createElement("canvas");
       canvas.width = width;

@@ -20,6 +20,7 @@ namespace {
 // What the last vorn_set_proposition found; the strings handed to the script point into it.
 struct WebState {
     SyntaxTree tree;
+    DocumentOptions document; // the page and the header the picture is drawn with
     TreePicture picture; // empty unless the text is valid
     std::string title;   // the proposition as typed, which the documents carry
     RefusalLines lines;
@@ -27,7 +28,8 @@ struct WebState {
     std::string bytes;   // the window or the document asked for last
 };
 
-WebState state = {SyntaxTree{}, TreePicture{}, std::string(), {"", ""}, 0, std::string()};
+WebState state = {SyntaxTree{}, DEFAULT_DOCUMENT, TreePicture{}, std::string(), {"", ""}, 0,
+                  std::string()};
 
 void refuse(RefusalKind kind, int position)
 {
@@ -37,7 +39,8 @@ void refuse(RefusalKind kind, int position)
 }
 
 // The document of the current picture in format, as vorn-render writes it for `-o -` with its
-// default background: the one place that reads the writers' results. False when the format is
+// default background and the page and header chosen: the one place that reads the writers'
+// results. False when the format is
 // none of these or there was no memory for it.
 bool write_document(PictureFormat format, std::string &out)
 {
@@ -72,7 +75,7 @@ EMSCRIPTEN_KEEPALIVE int vorn_set_proposition(const char *text)
             refuse(refusal.kind, refusal.position);
             return 1;
         }
-        if (make_document_picture(state.tree, state.picture) != 0) {
+        if (make_document_picture(state.tree, state.document, state.picture) != 0) {
             refuse(REFUSAL_NO_MEMORY, 0);
             return 1;
         }
@@ -83,6 +86,16 @@ EMSCRIPTEN_KEEPALIVE int vorn_set_proposition(const char *text)
         refuse(REFUSAL_NO_MEMORY, 0);
         return 1;
     }
+}
+
+// The page and the header of the pictures from now on, vorn-render's --page screen (screen_page
+// 1) and --no-header (header 0); the current text is then validated again. 0, or 1 when there
+// was no memory for its picture.
+EMSCRIPTEN_KEEPALIVE int vorn_set_document(int screen_page, int header)
+{
+    state.document = {screen_page != 0 ? PAGE_SCREEN : PAGE_FITTED, header != 0};
+    const std::string text = state.title;
+    return vorn_set_proposition(text.c_str());
 }
 
 EMSCRIPTEN_KEEPALIVE const char *vorn_refusal_title()

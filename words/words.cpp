@@ -98,6 +98,11 @@ const char RENDER_USAGE[] =
     "  --background white|none\n"
     "                   what an SVG, PDF, PNG or TeX picture has under its ink: white paper\n"
     "                   (the default) or nothing, transparent\n"
+    "  --page fitted|screen\n"
+    "                   the page of an SVG, PDF, PNG, TeX or JSON picture: the drawing's own,\n"
+    "                   10 pixels round its ink, its header wrapped at the tree's width (the\n"
+    "                   default), or the screen's, at least 675 x 600, the header cut at its edge\n"
+    "  --no-header      leave out the header and its rule: the tree alone\n"
     "  --depth 16|24    colour depth of a BMP picture (16 by default)\n"
     "  --scale N        PNG pixels a picture pixel, 1 to 8 (1 by default); the PNG prints\n"
     "                   at 72 x N dots per inch, the same size at every scale\n"
@@ -159,6 +164,7 @@ const char FORMAT_TAKERS[] = "-o FILE and several -f FILE";
 const char NULL_TAKERS[] = "several -f FILE or --out-dir";
 const char RUN_WITHOUT_PICTURE[] = "a run without -o";
 const char RUN_OF_ONE_PROPOSITION[] = "one proposition";
+const char PAGE_REFUSED_FORMAT[] = "--page must be fitted or screen, not '%s'";
 const char FORMAT_REFUSED_FORMAT[] = "--format must be %s, not '%s'";
 const char EXTENSION_REFUSED_FORMAT[] =
     "no picture format for '%s': its extension must be %s (in any case), or give --format";

@@ -131,6 +131,7 @@ extern const char FORMAT_TAKERS[];              // what takes --format
 extern const char NULL_TAKERS[];                // what takes --null
 extern const char RUN_WITHOUT_PICTURE[];        // a run without -o, which uses no picture option
 extern const char RUN_OF_ONE_PROPOSITION[];     // a run that is no batch
+extern const char PAGE_REFUSED_FORMAT[];        // %s: the value given
 extern const char FORMAT_REFUSED_FORMAT[];      // %s: the format names; %s: the value given
 extern const char EXTENSION_REFUSED_FORMAT[];   // %s: the file; %s: the extensions
 extern const char FORMAT_NOT_WRITTEN_FORMAT[];  // %s: the format; %s: the ones written

@@ -44,7 +44,8 @@ WIN_ALLEGRO_PREFIX := $(WIN_ABS_DIR)/allegro
 WIN_ALLEGRO_LIB    := $(WIN_DIR)/allegro/lib/liballeg.a
 
 # The resource archive is data, the same on every platform: a host build of the archive builder
-# writes it and the Windows build appends it to vorn.exe as the Linux build does. The host build
+# writes it and the Windows build appends it to vorn.exe as the Linux build does; so are the
+# documents' font metrics, which the host build measures and the Windows build compiles in. The host build
 # has a folder of its own, configured without tests, so that the main build/ is left alone.
 WIN_HOST_BUILD_DIR := $(WIN_DIR)/host
 WIN_HOST_ARCHIVE   := $(CURDIR)/$(WIN_HOST_BUILD_DIR)/Vorn.dat
@@ -113,7 +114,7 @@ windows-archive: windows-deps
 	  cmake -S . -B $(WIN_HOST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_TESTS=OFF \
 	    $(WIN_WERROR_FLAG)
 	cmake --build $(WIN_HOST_BUILD_DIR) -j $(WIN_JOBS) \
-	  --target vorn_archive vorn_embedded_fonts_source vorn-render
+	  --target vorn_archive vorn_embedded_fonts_source vorn_document_font vorn-render
 
 # Configured on every run (cheap once done), so that a configure that failed is tried again.
 # The configure fetches the SAT solver's source package once (model/solver.cmake), for which

@@ -8,20 +8,31 @@
 set(FUZZ_MORE_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
     -fno-omit-frame-pointer)
 
-# fuzz_more_copy(<name> <library>): <name>, a static library of the library's own sources
-# built with the instrumentation.
+# fuzz_more_copy(<name> <library> [<target>...]): <name>, a static library of the library's own
+# sources built with the instrumentation, after the targets that write its generated ones.
 function(fuzz_more_copy name library)
-  get_target_property(sources ${library} SOURCES)
+  get_target_property(listed ${library} SOURCES)
   get_target_property(source_dir ${library} SOURCE_DIR)
-  list(TRANSFORM sources PREPEND ${source_dir}/)
+  # A generated source (the documents' font metrics) is named by its whole path already.
+  set(sources)
+  foreach(source IN LISTS listed)
+    if(IS_ABSOLUTE ${source})
+      list(APPEND sources ${source})
+    else()
+      list(APPEND sources ${source_dir}/${source})
+    endif()
+  endforeach()
   add_library(${name} STATIC ${sources})
+  foreach(dependency IN LISTS ARGN)
+    add_dependencies(${name} ${dependency})
+  endforeach()
   target_compile_options(${name} PRIVATE ${FUZZ_MORE_FLAGS})
   target_link_libraries(${name} PUBLIC vorn_allegro)
 endfunction()
 
 fuzz_more_copy(fuzz_more_model vorn_model)
 fuzz_more_copy(fuzz_more_words vorn_words)
-fuzz_more_copy(fuzz_more_picture vorn_picture)
+fuzz_more_copy(fuzz_more_picture vorn_picture vorn_document_font)
 fuzz_more_copy(fuzz_more_raster vorn_raster)
 fuzz_more_copy(fuzz_more_files vorn_files)
 fuzz_more_copy(fuzz_more_resources vorn_resources)

@@ -202,10 +202,16 @@ def light(pixel):
     return sum(pixel) > 3 * 200
 
 
+# The rule under a one-line header on the fitted page: its row, and its ends' distance from the
+# page's edges.
+RULE_ROW = 34
+MARGIN = 10
+
+
 def picture_origin(image):
-    """Where the tree picture's (0, 0) is in image (RGB): the rule under the header is the
-    longest run of ink on a row, 30 rows down from the picture's left edge; and that run's
-    length."""
+    """Where the tree picture's (0, 0) is in image (RGB), for a picture whose header is one line:
+    the rule under the header is the longest run of ink on a row, RULE_ROW rows down and MARGIN
+    columns in from the page's corner; and the page's width, the run's and its two margins."""
     width, height = image.size
     pixels = image.load()
     best = (0, 0, 0)
@@ -221,7 +227,7 @@ def picture_origin(image):
                     best = (run, start, y)
                 run = 0
     run, left, y = best
-    return left, y - 30, run
+    return left - MARGIN, y - RULE_ROW, run + 2 * MARGIN
 
 
 def wait_until(condition, what, timeout=TIMEOUT):
@@ -240,10 +246,10 @@ def vorn_render(*arguments):
     return run.returncode, run.stdout, run.stderr
 
 
-def rendered_document(text, format_name):
+def rendered_document(text, format_name, *options):
     """The document vorn-render writes to standard output for the proposition text (bytes or
-    str)."""
-    status, out, err = vorn_render("--format", format_name, "-o", "-", "--", text)
+    str), with options (--page screen, --no-header)."""
+    status, out, err = vorn_render("--format", format_name, *options, "-o", "-", "--", text)
     if status != 0:
         raise AssertionError(f"vorn-render --format {format_name} {text!r}: {status} {err!r}")
     return out

@@ -6,7 +6,7 @@ import unittest
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
-from browser import BrowserTest, picture_origin, rendered_document
+from browser import BrowserTest, picture_origin, rendered_document, rendered_tree
 
 LONG_REFUSED = "alfa & (beta | !gama) | " * 21 + "a&"  # 506 characters, refused at the end
 LONG_VALID = "&".join(["a"] * 255)                     # 509 characters, the largest tree
@@ -106,12 +106,15 @@ class Dark(BrowserTest):
                              int(box["x"] + box["width"]) - 2, int(box["y"] + box["height"]) - 2))
         self.assertEqual(picture.getpixel((picture.width - 4, picture.height - 4)), (255, 255, 255))
         # The rule and the boxes in black, every pixel of ink a grey between black and white.
-        left, top, rule = picture_origin(picture)
-        self.assertEqual(rule, 675)
-        self.assertEqual(picture.getpixel((left, top + 30)), (0, 0, 0))
+        left, top, width = picture_origin(picture)
+        tree = rendered_tree("a&b")
+        self.assertEqual(width, tree["width"])
+        self.assertEqual(picture.getpixel((left + 10, top + 34)), (0, 0, 0))
         self.assertTrue(all(r == g == b for _, (r, g, b) in picture.getcolors(1 << 20)),
                         "a colour in the picture")
-        self.assertEqual(picture.getpixel((left + 70, top + 50)), (0, 0, 0), "the root's box")
+        root = tree["nodes"][0]["box"]
+        self.assertEqual(picture.getpixel((left + root["left"], top + root["top"])), (0, 0, 0),
+                         "the root's box")
 
 
 def luminance(css_colour):

@@ -3,6 +3,7 @@ file opened last; the PNG drawn from the SVG at the scales whose canvas the brow
 larger tree offers fewer, the largest none), with the tree where the layout puts it."""
 
 import io
+import json
 import os
 import shutil
 import tempfile
@@ -46,6 +47,41 @@ class Downloads(BrowserTest):
                                      rendered_document(text, format_name))
         finally:
             shutil.rmtree(folder, ignore_errors=True)
+
+    def test_the_page_and_the_header_chosen_are_vorn_renders(self):
+        text = "alfa & (prsi_vonku | !gama)"
+        self.browser.set_field(text)
+        page = self.browser.find("#document-page")
+        header = self.browser.find("#document-header")
+        choices = [("screen", True, ["--page", "screen"]),
+                   ("fitted", False, ["--no-header"]),
+                   ("screen", False, ["--page", "screen", "--no-header"]),
+                   ("fitted", True, [])]
+        for value, with_header, options in choices:
+            with self.subTest(page=value, header=with_header):
+                self.browser.js("""const [page, header, value, checked] = arguments;
+                    if (page.value !== value) {
+                      page.value = value;
+                      page.dispatchEvent(new Event('change', {bubbles: true}));
+                    }
+                    if (header.checked !== checked)
+                      header.click();""", page, header, value, with_header)
+                tree = json.loads(rendered_document(text, "json", *options))
+                self.browser.wait(lambda: self.browser.js(
+                    "return document.querySelector('#picture svg svg').getAttribute('width')")
+                    == str(tree["width"]), "the picture on the page chosen")
+                # The bytes each button hands the browser, kept in the page (the files they
+                # make are the test above's); DOT has no page: it is the same whatever is chosen.
+                self.browser.keep_downloads()
+                downloads, _ = self.browser.kept_downloads(
+                    """for (const format of arguments[0])
+                         document.querySelector(`[data-download="${format}"]`).click();""",
+                    list(DOCUMENTS))
+                self.assertEqual(downloads, [
+                    (f"Vorn.{format_name}",
+                     rendered_document(text, format_name,
+                                       *(options if format_name != "dot" else [])))
+                    for format_name in DOCUMENTS])
 
     def test_png_scales_are_those_whose_canvas_fits(self):
         for text in ["a & b", chain(60), chain(100), chain(255)]:

@@ -47,7 +47,7 @@ class Picture(BrowserTest):
                 shot = self.browser.screenshot(f"picture-{len(text)}.png",
                                                self.browser.find("#picture"))
                 left, top, rule = picture_origin(shot)
-                self.assertEqual(rule, tree["width"], "the rule across the whole picture")
+                self.assertEqual(rule, tree["width"], "the rule from margin to margin")
                 pixels = shot.load()
 
                 def at(x, y):
@@ -73,6 +73,23 @@ class Picture(BrowserTest):
                                      ((below["left"] + below["right"]) // 2, below["top"] - 1)]:
                             self.assertTrue(any(dark(at(x + d, y)) for d in range(-2, 4)),
                                             (node, child, x, y))
+
+    def test_labels_are_set_in_the_pages_own_font_and_fit_their_boxes(self):
+        text = "mmmmmmmmmmmmmmm & (WWWWWWWWWWWWWWW | !prsi_vonku)"
+        self.show(text)
+        self.browser.wait(lambda: self.browser.js("""return Array.from(document.fonts).some(
+            (f) => f.family.includes('Vorn DejaVu Sans') && f.status === 'loaded')"""),
+            "the page's font")
+        labels = self.browser.js("""return Array.from(
+            document.querySelectorAll('#picture text[text-anchor=middle]'),
+            (t) => [t.textContent, t.getComputedTextLength(), getComputedStyle(t).fontFamily])""")
+        nodes = rendered_tree(text)["nodes"]
+        self.assertEqual([label for label, _, _ in labels], [n["label"] for n in nodes])
+        for (label, width, family), node in zip(labels, nodes):
+            with self.subTest(label=label):
+                self.assertTrue(family.startswith('"Vorn DejaVu Sans"'), family)
+                # The label's advance with 6 pixels on each side fits its box.
+                self.assertLessEqual(width + 12, node["box"]["width"] + 0.01)
 
     def test_picture_carries_the_proposition_as_its_title_and_the_formula_as_description(self):
         text = "a & (b | !c)"
