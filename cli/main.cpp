@@ -1,12 +1,9 @@
 // vorn-render: validates a proposition as the editor does, prints its formula, writes its picture.
-#include <allegro.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <string>
 
 #include "cli/batch.h"
-#include "cli/headless.h"
 #include "cli/options.h"
 #include "cli/printable.h"
 #include "cli/refusal.h"
@@ -68,8 +65,7 @@ static int render_proposition(const CliOptions &options, SyntaxTree &tree)
     const PictureRequest request{options.format, options.depth, options.scale, text,
                                  options.background};
     FileReplacement replacement;
-    if (start_headless_drawing(error, sizeof error) != 0 ||
-        prepare_tree_picture(replacement, to_file ? options.output : nullptr, tree, request,
+    if (prepare_tree_picture(replacement, to_file ? options.output : nullptr, tree, request,
                              error, sizeof error) != 0)
         return trouble(error);
     // A picture written to standard output is all that it holds.
