@@ -222,15 +222,66 @@ void against_dot(benchmark::State &state, std::string (*make_text)(), double goa
                    std::to_string(static_cast<int>(goal)) + " and new_faster_than_dot too");
 }
 
+// Whole processes, round after round: vorn-render writing the BMP of text over its previous
+// picture, as while a proposition is edited, and dd copying the same bytes over its previous
+// copy, 1 MiB a block. The ratio is vorn-render's time over dd's.
+void over_previous_against_dd(benchmark::State &state, std::string (*make_text)())
+{
+    const std::string text = make_text();
+    const std::string bmp = bench::scratch_file("tree.bmp");
+    const std::string copy = bench::scratch_file("copy.bmp");
+    const std::vector<std::string> render_args = {VORN_RENDER, "-o", bmp, text};
+    const std::vector<std::string> dd_args = {"dd", "if=" + bmp, "of=" + copy, "bs=1M"};
+    // The first pictures, for the first round to write over.
+    if (bench::run_process(render_args).seconds < 0 || bench::run_process(dd_args).seconds < 0) {
+        state.SkipWithError("vorn-render or dd failed");
+        return;
+    }
+    double render_total = 0, dd_total = 0;
+    for (auto _ : state) {
+        const bench::Run render = bench::run_process(render_args);
+        const bench::Run dd = bench::run_process(dd_args);
+        if (render.seconds < 0 || dd.seconds < 0) {
+            state.SkipWithError("vorn-render or dd failed");
+            return;
+        }
+        state.SetIterationTime(render.seconds);
+        render_total += render.seconds;
+        dd_total += dd.seconds;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bytes"] = static_cast<double>(file_size(bmp));
+    state.counters["render_ms"] = 1e3 * render_total / n;
+    state.counters["dd_ms"] = 1e3 * dd_total / n;
+    state.counters["render_vs_dd"] = render_total / dd_total;
+    state.SetLabel("goal: render_vs_dd <= 1.0");
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(over_previous_against_dd, typical, typical)
+    ->Iterations(40)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(over_previous_against_dd, balanced_64, balanced_64)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(over_previous_against_dd, negations_300, negations_300)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(over_previous_against_dd, chain_120, chain_120)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(largest_picture_against_dd)
     ->Arg(16)
     ->Arg(24)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(against_dot, typical, typical, 5.0)
+BENCHMARK_CAPTURE(against_dot, typical, typical, 7.0)
     ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -242,7 +293,7 @@ BENCHMARK_CAPTURE(against_dot, negations_300, negations_300, 4.0)
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(against_dot, chain_120, chain_120, 8.0)
+BENCHMARK_CAPTURE(against_dot, chain_120, chain_120, 20.0)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

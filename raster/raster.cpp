@@ -19,15 +19,6 @@ static void paint(unsigned char *pixel, int bytes, PixelTone tone)
         pixel[2] = tone;
 }
 
-static void put_pixel(const PixelRows &target, const PictureRect &clip, int x, int y,
-                      PixelTone tone)
-{
-    if (x < clip.left || x > clip.right || y < clip.top || y > clip.bottom)
-        return;
-    const int bytes = pixel_bytes(target);
-    paint(target.rows[y] + x * bytes, bytes, tone);
-}
-
 // Pixels x1 .. x2 of row y, either way round, as the library's hline clips them.
 static void put_span(const PixelRows &target, const PictureRect &clip, int x1, int x2, int y,
                      PixelTone tone)
@@ -57,37 +48,24 @@ static void put_column(const PixelRows &target, const PictureRect &clip, int x, 
         paint(target.rows[y] + x * bytes, bytes, tone);
 }
 
-// The library's do_line, its eight cases written as one: the primary axis is the longer one (x
-// on a tie), and a step along the other is taken when the error term reaches 0 from the side of
-// that step's direction. So a line and its reverse can differ in the pixels of their ties.
-void raster_line(const PixelRows &target, const PictureRect &clip, const PictureLine &line,
-                 PixelTone tone)
+// Steps length + 1 pixels from (primary, secondary) along the primary axis, one pixel a step,
+// and one along the secondary axis whenever the error term reaches 0 from the side of that
+// step's direction; the pixel at (x, y) of a step is (primary, secondary) along x, else the
+// other way round.
+template <bool ALONG_X>
+static void step_line(const PixelRows &target, const PictureRect &clip, int primary,
+                      int secondary, int primary_step, int secondary_step, int length,
+                      int secondary_delta, PixelTone tone)
 {
-    const int dx = line.x2 - line.x1;
-    const int dy = line.y2 - line.y1;
-    const PictureRect extent = line_extent(line);
-    if (!rects_meet(extent, clip))
-        return;
-    const bool along_x = std::abs(dx) >= std::abs(dy);
-    const int primary_delta = along_x ? dx : dy;
-    const int secondary_delta = along_x ? dy : dx;
-    if (primary_delta == 0) {
-        put_pixel(target, clip, line.x1, line.y1, tone);
-        return;
-    }
-    const int primary_step = primary_delta > 0 ? 1 : -1;
-    const int secondary_step = secondary_delta >= 0 ? 1 : -1;
-    const int length = std::abs(primary_delta);
+    const int bytes = pixel_bytes(target);
     const int straight = 2 * secondary_delta;
     int error = straight - secondary_step * length;
     const int diagonal = error - secondary_step * length;
-    int primary = along_x ? line.x1 : line.y1;
-    int secondary = along_x ? line.y1 : line.x1;
     for (int n = 0; n <= length; ++n) {
-        if (along_x)
-            put_pixel(target, clip, primary, secondary, tone);
-        else
-            put_pixel(target, clip, secondary, primary, tone);
+        const int x = ALONG_X ? primary : secondary;
+        const int y = ALONG_X ? secondary : primary;
+        if (x >= clip.left && x <= clip.right && y >= clip.top && y <= clip.bottom)
+            paint(target.rows[y] + x * bytes, bytes, tone);
         if (secondary_step > 0 ? error >= 0 : error <= 0) {
             secondary += secondary_step;
             error += diagonal;
@@ -96,6 +74,33 @@ void raster_line(const PixelRows &target, const PictureRect &clip, const Picture
         }
         primary += primary_step;
     }
+}
+
+// The library's line: a vertical or horizontal one as its span, any other by do_line, whose
+// eight cases are written here as one. The primary axis is the longer one (x on a tie); the
+// error term's tie goes by the direction of the secondary step, so a line and its reverse can
+// differ in the pixels of their ties.
+void raster_line(const PixelRows &target, const PictureRect &clip, const PictureLine &line,
+                 PixelTone tone)
+{
+    if (!rects_meet(line_extent(line), clip))
+        return;
+    if (line.x1 == line.x2) {
+        put_column(target, clip, line.x1, line.y1, line.y2, tone);
+        return;
+    }
+    if (line.y1 == line.y2) {
+        put_span(target, clip, line.x1, line.x2, line.y1, tone);
+        return;
+    }
+    const int dx = line.x2 - line.x1;
+    const int dy = line.y2 - line.y1;
+    const int step_x = dx > 0 ? 1 : -1;
+    const int step_y = dy > 0 ? 1 : -1;
+    if (std::abs(dx) >= std::abs(dy))
+        step_line<true>(target, clip, line.x1, line.y1, step_x, step_y, std::abs(dx), dy, tone);
+    else
+        step_line<false>(target, clip, line.y1, line.x1, step_y, step_x, std::abs(dy), dx, tone);
 }
 
 // The library's rect: the top and bottom rows whole, the sides between them.
