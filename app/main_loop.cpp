@@ -164,8 +164,8 @@ static void compose(ViewState &view)
     if (view.page == PAGE_INTRO)
         blit(archive_bitmap(RES_INTRO_PICTURE), view.page_area, 0, 0, 0, 0, PAGE_AREA_WIDTH,
              PAGE_AREA_HEIGHT);
+    // The raster draws the tree page straight into the page area's rows of the frame.
     if (view.page == PAGE_TREE)
-        // The raster draws straight into the page area's rows of the frame.
         draw_picture_window(bitmap_pixel_rows(view.page_area), view.picture, view.glyphs,
                             view.pan_x, view.pan_y);
     view.dirty = 0;

@@ -21,18 +21,16 @@ int convert_font_glyphs(const FONT *mono, GlyphFontData &data)
             const FONT_GLYPH *g = _mono_find_glyph(mono, code);
             if (g == nullptr)
                 continue;
-            const auto known = offsets.find(g);
-            uint32_t offset = known != offsets.end() ? known->second : 0;
+            auto known = offsets.find(g);
             if (known == offsets.end()) {
-                offset = static_cast<uint32_t>(data.bits.size());
+                known = offsets.emplace(g, static_cast<uint32_t>(data.bits.size())).first;
                 const size_t size = static_cast<size_t>((g->w + 7) / 8) * g->h;
                 data.bits.insert(data.bits.end(), g->dat, g->dat + size);
-                offsets.emplace(g, offset);
             }
             // As mono_render_char places it.
             const int top = (mono->height - g->h) / 2;
             data.glyphs[static_cast<size_t>(code)] =
-                Glyph{g->w, g->h, static_cast<int16_t>(top), offset};
+                Glyph{g->w, g->h, static_cast<int16_t>(top), known->second};
         }
     } catch (const std::bad_alloc &) {
         data = GlyphFontData{};
