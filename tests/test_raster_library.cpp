@@ -57,13 +57,15 @@ std::string first_difference(BITMAP *drawn, BITMAP *expected)
     return ::testing::AssertionFailure() << "the raster's pixel at " << difference;
 }
 
-// The archive's two fonts, as the program draws its pictures in them, loaded once.
+// The archive's two fonts, as the program draws its pictures in them, loaded once and kept for
+// the process.
 const LibraryFonts &archive_fonts()
 {
+    static DATAFILE *archive = nullptr;
     static LibraryFonts fonts = {nullptr, nullptr};
     if (fonts.text == nullptr) {
         packfile_password(VORN_ARCHIVE_PASSWORD);
-        DATAFILE *archive = load_checked_archive(VORN_ARCHIVE_FILE);
+        archive = load_checked_archive(VORN_ARCHIVE_FILE);
         packfile_password(nullptr);
         if (archive == nullptr) {
             ADD_FAILURE() << "cannot load " VORN_ARCHIVE_FILE;
