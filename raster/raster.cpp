@@ -118,6 +118,8 @@ void raster_box(const PixelRows &target, const PictureRect &clip, const PictureR
     }
 }
 
+// The library's draw_glyph of a mono glyph without a background: each row's bits from the top
+// bit down, a set bit an inked pixel, clipped per pixel.
 static void put_glyph(const PixelRows &target, const PictureRect &clip, const GlyphFont &font,
                       const Glyph &glyph, int x, int y, PixelTone tone)
 {
@@ -148,7 +150,7 @@ void raster_text(const PixelRows &target, const PictureRect &clip, const GlyphFo
     }
 }
 
-void fill_pixel_rows(const PixelRows &target, PixelTone tone)
+static void fill_pixel_rows(const PixelRows &target, PixelTone tone)
 {
     const size_t bytes = static_cast<size_t>(target.width) * pixel_bytes(target);
     for (int y = 0; y < target.height; ++y)

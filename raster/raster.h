@@ -28,7 +28,6 @@ void raster_box(const PixelRows &target, const PictureRect &clip, const PictureR
                 PixelTone tone);
 void raster_text(const PixelRows &target, const PictureRect &clip, const GlyphFont &font,
                  const char *text, int x, int y, PixelTone tone);
-void fill_pixel_rows(const PixelRows &target, PixelTone tone);
 
 // Draws the part of picture whose top-left is (left, top) into target: white paper, black ink.
 // Pixels of target beyond the picture's edge stay paper. left and top are at least 0.
