@@ -53,7 +53,7 @@ static std::string picture_path(const char *input, const char *out_dir, const ch
 static std::string destination_or_path(const std::string &path)
 {
     std::string destination;
-    if (destination_of(path.c_str(), destination) == 0)
+    if (!destination_of(path.c_str(), destination).failed())
         return destination;
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
@@ -74,7 +74,7 @@ static int trouble(const std::string &reason)
 static int check_collisions(const std::vector<BatchPicture> &pictures)
 {
     FileIdentity out;
-    const bool out_is_file = identify_descriptor(1, out) == 0 && (out.regular || out.fifo);
+    const bool out_is_file = !identify_descriptor(1, out).failed() && (out.regular || out.fifo);
     for (const BatchPicture &picture : pictures) {
         if (out_is_file && picture.output_exists && same_file(picture.output_file, out))
             return trouble(formatted(PICTURE_IS_STANDARD_OUTPUT_FORMAT,
@@ -166,8 +166,8 @@ int render_batch(const CliOptions &options)
         BatchPicture picture{input, picture_path(input, options.out_dir, extension), "", false,
                              {}, false, {}};
         picture.destination = destination_or_path(picture.output);
-        picture.input_exists = identify_file(input, picture.input_file) == 0;
-        picture.output_exists = identify_file(picture.output.c_str(), picture.output_file) == 0;
+        picture.input_exists = !identify_file(input, picture.input_file).failed();
+        picture.output_exists = !identify_file(picture.output.c_str(), picture.output_file).failed();
         pictures.push_back(picture);
     }
     if (check_collisions(pictures) != EXIT_VALID)

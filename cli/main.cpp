@@ -43,11 +43,11 @@ static int print_tree_text(const CliOptions &options, const SyntaxTree &tree)
 static int check_standard_output(const CliOptions &options)
 {
     FileIdentity out;
-    if (identify_descriptor(1, out) != 0 || !(out.regular || out.fifo))
+    if (identify_descriptor(1, out).failed() || !(out.regular || out.fifo))
         return EXIT_VALID;
     for (const char *input : options.files) {
         FileIdentity read;
-        if (identify_file(input, read) == 0 && same_file(read, out))
+        if (!identify_file(input, read).failed() && same_file(read, out))
             return trouble(quoted(STANDARD_OUTPUT_IS_INPUT_FORMAT, input));
     }
     return EXIT_VALID;

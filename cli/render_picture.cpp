@@ -49,7 +49,7 @@ int load_proposition_file(const char *path, char *text, std::string &error)
 bool replaces_file(const char *output, const char *input)
 {
     FileIdentity written, read;
-    return identify_file(output, written) == 0 && identify_file(input, read) == 0 &&
+    return !identify_file(output, written).failed() && !identify_file(input, read).failed() &&
            read.regular && same_file(written, read);
 }
 

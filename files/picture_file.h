@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "files/outcome.h"
+#include "outcome/outcome.h"
 #include "files/replace_file.h"
 
 // Pictures are made again from their propositions: each is replaced without a sync (REMADE).

@@ -1,7 +1,7 @@
 // The proposition file: one line of text, the proposition, and a newline.
 #pragma once
 
-#include "files/outcome.h"
+#include "outcome/outcome.h"
 #include "model/limits.h"
 
 // What a load left out of the first line, which it reads up to MAX_LOADED_LENGTH characters

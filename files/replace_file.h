@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "files/outcome.h"
+#include "outcome/outcome.h"
 #include "model/limits.h"
 #include "platform/system.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "files/outcome.h"
+#include "outcome/outcome.h"
 #include "picture/picture.h"
 #include "raster/glyphs.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "files/outcome.h"
+#include "outcome/outcome.h"
 #include "picture/picture.h"
 #include "writers/picture_formats.h"
 
