@@ -9,7 +9,7 @@
 #include "files/picture_file.h"
 #include "files/proposition_file.h"
 #include "words/words.h"
-#include "writers/bmp_writer.h"
+#include "writers/picture_document.h"
 
 static void report_write_failure()
 {
@@ -41,13 +41,13 @@ void command_export(ViewState &view)
     replace_extension(view.export_path, view.select_path, "bmp", PATH_LIMIT);
     // At the screen's depth, as the page shows it; written a band of rows at a time, whose
     // memory comes first: a picture that cannot be drawn touches no file.
-    BmpBands bands;
-    Outcome result = make_bmp_bands(bands, view.picture, bitmap_color_depth(back_buffer));
-    if (!result.failed()) {
-        const BmpStream bmp{bands, view.picture, view.glyphs};
-        result = write_picture_stream(view.export_path, picture_bmp_size(view.picture),
-                                      write_bmp_stream, &bmp);
-    }
+    const PictureOptions bmp = {"", BACKGROUND_WHITE, bitmap_color_depth(back_buffer), 1,
+                                &view.glyphs, nullptr};
+    PictureDocument document;
+    Outcome result = picture_document(FORMAT_BMP, view.picture, bmp, document);
+    if (!result.failed())
+        result = write_picture_stream(view.export_path, document.size, write_picture_document,
+                                      &document);
     if (result.kind == OUTCOME_NO_MEMORY)
         report_tree_failure();
     else if (result.failed())

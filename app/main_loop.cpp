@@ -231,7 +231,7 @@ void select_page(ViewState &view, int id)
 {
     view.page = id;
     if (id == PAGE_TREE) {
-        if (make_tree_picture(view.tree, glyph_text_measure(view.glyphs), view.picture) != 0) {
+        if (make_tree_picture(view.tree, glyph_text_measure(view.glyphs), view.picture).failed()) {
             before_dialog();
             report_tree_failure();
             after_dialog(view);

@@ -12,7 +12,7 @@
 #include "bench/propositions.h"
 #include "files/picture_file.h"
 #include "model/parser.h"
-#include "writers/bmp_writer.h"
+#include "writers/picture_document.h"
 
 namespace {
 
@@ -93,13 +93,13 @@ void export_picture(benchmark::State &state, std::string (*make_text)())
     const std::string path = std::string(pattern) + "/export.bmp";
     for (auto _ : state) {
         // As the program's Export writes it.
-        BmpBands bands;
-        Outcome result = make_bmp_bands(bands, view.picture, bitmap_color_depth(back_buffer));
-        if (!result.failed()) {
-            const BmpStream bmp{bands, view.picture, view.glyphs};
-            result = write_picture_stream(path.c_str(), picture_bmp_size(view.picture),
-                                          write_bmp_stream, &bmp);
-        }
+        const PictureOptions bmp = {"", BACKGROUND_WHITE, bitmap_color_depth(back_buffer), 1,
+                                    &view.glyphs, nullptr};
+        PictureDocument document;
+        Outcome result = picture_document(FORMAT_BMP, view.picture, bmp, document);
+        if (!result.failed())
+            result = write_picture_stream(path.c_str(), document.size, write_picture_document,
+                                          &document);
         if (result.failed()) {
             state.SkipWithError("the export failed");
             break;

@@ -1,8 +1,8 @@
 // The refusal report: the editor's words, and the proposition with a caret under the error.
 #include "cli/refusal.h"
 
-#include "cli/printable.h"
 #include "words/words.h"
+#include "writers/document_text.h"
 
 void print_refusal(FILE *out, const Refusal &refusal, const char *proposition)
 {

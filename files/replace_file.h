@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "outcome/outcome.h"
 #include "model/limits.h"
+#include "outcome/outcome.h"
 #include "platform/system.h"
 
 // What a replaced file must outlive.

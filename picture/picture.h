@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/syntax_tree.h"
+#include "outcome/outcome.h"
 #include "picture/document_font.h"
 
 enum PictureFont { FONT_TEXT, FONT_SYMBOL };
@@ -148,17 +149,18 @@ struct TreePicture {
 };
 
 // Lays out the picture of tree (empty, laid out, or left partial by a refusal) in the fonts
-// that measure measures. 0, or -1 when the record cannot be allocated (picture is then left
-// empty).
-int make_tree_picture(const SyntaxTree &tree, const TextMeasure &measure, TreePicture &picture);
+// that measure measures. Done, or OUTCOME_NO_MEMORY when the record cannot be allocated
+// (picture is then left empty).
+Outcome make_tree_picture(const SyntaxTree &tree, const TextMeasure &measure,
+                          TreePicture &picture);
 // The same without the bitmap fonts, for the document formats, on the page and with the header
 // that options give: no header tokens and no labels, and every box as wide as its label needs
 // (60 pixels, or the label's advance and LABEL_PADDING on each side), its row's neighbours
 // moved apart to keep BOX_GAP between them. Where every label fits, the boxes and lines are
 // make_tree_picture's. Without options: DEFAULT_DOCUMENT.
-int make_document_picture(const SyntaxTree &tree, const DocumentOptions &options,
-                          TreePicture &picture);
-int make_document_picture(const SyntaxTree &tree, TreePicture &picture);
+Outcome make_document_picture(const SyntaxTree &tree, const DocumentOptions &options,
+                              TreePicture &picture);
+Outcome make_document_picture(const SyntaxTree &tree, TreePicture &picture);
 
 // ---- The walk ---------------------------------------------------------------------------------
 

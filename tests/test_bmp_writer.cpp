@@ -1,5 +1,6 @@
 // The BMP file written in bands: save_bmp's bytes at both depths; a failure leaves nothing.
 #include "writers/bmp_writer.h"
+#include "writers/picture_document.h"
 #include "files/picture_file.h"
 
 #include <dirent.h>
@@ -79,13 +80,13 @@ protected:
     // bands first, then the file through the safe replacement.
     static Outcome export_bmp(const std::string &path, const TreePicture &picture, int depth)
     {
-        BmpBands bands;
-        Outcome result = make_bmp_bands(bands, picture, depth);
-        if (!result.failed()) {
-            const BmpStream bmp{bands, picture, test_glyphs()};
-            result = write_picture_stream(path.c_str(), picture_bmp_size(picture),
-                                          write_bmp_stream, &bmp);
-        }
+        PictureDocument document;
+        Outcome result = picture_document(
+            FORMAT_BMP, picture, {"", BACKGROUND_WHITE, depth, 1, &test_glyphs(), nullptr},
+            document);
+        if (!result.failed())
+            result = write_picture_stream(path.c_str(), document.size, write_picture_document,
+                                          &document);
         return result;
     }
 

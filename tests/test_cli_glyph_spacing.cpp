@@ -63,7 +63,7 @@ protected:
     {
         if (validate_proposition(text, tree, nullptr) != 0)
             return ::testing::AssertionFailure() << "'" << text << "' refused";
-        if (make_tree_picture(tree, glyph_text_measure(embedded_), picture) != 0)
+        if (make_tree_picture(tree, glyph_text_measure(embedded_), picture).failed())
             return ::testing::AssertionFailure() << "no picture of '" << text << "'";
         return ::testing::AssertionSuccess();
     }
@@ -176,7 +176,8 @@ TEST_F(WrittenPicture, BoxesAndLinesAreTheGeometrysAndTextStaysInItsTokensBoxes)
         GlyphFontData builtin;
         ASSERT_EQ(convert_font_glyphs(font, builtin), 0);
         const PictureGlyphs builtin_glyphs{glyph_font_of(builtin), glyph_font_of(builtin)};
-        ASSERT_EQ(make_tree_picture(tree, glyph_text_measure(builtin_glyphs), in_builtin_font), 0);
+        ASSERT_FALSE(
+            make_tree_picture(tree, glyph_text_measure(builtin_glyphs), in_builtin_font).failed());
         EXPECT_TRUE(same_boxes_and_lines(picture, in_builtin_font));
         const Bitmap written = written_picture(text);
         ASSERT_TRUE(written);

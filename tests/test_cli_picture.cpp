@@ -107,9 +107,10 @@ protected:
         SyntaxTree tree{};
         ASSERT_EQ(validate_proposition(text, tree), 0);
         TreePicture picture;
-        const int made = make_tree_picture(tree, glyph_text_measure(archive_glyphs()), picture);
+        const Outcome made =
+            make_tree_picture(tree, glyph_text_measure(archive_glyphs()), picture);
         release_tree(tree);
-        ASSERT_EQ(made, 0);
+        ASSERT_FALSE(made.failed());
         whole_.reset(create_bitmap_ex(depth, picture.width, picture.height));
         draw_picture_window(bitmap_pixel_rows(whole_.get()), picture, archive_glyphs(), 0, 0);
     }
@@ -160,12 +161,12 @@ std::string digest_of_picture(const char *text, int depth)
     const int refused = validate_proposition(text, tree);
     const PictureGlyphs glyphs = embedded_picture_glyphs();
     TreePicture picture;
-    const int made =
-        refused != 0 ? -1 : make_tree_picture(tree, glyph_text_measure(glyphs), picture);
+    const bool made =
+        refused == 0 && !make_tree_picture(tree, glyph_text_measure(glyphs), picture).failed();
     release_tree(tree);
     if (refused != 0)
         return "refused";
-    if (made != 0)
+    if (!made)
         return "no picture";
     const std::string dir = make_folder();
     const std::string sum = dir + "/sum";

@@ -11,7 +11,7 @@
 #include "writers/json_writer.h"
 #include "writers/picture_formats.h"
 #include "writers/svg_writer.h"
-#include "writers/text_append.h"
+#include "writers/document_text.h"
 #include "writers/tikz_writer.h"
 #include "tests/document_readers.h"
 #include "tests/test_cli_process.h"

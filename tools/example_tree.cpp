@@ -18,8 +18,9 @@ int lay_out_example_tree(const char *proposition, const PictureGlyphs &glyphs,
     if (result != 0) {
         const RefusalLines lines = refusal_lines(refusal);
         fprintf(stderr, "%s: %s\n", lines.title, lines.reason);
-    } else if ((result = make_tree_picture(tree, glyph_text_measure(glyphs), picture)) != 0) {
+    } else if (make_tree_picture(tree, glyph_text_measure(glyphs), picture).failed()) {
         fprintf(stderr, "cannot lay out the example tree\n");
+        result = -1;
     }
     release_tree(tree);
     return result;

@@ -75,7 +75,7 @@ EMSCRIPTEN_KEEPALIVE int vorn_set_proposition(const char *text)
             refuse(refusal.kind, refusal.position);
             return 1;
         }
-        if (make_document_picture(state.tree, state.document, state.picture) != 0) {
+        if (make_document_picture(state.tree, state.document, state.picture).failed()) {
             refuse(REFUSAL_NO_MEMORY, 0);
             return 1;
         }

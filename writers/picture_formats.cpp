@@ -1,10 +1,16 @@
-// The one table of picture formats; PDF and PNG only where the build has cairo.
+// The one table of picture formats; BMP only where the build has the raster, PDF and PNG only
+// where it has cairo.
 #include "writers/picture_formats.h"
 
 #include <cstring>
 
 #include "model/ascii_case.h"
 
+#ifdef VORN_BMP
+static const bool BMP_BUILD = true;
+#else
+static const bool BMP_BUILD = false;
+#endif
 #ifdef VORN_CAIRO
 static const bool CAIRO_BUILD = true;
 #else
@@ -12,13 +18,13 @@ static const bool CAIRO_BUILD = false;
 #endif
 
 static const PictureFormatInfo FORMATS[] = {
-    {"bmp", ".bmp", true, false, false, false},
-    {"svg", ".svg", true, true, true, true},
-    {"pdf", ".pdf", CAIRO_BUILD, false, true, true},
-    {"png", ".png", CAIRO_BUILD, false, true, true},
-    {"dot", ".dot", true, true, false, false},
-    {"tex", ".tex", true, true, true, true},
-    {"json", ".json", true, true, false, true},
+    {"bmp", ".bmp", "image/bmp", BMP_BUILD, false, false, false, false},
+    {"svg", ".svg", "image/svg+xml", true, false, true, true, true},
+    {"pdf", ".pdf", "application/pdf", CAIRO_BUILD, true, false, true, true},
+    {"png", ".png", "image/png", CAIRO_BUILD, true, false, true, true},
+    {"dot", ".dot", "text/vnd.graphviz", true, false, true, false, false},
+    {"tex", ".tex", "application/x-tex", true, false, true, true, true},
+    {"json", ".json", "application/json", true, false, true, false, true},
 };
 
 enum { FORMAT_COUNT = sizeof FORMATS / sizeof FORMATS[0] };

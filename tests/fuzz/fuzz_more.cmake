@@ -59,7 +59,7 @@ target_link_libraries(fuzz_file_reader PRIVATE fuzz_more_files)
 find_package(LibXml2 REQUIRED)
 fuzz_more_target(fuzz_render fuzz_render.cpp ${CMAKE_CURRENT_LIST_DIR}/tree_invariants.cpp
   ${CMAKE_CURRENT_LIST_DIR}/document_checks.cpp ${CMAKE_SOURCE_DIR}/writers/svg_writer.cpp
-  ${CMAKE_SOURCE_DIR}/writers/dot_writer.cpp ${CMAKE_SOURCE_DIR}/writers/text_append.cpp)
+  ${CMAKE_SOURCE_DIR}/writers/dot_writer.cpp ${CMAKE_SOURCE_DIR}/writers/document_text.cpp)
 target_link_libraries(fuzz_render PRIVATE fuzz_more_resources fuzz_more_raster fuzz_more_model
                       LibXml2::LibXml2)
 

@@ -200,7 +200,7 @@ const TreePicture *expected_tree_picture(const char *text)
     SyntaxTree tree{};
     const bool made =
         archive_glyphs().text.glyphs != nullptr && validate_proposition(text, tree) == 0 &&
-        make_tree_picture(tree, glyph_text_measure(archive_glyphs()), expected_picture) == 0;
+        !make_tree_picture(tree, glyph_text_measure(archive_glyphs()), expected_picture).failed();
     release_tree(tree);
     return made ? &expected_picture : nullptr;
 }
