@@ -1,19 +1,17 @@
 #!/usr/bin/env python3
 """Writes the one-file page: web/index.html with its style sheet, its scripts, the module and the
 pictures' font written into it, and the intro page's words (INTRO_PAGE in words/intro_page.cpp) as
-its subtitle, hint and help."""
+its subtitle, hint and help, their {symbol} words as the characters that the table of the symbols
+gives them (--symbols, which a host build writes)."""
 
 import argparse
 import base64
 import html
+import json
 import pathlib
 import re
 import sys
 import urllib.parse
-
-# The intro page's symbol names, drawn there in the symbol font.
-SYMBOLS = {"and": "\u2227", "or": "\u2228", "not": "\u00ac",
-           "alfa": "\u03b1", "beta": "\u03b2", "gama": "\u03b3", "delta": "\u03b4"}
 # The intro's sections that the page shows as its help, in this order; the others speak of the
 # program's own buttons, editor and mouse.
 HELP_SECTIONS = ("Spojky", "Atomy", "Priklad")
@@ -49,6 +47,10 @@ def read_intro(path):
     if title is None or not sections:
         fail(f"{path}: no title or no heading")
     return sections[0][0], sections[1:]
+
+
+# The intro page's symbol words and the characters they show, read from --symbols.
+SYMBOLS = {}
 
 
 def text_html(text):
@@ -111,8 +113,10 @@ def main():
     parser.add_argument("--module", type=pathlib.Path, required=True)
     parser.add_argument("--intro", type=pathlib.Path, required=True)
     parser.add_argument("--font", type=pathlib.Path, required=True)
+    parser.add_argument("--symbols", type=pathlib.Path, required=True)
     parser.add_argument("--output", type=pathlib.Path, required=True)
     args = parser.parse_args()
+    SYMBOLS.update(json.loads(args.symbols.read_text(encoding="utf-8")))
 
     subtitle, sections = read_intro(args.intro)
     by_heading = {heading.partition(":")[0]: (heading, lines) for heading, lines in sections}
