@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "model/limits.h"
+#include "picture/symbols.h"
 #include "words/words.h"
 
 enum {
@@ -61,19 +63,12 @@ static int rule_colour()
     return makecol(150, 150, 150);
 }
 
-static const char *symbol_glyph(const char *name, int length)
+// The symbol font's glyph of the symbol that {word} names, word being length characters long,
+// as a text; "" when it names none.
+static std::string symbol_glyph(const char *word, int length)
 {
-    static const struct {
-        const char *name;
-        const char *glyph;
-    } glyphs[] = {
-        {"and", "\xD9"}, {"or", "\xDA"},   {"not", "\xD8"},   {"alfa", "a"},
-        {"beta", "b"},   {"gama", "g"},    {"delta", "d"},
-    };
-    for (const auto &g : glyphs)
-        if (static_cast<int>(strlen(g.name)) == length && strncmp(g.name, name, length) == 0)
-            return g.glyph;
-    return nullptr;
+    const Symbol *s = symbol_named(word, static_cast<size_t>(length));
+    return s != nullptr ? std::string(1, static_cast<char>(s->glyph)) : std::string();
 }
 
 // Draws (or, with draw 0, only measures) a run of text with its {name} glyphs; the width.
@@ -94,12 +89,13 @@ static int text_run(Page &page, FONT *f, const char *text, int x, int y, int col
         if (!open)
             break;
         const char *close = strchr(open, '}');
-        const char *glyph = close ? symbol_glyph(open + 1, static_cast<int>(close - open - 1)) : nullptr;
-        if (!glyph)
+        const std::string glyph =
+            close ? symbol_glyph(open + 1, static_cast<int>(close - open - 1)) : std::string();
+        if (glyph.empty())
             fail(page, "unknown {glyph}");
         if (draw)
-            textout_ex(page.bmp, page.fonts.symbol, glyph, x + 1, y, colour, -1);
-        x += text_length(page.fonts.symbol, glyph) + 2;
+            textout_ex(page.bmp, page.fonts.symbol, glyph.c_str(), x + 1, y, colour, -1);
+        x += text_length(page.fonts.symbol, glyph.c_str()) + 2;
         text = close + 1;
     }
     return x - start;
