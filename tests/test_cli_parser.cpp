@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/case_names.h"
+#include "tests/refusal_cases.h"
 #include "tests/test_cli_process.h"
 
 namespace {
@@ -73,7 +74,7 @@ std::vector<ParseCase> parse_cases()
         deepest_formula += "(!";
     deepest_formula += "a" + std::string(508, ')');
 
-    return {
+    std::vector<ParseCase> cases = {
         // Single atoms: the bare name; parentheses around an operand vanish.
         valid("a", "a"),
         valid("(a)", "a"),
@@ -121,48 +122,16 @@ std::vector<ParseCase> parse_cases()
         valid(chain128, nested_formula(chain128, '&')),
         valid(deepest, deepest_formula),
 
-        // Characters no operand may hold, a tab and a byte above 127 echoed as '?'.
-        refused("a$b", 2),
-        refused("a-b", 2),
-        refused("a\tb", 2, "a?b"),
+        // A byte above 127 echoed as '?', wherever it stands.
         refused("a\xe9z", 2, "a?z"),
-        refused("-a", 1),
-        // Parentheses inside an operand.
-        refused("(a)(b)", 4),
-        refused(")(", 1),
-        refused(")a(", 1),
-        refused("a)(b", 2),
-        refused("(a&b)(c|d)", 5),
-        // Missing operands, at the first position of the empty range: one past the end for a
-        // text that stops after its connective.
-        refused("&a", 1),
-        refused("a&", 3),
-        refused("a&&b", 3),
-        refused("a||b", 3),
-        refused("!", 2),
-        refused("a& ", 3),
-        refused("   ", 1),
-        refused("()", 1),
-        // Unbalanced parentheses, at the first one without a partner.
-        refused("(a", 1),
-        refused("((a)", 1),
-        refused("(a&b", 1),
-        refused("a)", 2),
-        refused("$&(b", 1),
-        refused("a$b)", 2),
-        // Text outside every operand.
-        refused("x(a&b)", 1),
-        refused("$(a&b)", 1),
-        refused("a!b", 1),
-        refused("(a&b)!c", 1),
-        refused("a)((b&c)", 1),
-        refused("(a&b)y", 6),
-        // The atom table: a 16-character name, a 129th atom at its first character.
-        refused("abcdefghijklmnop", 16),
+        // The atom table: a 129th atom at its first character.
         refused(chain129, 385),
         // The empty proposition names no position: no proposition line, no caret.
         {"", 1, "", "Validator: Vyrok musi obsahovat aspon jeden atom!\n"},
     };
+    for (const RefusalCase &r : refusal_cases())
+        cases.push_back(refused(r.text, r.character, r.echoed.empty() ? r.text : r.echoed));
+    return cases;
 }
 
 class CliParse : public ::testing::TestWithParam<ParseCase> {

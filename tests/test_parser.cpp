@@ -10,6 +10,7 @@
 #include "model/syntax_tree.h"
 #include "tests/case_names.h"
 #include "tests/fuzz/tree_invariants.h"
+#include "tests/refusal_cases.h"
 
 namespace {
 
@@ -173,66 +174,14 @@ std::vector<ParserCase> parser_cases()
         valid("abcdefghijklmno", single_a, {"abcdefghijklmno"}),
         valid("(abcdefghijklmno)", single_a, {"abcdefghijklmno"}),
 
-        // Names over 15 characters are refused at their 16th character.
-        refused("abcdefghijklmnop", 16),
-        refused("abcdefgh ijklmnop", 16),
-        refused("x & abcdefghijklmnopqrs", 20),
-
-        // Characters that no operand may hold, and parentheses of an operand out of order.
-        refused("a$b", 2),
-        refused("a-b", 2),
-        refused("a\tb", 2),
-        refused("a\xE9" "b", 2),
-        refused("(a)(b)", 4),
-        refused(")(", 1),
-        refused(")a(", 1),
-        refused("a)(b", 2),
-        refused("(a&b)(c|d)", 5),
-
-        // A missing operand is refused at the first position of its range, also when the node
-        // table is full.
-        refused("&a", 1),
-        refused("a&", 3),
-        refused("a&&b", 3),
-        refused("a||b", 3),
-        refused("!", 2),
-        refused("a& ", 3),
-        refused("   ", 1),
-        refused("()", 1),
-        refused("( )", 1),
-        refused("a&()", 3),
-
-        // Unbalanced parentheses: the first unpartnered parenthesis or impossible character.
-        refused("(a", 1),
-        refused("((a)", 1),
-        refused("(a&b", 1),
-        refused("a)", 2),
-        refused("$&(b", 1),
-        refused("a$b)", 2),
-        refused("a&(b", 3),
-        refused("a&b)", 4),
-        refused("(a)(", 4),
-        refused("((a&b))()", 6),
-
-        // Text outside every operand must be blank; it is refused in the order of the text.
-        refused("x(a&b)", 1),
-        refused("$(a&b)", 1),
-        refused("a!b", 1),
-        refused("(a&b)!c", 1),
-        refused("a)((b&c)", 1),
-        refused("(a&b)y", 6),
-        refused("(a&b) y", 7),
-        refused("(a&$)y", 4),
-        refused("x(a&$)", 1),
-        refused("()!a", 1),
-        refused("(x!a)", 2),
-        refused("!a!b", 2),
-
         // The longest chains a proposition buffer holds, and one character more.
         negations(508),
         negations(510),
         refused(std::string(511, '!') + "a", 512),
     };
+
+    for (const RefusalCase &r : refusal_cases())
+        cases.push_back(refused(r.text, r.character));
 
     // 128 distinct atoms fill the table; a known name is still found, a new one is refused at
     // its first character.
