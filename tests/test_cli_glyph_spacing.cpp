@@ -28,7 +28,7 @@ struct BitmapDeleter {
 };
 using Bitmap = std::unique_ptr<BITMAP, BitmapDeleter>;
 
-class WrittenPicture : public ::testing::Test {
+class WrittenPicture : public InScratchFolder<> {
 protected:
     void SetUp() override
     {
@@ -39,12 +39,12 @@ protected:
             ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
             started = true;
         }
-        dir_ = make_folder();
+        InScratchFolder::SetUp();
     }
     void TearDown() override
     {
         release_tree(tree);
-        remove_folder(dir_);
+        InScratchFolder::TearDown();
     }
 
     // The picture vorn-render writes for text, read back at 24 bits.
@@ -70,8 +70,6 @@ protected:
 
     SyntaxTree tree{};
     const PictureGlyphs embedded_ = embedded_picture_glyphs();
-
-    std::string dir_;
 };
 
 bool ink(BITMAP *bmp, int x, int y)

@@ -134,12 +134,7 @@ std::vector<ParseCase> parse_cases()
     return cases;
 }
 
-class CliParse : public ::testing::TestWithParam<ParseCase> {
-protected:
-    void SetUp() override { dir_ = make_folder(); }
-    void TearDown() override { remove_folder(dir_); }
-    std::string dir_;
-};
+class CliParse : public InScratchFolder<::testing::TestWithParam<ParseCase>> {};
 
 TEST_P(CliParse, PrintsTheFormulaOrTheRefusal)
 {
@@ -156,12 +151,7 @@ INSTANTIATE_TEST_SUITE_P(ParserTable, CliParse, ::testing::ValuesIn(parse_cases(
                              return text_case_name(param.index, param.param.text);
                          });
 
-class CliNodes : public ::testing::Test {
-protected:
-    void SetUp() override { dir_ = make_folder(); }
-    void TearDown() override { remove_folder(dir_); }
-    std::string dir_;
-};
+class CliNodes : public InScratchFolder<> {};
 
 TEST_F(CliNodes, ListsNodesAtomsAndExtentAfterTheFormula)
 {

@@ -92,14 +92,13 @@ void PrintTo(const PictureCase &c, std::ostream *os)
     *os << quoted_text(c.text) << " at " << c.depth << " bits";
 }
 
-class CliPicture : public ::testing::TestWithParam<PictureCase> {
+class CliPicture : public InScratchFolder<::testing::TestWithParam<PictureCase>> {
 protected:
     void SetUp() override
     {
         start_library_with_archive();
-        dir_ = make_folder();
+        InScratchFolder::SetUp();
     }
-    void TearDown() override { remove_folder(dir_); }
 
     // The program's whole picture of text at depth, drawn here in the archive's fonts.
     void render_here(const char *text, int depth)
@@ -116,8 +115,6 @@ protected:
     }
 
     Bitmap whole_;
-
-    std::string dir_;
 };
 
 TEST_P(CliPicture, MatchesTheProgramsPictureAndItsExport)
