@@ -38,11 +38,18 @@ PictureFormat picture_format_named(const char *name)
     return FORMAT_NONE;
 }
 
-PictureFormat picture_format_of_path(const char *path)
+const char *file_extension(const char *path)
 {
-    // The extension belongs to the last name of the path; "dir.svg/tree" has none.
     const char *dot = strrchr(path, '.');
     if (dot == nullptr || strchr(dot, '/') != nullptr || strchr(dot, '\\') != nullptr)
+        return nullptr;
+    return dot;
+}
+
+PictureFormat picture_format_of_path(const char *path)
+{
+    const char *dot = file_extension(path);
+    if (dot == nullptr)
         return FORMAT_NONE;
     for (int i = 0; i < FORMAT_COUNT; ++i) {
         if (ascii_casecmp(dot, FORMATS[i].extension) == 0)

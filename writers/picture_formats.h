@@ -39,6 +39,8 @@ struct PictureFormatInfo {
 
 // The format of name, in any case, or FORMAT_NONE.
 PictureFormat picture_format_named(const char *name);
+// The extension of the last name of path, its dot included ("dir.svg/tree" has none), or null.
+const char *file_extension(const char *path);
 // The format that path's extension names, in any case, or FORMAT_NONE.
 PictureFormat picture_format_of_path(const char *path);
 const PictureFormatInfo &picture_format_info(PictureFormat format);

@@ -10,6 +10,7 @@
 #include "picture/symbols.h"
 #include "words/words.h"
 #include "writers/document_text.h"
+#include "writers/picture_formats.h"
 
 namespace {
 
@@ -491,9 +492,8 @@ TableFormat table_format_named(const char *name)
 
 TableFormat table_format_of_path(const char *path)
 {
-    // The extension belongs to the last name of the path; "dir.csv/table" has none.
-    const char *dot = strrchr(path, '.');
-    if (dot == nullptr || strchr(dot, '/') != nullptr || strchr(dot, '\\') != nullptr)
+    const char *dot = file_extension(path);
+    if (dot == nullptr)
         return TABLE_FORMAT_NONE;
     for (int f = TABLE_TXT; f <= TABLE_JSON; ++f) {
         if (ascii_casecmp(dot, TABLE_FORMATS[f].extension) == 0)
