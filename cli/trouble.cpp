@@ -8,7 +8,7 @@
 
 #include "words/words.h"
 
-std::string formatted_message(const char *format, ...)
+std::string message_detail::formatted(const char *format, ...)
 {
     std::string text;
     va_list args;
@@ -42,7 +42,7 @@ static int font_reason(const Outcome &outcome)
 // ": " and the system's text for the errno value reason; nothing when reason is 0.
 static std::string reason_words(int reason)
 {
-    return reason != 0 ? formatted_message(": %s", strerror(reason)) : std::string();
+    return reason != 0 ? message_detail::formatted(": %s", strerror(reason)) : std::string();
 }
 
 int trouble(const Outcome &outcome, const std::string &subject)

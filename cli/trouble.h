@@ -11,9 +11,10 @@
 // vorn-render's exit statuses; several files give the worst of theirs.
 enum { EXIT_VALID = 0, EXIT_REFUSED = 1, EXIT_TROUBLE = 2 };
 
-std::string formatted_message(const char *format, ...);
-
 namespace message_detail {
+// The text of format, a printf format, with the arguments as they are.
+std::string formatted(const char *format, ...);
+
 // What a message's %s shows of a text the user gave: one column per byte, so that a name with a
 // line end in it cannot break the line (printable_text); numbers as they are.
 inline std::string shown(const char *text)
@@ -44,7 +45,7 @@ template <typename... Arguments>
 std::string message(const char *format, const Arguments &...arguments)
 {
     using namespace message_detail;
-    return formatted_message(format, argument(shown(arguments))...);
+    return formatted(format, argument(shown(arguments))...);
 }
 
 // Prints "vorn-render: " and line on a line of standard error. EXIT_TROUBLE.
