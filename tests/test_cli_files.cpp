@@ -189,13 +189,15 @@ TEST_F(Cli, PropositionFileIsReadByTheLoadRules)
         {"p.vrn", pairs + "\n", 0, chain_formula + "\n", cut},
         {"p.vrn", "!" + pairs + "\n", 1, "",
          cut + "Validator: Chyba je pri 510. znaku vyroku.\n" + ("!" + pairs).substr(0, 509) +
-             "\n" + std::string(509, ' ') + "^\n"},
+             "\n" + std::string(509, ' ') + "^\n" +
+             "Tu chyba operand: atom alebo vyrok v zatvorkach.\n"},
         // The text ends at a NUL byte: the validation sees what comes before it.
         {"p.vrn", std::string("a&b\0|c\n", 7), 0, "(a&b)\n",
          "vorn-render: 'p.vrn': the line ends at a NUL byte at character 4\n"},
         {"p.vrn", std::string("a&\0b\n", 5), 1, "",
          "vorn-render: 'p.vrn': the line ends at a NUL byte at character 3\n"
-         "Validator: Chyba je pri 3. znaku vyroku.\na&\n  ^\n"},
+         "Validator: Chyba je pri 3. znaku vyroku.\na&\n  ^\n"
+         "Tu chyba operand: atom alebo vyrok v zatvorkach.\n"},
         // Neither the name nor its extension matters.
         {"proposition.txt", "!a\n", 0, "(!a)\n", ""},
         {"noextension", "!a\n", 0, "(!a)\n", ""},
@@ -203,8 +205,12 @@ TEST_F(Cli, PropositionFileIsReadByTheLoadRules)
         {"p.vrn", "", 1, "", "Validator: Vyrok musi obsahovat aspon jeden atom!\n"},
         {"p.vrn", "\na&b\n", 1, "", "Validator: Vyrok musi obsahovat aspon jeden atom!\n"},
         // A refusal echoes the line as read, without its line end.
-        {"p.vrn", "(a&b\r\n", 1, "", "Validator: Chyba je pri 1. znaku vyroku.\n(a&b\n^\n"},
-        {"p.vrn", "a\tb\n", 1, "", "Validator: Chyba je pri 2. znaku vyroku.\na?b\n ^\n"},
+        {"p.vrn", "(a&b\r\n", 1, "",
+         "Validator: Chyba je pri 1. znaku vyroku.\n(a&b\n^\n"
+         "Tato zatvorka tu nema svoju dvojicu.\n"},
+        {"p.vrn", "a\tb\n", 1, "",
+         "Validator: Chyba je pri 2. znaku vyroku.\na?b\n ^\n"
+         "Tento znak nemoze byt v mene atomu: tabulator (kod 9).\n"},
     };
     for (const FileCase &c : cases) {
         SCOPED_TRACE(std::string(c.name) + ": " + c.contents.substr(0, 30));
