@@ -4,31 +4,25 @@
 "use strict";
 
 const VornNodes = (() => {
-  // The module's node kinds (NodeKind), as a tree item names them.
-  const KINDS = [null, "atom", "konjunkcia \u2227", "disjunkcia \u2228", "negacia \u00ac"];
+  // The module's node kinds (NodeKind: 1 an atom, then and, or, not), as a tree item names
+  // them: an atom by its name, a connective by its name and symbol, then its sub-formula.
+  const ATOM = 1;
+  const CONNECTIVES = { 2: "konjunkcia \u2227", 3: "disjunkcia \u2228", 4: "negacia \u00ac" };
   const BUILD_DELAY = 150; // ms without a new tree after which its items are made
 
-  // nodes: [{ kind, left, right, parent, formula: [first, last] }] in index order, the root
-  // first; formula: the text its spans index. events: { focus(index), leave() }: a node got
-  // the focus; Escape gave it back to the picture.
+  // events: { focus(index), leave() }: a node got the focus; Escape gave it back to the
+  // picture.
   function create(element, events) {
-    let nodes = [];
+    let nodes = [];     // [{ kind, left, right, parent, formula: [first, last] }], the root first
     let text = "";      // the formula the nodes' spans index
     let items = [];
-    let current = 0;    // the item that Tab would reach and Enter on the picture enters at
+    let current = 0;    // the item that Enter on the picture enters at
     let built = false;  // whether items match nodes
     let pending = 0;    // the timer that makes them
 
-    function label(node, formula) {
-      const part = formula.slice(node.formula[0], node.formula[1] + 1);
-      return node.kind === 1 ? `atom ${part}` : `${KINDS[node.kind]}: ${part}`;
-    }
-
-    function depthOf(index) {
-      let depth = 0;
-      for (let at = nodes[index].parent; at >= 0; at = nodes[at].parent)
-        ++depth;
-      return depth;
+    function label(node) {
+      const part = text.slice(node.formula[0], node.formula[1] + 1);
+      return node.kind === ATOM ? `atom ${part}` : `${CONNECTIVES[node.kind]}: ${part}`;
     }
 
     function children(node) {
@@ -39,18 +33,21 @@ const VornNodes = (() => {
     // before right: one flat list whose levels, positions and sizes say the structure.
     function build() {
       clearTimeout(pending);
+      // A parent's index is below its children's: its level is known first.
+      const levels = [];
       items = nodes.map((node, index) => {
         const item = document.createElement("div");
         item.setAttribute("role", "treeitem");
         item.dataset.node = String(index);
         item.tabIndex = -1;
         const siblings = node.parent < 0 ? [index] : children(nodes[node.parent]);
-        item.setAttribute("aria-level", String(depthOf(index) + 1));
+        levels.push(node.parent < 0 ? 1 : levels[node.parent] + 1);
+        item.setAttribute("aria-level", String(levels[index]));
         item.setAttribute("aria-setsize", String(siblings.length));
         item.setAttribute("aria-posinset", String(siblings.indexOf(index) + 1));
         if (children(node).length > 0)
           item.setAttribute("aria-expanded", "true");
-        item.textContent = label(node, text);
+        item.textContent = label(node);
         return item;
       });
       element.replaceChildren(...items);

@@ -61,7 +61,6 @@
   const field = byId("proposition");
   const hint = byId("hint");
   const refusal = byId("refusal");
-  const refused = refusal.parentElement;
   const echo = byId("echo");
   const reason = byId("reason");
   const notice = byId("notice");
@@ -205,6 +204,7 @@
     picture.removeAttribute("data-last-formula");
     setHidden(placeholder, false);
     setHidden(lastValid, true);
+    setHidden(pngNote, true);
     setDocumentsEnabled(false);
     setViewEnabled(false);
   }
@@ -230,14 +230,17 @@
     echo.scrollLeft = caret.offsetLeft - echo.clientWidth / 2;
   }
 
-  // The viewer's items; none while a new instance of the module starts.
-  function windowSvg(left, top, width, height) {
+  // The viewer's items; none while a new instance of the module starts. Without texts, only
+  // the first of the SVG writer's two groups (the strokes, then the texts).
+  function windowSvg(left, top, width, height, texts = true) {
     if (vorn === null)
       return "";
     const part = guarded(() => vorn.windowSvg(left, top, width, height));
     if (part === "")
       say(WORDS.noMemory);
-    return part || "";
+    if (!part || texts)
+      return part || "";
+    return part.slice(0, part.indexOf("</g>") + "</g>".length);
   }
 
   // How wide the header's text is set, in the documents' font and size (the SVG writer's).
@@ -285,6 +288,7 @@
       setHidden(lastValid, false);
     }
     setDocumentsEnabled(false);
+    offerPngScales();
   }
 
   // The character at position (from 1) of text as a code point; 0 past its end.
@@ -301,7 +305,6 @@
     const position = result === false ? vorn.position() : 0;
     valid = result === true;
     setHidden(hint, text !== "");
-    setHidden(refused, result !== false);
     setText(refusal, result === false ? `${vorn.title()}: ${vorn.reason()}` : "");
     setText(reason, result === false ? vorn.cause(characterAt(text, position)) : "");
     if (position > 0) {
@@ -682,8 +685,10 @@
   // The scales offered are always the same; one beyond the browser's canvas gets a note that
   // offers the largest that fits. A scale below 1 is offered once the note's button chose it.
   function offerPngScales() {
-    if (!valid)
+    if (!valid) {
+      setHidden(pngNote, true);
       return;
+    }
     const chosen = Number(pngScale.value) || 1;
     const wanted = PNG_SCALES.includes(chosen) || !pngFits(chosen) ? PNG_SCALES
       : [chosen, ...PNG_SCALES];

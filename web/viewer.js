@@ -13,11 +13,16 @@ const VornViewer = (() => {
   const LINE_PIXELS = 16;    // a wheel's line, when it counts in lines
   const MARGIN = 0.5;        // the fetched area reaches this many views beyond each side
   const REFETCH_AREA = 9;    // a fetched area this many times the view's is fetched again
+  const REUSE_RATIO = 4;     // items are matched with the last ones unless this many times more
+                             // or fewer
   const CONTENT_MARGIN = 20; // paper kept right of and below the last box and the header: the
                              // picture's own margin once the tree is wider or taller than its
                              // least size
   const HEADER_X = 10;       // where the header starts (picture/picture.h)
   const KEEP = 20;           // picture pixels of a box a pan leaves in the window at least
+  const TEXT_LEAST_SCALE = 0.25; // below it the 12 px texts would be 3 px specks: neither asked
+                                 // for nor drawn, so that the whole of a large tree is parsed,
+                                 // laid out and painted within a frame
 
   // An SVG attribute written with the value it holds lays its whole picture out again.
   function setAttribute(element, name, value) {
@@ -38,8 +43,14 @@ const VornViewer = (() => {
 
   // Makes live's children those of fresh, in fresh's order, keeping every child of live that
   // has its twin in fresh: an element left in place is not laid out again, so a window that
-  // differs little from the last costs little.
+  // differs little from the last costs little. Between two windows of very different sizes
+  // (the whole tree and 1:1) few could be kept, and fresh's children simply take the place.
   function replaceItems(live, fresh) {
+    const counts = [live.childElementCount, fresh.childElementCount];
+    if (Math.min(...counts) * REUSE_RATIO < Math.max(...counts)) {
+      live.replaceChildren(...fresh.children);
+      return;
+    }
     const old = new Map();
     for (const child of live.children) {
       const twins = old.get(keyOf(child));
@@ -87,9 +98,9 @@ const VornViewer = (() => {
              bottom: Math.min(source.height, bottom + CONTENT_MARGIN) };
   }
 
-  // source: { width, height, title, description, windowSvg(left, top, width, height), boxes,
-  // headerWidth }, in picture pixels; the string holds the SVG elements of the items that meet
-  // that rectangle, boxes (optional) the nodes' boxes, [left, top, right, bottom] inclusive, the
+  // source: { width, height, title, description, windowSvg(left, top, width, height, texts),
+  // boxes, headerWidth }, in picture pixels; the string holds the SVG elements of the items that
+  // meet that rectangle (texts false: the texts may be left out), boxes (optional) the nodes' boxes, [left, top, right, bottom] inclusive, the
   // root first, and headerWidth (optional) how far the header's text reaches. Read aloud, the
   // picture is its title and its description.
   // events: { hover(index), plainWheel(), enter() }, each optional: the pointer over a node's
@@ -213,17 +224,20 @@ const VornViewer = (() => {
              inner.top + inner.height <= outer.top + outer.height;
     }
 
-    // Rebuilds the items only when the window leaves the fetched area or has become much
-    // smaller than it; every other change moves the viewBox alone.
+    // Rebuilds the items only when the window leaves the fetched area, has become much smaller
+    // than it, or is to show texts that it was fetched without; every other change moves the
+    // viewBox alone.
     function update() {
       clamp();
       const seen = shown();
+      const texts = view.scale >= TEXT_LEAST_SCALE;
       setAttribute(svg, "viewBox", `${seen.left} ${seen.top} ${seen.width} ${seen.height}`);
+      setAttribute(svg, "class", texts ? "viewer" : "viewer textless");
       const needed = {
         left: Math.max(0, seen.left), top: Math.max(0, seen.top),
         width: Math.min(source.width, seen.width), height: Math.min(source.height, seen.height),
       };
-      if (fetched && covers(fetched, needed) &&
+      if (fetched && covers(fetched, needed) && (fetched.texts || !texts) &&
           fetched.width * fetched.height <= REFETCH_AREA * needed.width * needed.height)
         return;
       const left = Math.max(0, Math.floor(needed.left - MARGIN * needed.width));
@@ -231,8 +245,8 @@ const VornViewer = (() => {
       const right = Math.min(source.width, Math.ceil(needed.left + (1 + MARGIN) * needed.width));
       const bottom = Math.min(source.height,
                               Math.ceil(needed.top + (1 + MARGIN) * needed.height));
-      fetched = { left, top, width: right - left, height: bottom - top };
-      parsed.innerHTML = source.windowSvg(left, top, right - left, bottom - top);
+      fetched = { left, top, width: right - left, height: bottom - top, texts };
+      parsed.innerHTML = source.windowSvg(left, top, right - left, bottom - top, texts);
       replaceItems(items, parsed);
       parsed.replaceChildren();
     }

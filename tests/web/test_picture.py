@@ -246,6 +246,20 @@ class Picture(BrowserTest):
             keys.key_up(Keys.SHIFT).perform()
             self.browser.wait(lambda: any(meets(b, self.view_box()) for b in boxes),
                               f"a box in view after {key!r}")
+    def test_plain_wheel_scrolls_the_page_and_says_how_to_zoom(self):
+        self.show(EXAMPLE)
+        before = self.view_box()
+        rect = self.browser.find("#picture").rect
+        x, y = rect["x"] + rect["width"] / 2, rect["y"] + 40
+        self.browser.cdp("Input.dispatchMouseEvent", {
+            "type": "mouseWheel", "x": x, "y": y, "deltaX": 0, "deltaY": 120})
+        self.browser.wait(lambda: self.browser.js("return scrollY") > 0, "the page to scroll")
+        self.browser.wait(lambda: self.browser.find("#wheel-hint").is_displayed(), "the hint")
+        self.assertIn("Ctrl", self.browser.find("#wheel-hint").text)
+        self.assertEqual(self.view_box(), before, "the picture kept its view")
+        self.browser.wait(lambda: not self.browser.find("#wheel-hint").is_displayed(),
+                          "the hint to go")
+
 
 if __name__ == "__main__":
     unittest.main()
