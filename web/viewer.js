@@ -99,10 +99,11 @@ const VornViewer = (() => {
   }
 
   // source: { width, height, title, description, windowSvg(left, top, width, height, texts),
-  // boxes, headerWidth }, in picture pixels; the string holds the SVG elements of the items that
-  // meet that rectangle (texts false: the texts may be left out), boxes (optional) the nodes' boxes, [left, top, right, bottom] inclusive, the
-  // root first, and headerWidth (optional) how far the header's text reaches. Read aloud, the
-  // picture is its title and its description.
+  // boxes, headerWidth }, in picture pixels; the string holds the SVG elements of the items
+  // that meet that rectangle (with texts false, the texts may be left out), boxes (optional)
+  // the nodes' boxes, [left, top, right, bottom] inclusive, the root first, and headerWidth
+  // (optional) how far the header's text reaches. Read aloud, the picture is its title and its
+  // description.
   // events: { hover(index), plainWheel(), enter() }, each optional: the pointer over a node's
   // box (-1 off every box), a wheel turned without Ctrl (which scrolls the page), and Enter
   // pressed on the picture.
@@ -138,7 +139,7 @@ const VornViewer = (() => {
     // view the user made as far as the new picture lets it.
     let mode = "place";
     const view = { scale: 1, left: 0, top: 0 };
-    let fetched = null; // { left, top, width, height } whose items the DOM holds
+    let fetched = null; // { left, top, width, height, texts } whose items the DOM holds
     let drag = null;    // { id, x, y } of the mouse or pen button that pans
     let rightPressed = false;
     let pinch = null;   // { distance, x, y } of the two fingers that pan and zoom

@@ -127,7 +127,8 @@ class Clipboard(BrowserTest):
         self.browser.set_field(text)
         self.browser.find("[data-copy=picture]").click()
         self.browser.wait(lambda: "PNG" in self.browser.state()["notice"], "the copy")
-        png = base64.b64decode(self.browser.driver.execute_async_script("""const done = arguments[0];
+        png = base64.b64decode(self.browser.driver.execute_async_script("""
+            const done = arguments[0];
             navigator.clipboard.read().then((items) => items[0].getType('image/png'))
               .then((blob) => blob.arrayBuffer()).then((buffer) => {
                 let text = '';

@@ -53,7 +53,8 @@ class PrintCases:
             self.assertTrue(any(heading in page for page in pages[1:]), heading)
         for number, page in enumerate(pages):
             lines = [line.strip() for line in page.splitlines() if line.strip()]
-            self.assertNotIn(lines[-1], headings, f"a heading alone at the foot of page {number + 1}")
+            self.assertNotIn(lines[-1], headings,
+                             f"a heading alone at the foot of page {number + 1}")
 
     def test_small_tree_is_printed_whole_on_the_first_page(self):
         self.browser.open("#p=" + urllib.parse.quote(SMALL, safe=""))
@@ -64,8 +65,8 @@ class PrintCases:
         for symbol in "\u2227\u2228\u00ac":
             self.assertEqual(pages[0].count(symbol), 2, symbol)
         # Only while printing is the whole picture in the page.
-        self.assertEqual(self.browser.js("return document.querySelectorAll('.print-picture').length"),
-                         0)
+        self.assertEqual(self.browser.js(
+            "return document.querySelectorAll('.print-picture').length"), 0)
 
     def test_largest_tree_is_fitted_to_the_first_page(self):
         self.browser.open("#p=" + urllib.parse.quote(LARGEST, safe=""))
