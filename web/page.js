@@ -497,17 +497,17 @@
     return { text: kept.text, nul: ended.cut, cut: kept.cut };
   }
 
-  // The proposition of the entry come to: its own (the state's), else the fragment's (none is
-  // the empty text); null for a fragment that is not "#p=".
-  function entryText() {
+  // The proposition of the entry come to: with own, its own (the state's) where it has one,
+  // else the fragment's (none is the empty text); null for a fragment that is not "#p=".
+  function entryText(own) {
     const state = history.state;
-    if (state && typeof state.proposition === "string")
+    if (own && state && typeof state.proposition === "string")
       return state.proposition;
     return VornText.textFromFragment(location.hash);
   }
 
-  function takeAddress() {
-    const text = entryText();
+  function takeAddress(own) {
+    const text = entryText(own);
     if (text === null)
       return;
     stopTimers();
@@ -583,8 +583,8 @@
     }
   });
 
-  window.addEventListener("popstate", takeAddress);
-  window.addEventListener("hashchange", takeAddress);
+  window.addEventListener("popstate", () => takeAddress(true));
+  window.addEventListener("hashchange", () => takeAddress(true));
 
   // ---- Files ----
 
@@ -848,12 +848,15 @@
     new Option(scaleName(scale), String(scale))));
   field.focus();
   offerInstall();
+  // A page reloaded shows what its address shows, the text typed last; one come back to
+  // through the history (and loaded again) its entry's own proposition.
+  const arrival = performance.getEntriesByType("navigation")[0];
   startModule().then(() => {
     say("");
     committed = currentText();
     show(committed);
     if (location.hash !== "")
-      takeAddress();
+      takeAddress(arrival !== undefined && arrival.type === "back_forward");
     else
       changeHistory(false, committed, committed);
   }, () => say(WORDS.noModule));

@@ -206,6 +206,16 @@ class History(BrowserTest):
         self.assertEqual(self.browser.state()["formula"], "(a&(b|c))")
         self.assertEqual(self.entries(), start + 2)
 
+    def test_reload_shows_the_text_the_address_shows(self):
+        self.browser.open()
+        field = self.browser.find("#proposition")
+        field.send_keys("a & b", Keys.ENTER)
+        field.send_keys(" &")
+        self.browser.wait(lambda: self.fragment() == "#p=a%20%26%20b%20%26", "the address")
+        self.browser.driver.refresh()
+        self.browser.wait(lambda: self.browser.state()["field"] == "a & b &", "the reloaded text")
+        self.assertEqual(self.browser.state()["position"], "8")
+
     def test_refused_file_makes_no_entry(self):
         folder = tempfile.mkdtemp(prefix="vorn-web-history-")
         try:
