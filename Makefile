@@ -17,9 +17,12 @@ WERROR_FLAG  := $(if $(VORN_WERROR),-DVORN_WERROR=$(VORN_WERROR))
 # whatever the order of their definitions; each target below installs every list it needs.
 #
 # To build and run the program; cairo (with its FreeType fonts), HarfBuzz, which shapes their
-# text, and libpng for vorn-render's PDF and PNG pictures (libpng for the icon too).
+# text, and libpng for vorn-render's PDF and PNG pictures (libpng for the icon too); PicoSAT, the
+# SAT solver of a proposition's kind and of comparisons; the documents' font metrics are measured
+# from DejaVu Sans and from Latin Modern's (lmodern), in which the TeX documents set their labels.
 BUILD_PACKAGES = build-essential cmake pkg-config liballegro4-dev libfreetype-dev \
-                 fonts-dejavu-core x11-utils libcairo2-dev libharfbuzz-dev libpng-dev
+                 fonts-dejavu-core x11-utils libcairo2-dev libharfbuzz-dev libpng-dev picosat \
+                 lmodern
 # To build the Debian package: dpkg-shlibdeps, and file, with which CPack finds the executables.
 PACKAGE_PACKAGES = dpkg-dev file
 # To build the page: Debian's emscripten (em++ and its prebuilt system libraries).
@@ -34,13 +37,14 @@ WEB_TEST_PACKAGES = chromium chromium-driver python3-selenium python3-pil
 # PDF tools, Graphviz, which is also the benchmarks' yardstick, and ImageMagick), and the
 # package's checks (lintian, desktop-file-validate, man); pdflatex with the standalone class,
 # TikZ and Latin Modern for the TikZ documents, and Debian's Python with jsonschema for the
-# JSON (installed without their recommends, as every package here). The suite builds the
-# package and the page and tests both.
+# JSON and markdown for the truth tables' pipe tables (installed without their recommends, as
+# every package here). The suite builds the package and the page and tests both.
 TEST_PACKAGES = $(BUILD_PACKAGES) $(PACKAGE_PACKAGES) $(WEB_PACKAGES) $(WEB_TEST_PACKAGES) \
                 googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool \
                 clang libclang-rt-14-dev valgrind libxml2-utils libxml2-dev librsvg2-bin \
                 poppler-utils graphviz imagemagick lintian desktop-file-utils man-db \
-                texlive-latex-extra texlive-pictures lmodern python3-jsonschema
+                texlive-latex-extra texlive-pictures lmodern python3-jsonschema \
+                python3-markdown
 # Emscripten's tools find Debian's acorn only here: the image's own node comes first on PATH.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 
@@ -49,7 +53,7 @@ WEB_ENV := NODE_PATH=/usr/share/nodejs
 # run is waited for (tools/install-packages.sh says how long).
 install_missing = @sh tools/install-packages.sh $(1)
 
-.PHONY: deps package-deps web-deps test-deps build test-build run package web test fuzz test-sanitize bench readme-pictures clean
+.PHONY: deps package-deps web-deps source-deps test-deps build test-build run package web test fuzz test-sanitize bench readme-pictures clean
 
 deps:
 	$(call install_missing,$(BUILD_PACKAGES))
@@ -62,6 +66,17 @@ web-deps:
 
 test-deps:
 	$(call install_missing,$(TEST_PACKAGES))
+
+# apt-get source needs a deb-src entry: the page and the Windows build compile the SAT solver
+# from Debian's source package (model/solver.cmake fetches it), the Windows build the graphics
+# library too. When apt knows the source of one of them not, the entry is written from the
+# configured Debian archive entries (tools/enable-deb-src.sh) and the lists are refreshed.
+SOURCE_PACKAGES = picosat allegro4.4
+source-deps:
+	@unknown=; for p in $(SOURCE_PACKAGES); do \
+	  apt-cache showsrc $$p 2>/dev/null | grep -q "^Package: $$p$$" || unknown=yes; \
+	done; \
+	[ -z "$$unknown" ] || { $(SUDO) sh tools/enable-deb-src.sh && sh tools/install-packages.sh --update; }
 
 # build/ leaves VORN_BUILD_TESTS as its cache has it: off on a fresh clone, so that no test tool
 # is needed to build and run the program, and on once test-build has set it.
@@ -84,9 +99,15 @@ run: build
 package: package-deps build web
 	cd $(BUILD_DIR) && cpack --config CPackConfig.cmake
 
-# The page in build-web/: build-web/index.html, the module, style and script in one file.
-web: web-deps
-	$(WEB_ENV) emcmake cmake -S web -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel
+# The page in build-web/: build-web/index.html, the module, style, script and font in one file.
+# The documents' font metrics and the page's font come from a host build in build-web/host/,
+# which runs the tool that measures them (emscripten's build cannot).
+web: web-deps source-deps
+	@[ -f $(WEB_DIR)/host/CMakeCache.txt ] && [ -z "$(WERROR_FLAG)" ] || \
+	  cmake -S . -B $(WEB_DIR)/host -DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_TESTS=OFF $(WERROR_FLAG)
+	cmake --build $(WEB_DIR)/host -j $(JOBS) --target vorn_document_font
+	$(WEB_ENV) emcmake cmake -S web -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  -DVORN_HOST_GENERATED_DIR=$(CURDIR)/$(WEB_DIR)/host/generated
 	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 
 # The suite in build/ (unit, drawing, archive, file, command-line, GUI, package and page tests),
@@ -101,15 +122,16 @@ fuzz: test-deps
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
 	tests/fuzz/run_fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
-# The unit and command-line tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
-# The archive tools that run during the build are not checked for leaks; the tests are.
+# The unit and command-line tests built with AddressSanitizer and UndefinedBehaviorSanitizer (not
+# the GUI, page and package tests, which make test runs). The archive tools that run during the
+# build are not checked for leaks; the tests are.
 test-sanitize: test-deps
 	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON -DVORN_BUILD_TESTS=ON \
 	  $(WERROR_FLAG)
 	ASAN_OPTIONS=detect_leaks=0 cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS) -LE 'gui|web'
+	  ctest --output-on-failure -j $(JOBS) -LE 'gui|web|package'
 
 bench: test-build web
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks

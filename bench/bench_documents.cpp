@@ -50,11 +50,11 @@ bool write_document(benchmark::State &state, const std::string &text, PictureFor
     const std::string path =
         bench::scratch_file(
             (std::string("picture") + picture_format_info(format).extension).c_str());
-    const PictureRequest request{format, 16, 1, text.c_str(), BACKGROUND_WHITE};
-    char error[1400];
+    const PictureRequest request{format, 16, 1, text.c_str(), BACKGROUND_WHITE, DEFAULT_DOCUMENT};
+    std::string error;
     for (auto _ : state) {
-        if (write_tree_picture(path.c_str(), tree, request, error, sizeof error) != 0) {
-            state.SkipWithError(error);
+        if (write_tree_picture(path.c_str(), tree, request, error) != 0) {
+            state.SkipWithError(error.c_str());
             return false;
         }
         remove(path.c_str());

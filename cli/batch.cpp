@@ -1,4 +1,4 @@
-// The batch: every picture's path checked first, then each file read, validated and drawn.
+// The batch: every picture's place checked first, then each file read, validated and drawn.
 #include "cli/batch.h"
 
 #include <sys/stat.h>
@@ -23,7 +23,7 @@
 struct BatchPicture {
     const char *input;
     std::string output;
-    std::string identity; // the output's path made absolute, its links followed
+    std::string destination; // where the picture goes, one text for every name of that place
     bool input_exists;
     FileIdentity input_file;
     bool output_exists;
@@ -49,41 +49,54 @@ static std::string picture_path(const char *input, const char *out_dir, const ch
     return folder + name + extension;
 }
 
-// The file that path names, as one string for every way of naming it: absolute, its links
-// followed where the system can, "." and ".." resolved; on Windows, whose file names ignore
-// case, in lower case.
-static std::string identity_of(const std::string &path)
+// Where a write to path goes, as destination_of gives it; where its folder is not there (the
+// write will fail), the path made absolute, "." and ".." taken away as words.
+static std::string destination_or_path(const std::string &path)
 {
+    std::string destination;
+    if (destination_of(path.c_str(), destination) == 0)
+        return destination;
     std::error_code error;
-    std::filesystem::path named = std::filesystem::weakly_canonical(path, error);
-    if (error)
-        named = std::filesystem::absolute(path, error).lexically_normal();
-    std::string identity = error ? path : named.string();
-    if (FILE_NAMES_IGNORE_CASE) {
-        for (char &ch : identity)
-            ch = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-    }
-    return identity;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
 }
 
 static int trouble(const std::string &reason)
 {
-    print_trouble(reason.c_str());
+    print_trouble(reason);
     return EXIT_TROUBLE;
 }
 
-// Two pictures on one file, or a picture on a proposition file of the batch: the one line
-// that says which, and EXIT_TROUBLE; EXIT_VALID when there is none. Files that exist are told
-// apart by their identity, which no second name of a file (a link, a hard link) changes; the
-// pictures still to be made by their paths.
+// One proposition file named twice, two pictures on one file, a picture on a proposition file
+// of the batch, or on standard output, which lists the pictures: the one line that says which,
+// and EXIT_TROUBLE; EXIT_VALID when there is none. Files that exist are told apart by their
+// identity, which no second name of a file (a link, a hard link) changes; the pictures still to
+// be made by their destinations.
 static int check_collisions(const std::vector<BatchPicture> &pictures)
 {
+    FileIdentity out;
+    const bool out_is_file = identify_descriptor(1, out) == 0 && (out.regular || out.fifo);
+    for (const BatchPicture &picture : pictures) {
+        if (out_is_file && picture.output_exists && same_file(picture.output_file, out))
+            return trouble(formatted(PICTURE_IS_STANDARD_OUTPUT_FORMAT,
+                                     printable_text(picture.input).c_str(),
+                                     printable_text(picture.output.c_str()).c_str()));
+    }
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        for (size_t j = 0; j < i; ++j) {
+            if (pictures[i].input_exists && pictures[j].input_exists &&
+                same_file(pictures[i].input_file, pictures[j].input_file))
+                return trouble(formatted(INPUT_TWICE_FORMAT,
+                                         printable_text(pictures[j].input).c_str(),
+                                         printable_text(pictures[i].input).c_str()));
+        }
+    }
     for (size_t i = 0; i < pictures.size(); ++i) {
         const BatchPicture &picture = pictures[i];
         for (size_t j = 0; j < pictures.size(); ++j) {
             const BatchPicture &other = pictures[j];
             const bool same_output =
-                other.identity == picture.identity ||
+                other.destination == picture.destination ||
                 (other.output_exists && picture.output_exists &&
                  same_file(other.output_file, picture.output_file));
             if (j < i && same_output)
@@ -101,12 +114,21 @@ static int check_collisions(const std::vector<BatchPicture> &pictures)
     return EXIT_VALID;
 }
 
+// The path of a picture written, on standard output: a line of its own, or ended by a NUL.
+static void list_picture(const std::string &path, bool null_separated)
+{
+    if (null_separated)
+        fwrite(path.c_str(), 1, path.size() + 1, stdout);
+    else
+        printf("%s\n", listed_path(path.c_str()).c_str());
+}
+
 // Reads, validates into tree and draws one file. The file's own exit status.
 static int render_one(const BatchPicture &picture, const CliOptions &options, SyntaxTree &tree)
 {
-    char error[MESSAGE_SIZE];
+    std::string error;
     char text[FILE_LINE_BOUND];
-    if (load_proposition_file(picture.input, text, error, sizeof error) != 0) {
+    if (load_proposition_file(picture.input, text, error) != 0) {
         print_trouble(error);
         return EXIT_TROUBLE;
     }
@@ -117,34 +139,41 @@ static int render_one(const BatchPicture &picture, const CliOptions &options, Sy
         return EXIT_REFUSED;
     }
     const PictureRequest request{options.format, options.depth, options.scale, text,
-                                 options.background};
-    if (write_tree_picture(picture.output.c_str(), tree, request, error, sizeof error) != 0) {
+                                 options.background, options.document};
+    if (write_tree_picture(picture.output.c_str(), tree, request, error) != 0) {
         print_trouble(error);
         return EXIT_TROUBLE;
     }
-    printf("%s\n", picture.output.c_str());
+    list_picture(picture.output, options.null_separated);
     return EXIT_VALID;
 }
 
 int render_batch(const CliOptions &options)
 {
-    struct stat info;
-    if (options.out_dir != nullptr &&
-        (stat(options.out_dir, &info) != 0 || !S_ISDIR(info.st_mode)))
-        return trouble(formatted(NO_OUT_DIR_FORMAT, printable_text(options.out_dir).c_str()));
+    if (options.out_dir != nullptr) {
+        struct stat info;
+        const int reason = stat(options.out_dir, &info) != 0 ? errno
+                           : S_ISDIR(info.st_mode)           ? 0
+                                                             : ENOTDIR;
+        if (reason != 0) {
+            std::string message = quoted(CANNOT_WRITE_INTO_FORMAT, options.out_dir);
+            append_reason(message, reason);
+            return trouble(message);
+        }
+    }
     std::vector<BatchPicture> pictures;
     const char *extension = picture_format_info(options.format).extension;
     for (const char *input : options.files) {
         BatchPicture picture{input, picture_path(input, options.out_dir, extension), "", false,
                              {}, false, {}};
-        picture.identity = identity_of(picture.output);
+        picture.destination = destination_or_path(picture.output);
         picture.input_exists = identify_file(input, picture.input_file) == 0;
         picture.output_exists = identify_file(picture.output.c_str(), picture.output_file) == 0;
         pictures.push_back(picture);
     }
     if (check_collisions(pictures) != EXIT_VALID)
         return EXIT_TROUBLE;
-    char error[MESSAGE_SIZE];
+    char error[WORDS_MESSAGE_SIZE];
     if (start_headless_drawing(error, sizeof error) != 0) {
         print_trouble(error);
         return EXIT_TROUBLE;

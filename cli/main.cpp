@@ -14,9 +14,10 @@
 #include "cli/tree_text.h"
 #include "files/proposition_file.h"
 #include "model/parser.h"
+#include "platform/system.h"
 #include "words/words.h"
 
-static int trouble(const char *reason)
+static int trouble(const std::string &reason)
 {
     print_trouble(reason);
     return EXIT_TROUBLE;
@@ -38,22 +39,37 @@ static int print_tree_text(const CliOptions &options, const SyntaxTree &tree)
     return fflush(stdout) == 0 && !ferror(stdout) ? 0 : -1;
 }
 
+// Standard output on one of the proposition files (the same file, or a FIFO that one is read
+// from) would overwrite it or grow it, whatever went there; the shell's > has emptied it
+// already. A device that both name (/dev/null, a terminal) holds no file to keep. EXIT_TROUBLE
+// with the one line that says so, else EXIT_VALID.
+static int check_standard_output(const CliOptions &options)
+{
+    FileIdentity out;
+    if (identify_descriptor(1, out) != 0 || !(out.regular || out.fifo))
+        return EXIT_VALID;
+    for (const char *input : options.files) {
+        FileIdentity read;
+        if (identify_file(input, read) == 0 && same_file(read, out))
+            return trouble(quoted(STANDARD_OUTPUT_IS_INPUT_FORMAT, input));
+    }
+    return EXIT_VALID;
+}
+
 // The one proposition of the command line or of its file, validated into tree, and what it
 // asks for. The exit status.
 static int render_proposition(const CliOptions &options, SyntaxTree &tree)
 {
-    char error[MESSAGE_SIZE];
+    std::string error;
     char line[FILE_LINE_BOUND];
     const char *text = options.proposition; // checked: no longer than MAX_LOADED_LENGTH
     const bool to_file = options.output != nullptr && !options.to_standard_output;
     if (options.source == SOURCE_FILE) {
-        if (to_file && replaces_file(options.output, options.proposition)) {
-            const std::string reason = formatted(OUTPUT_REPLACES_INPUT_FORMAT,
-                                                 printable_text(options.output).c_str(),
-                                                 printable_text(options.proposition).c_str());
-            return trouble(reason.c_str());
-        }
-        if (load_proposition_file(options.proposition, line, error, sizeof error) != 0)
+        if (to_file && replaces_file(options.output, options.proposition))
+            return trouble(formatted(OUTPUT_REPLACES_INPUT_FORMAT,
+                                     printable_text(options.output).c_str(),
+                                     printable_text(options.proposition).c_str()));
+        if (load_proposition_file(options.proposition, line, error) != 0)
             return trouble(error);
         text = line;
     }
@@ -66,11 +82,13 @@ static int render_proposition(const CliOptions &options, SyntaxTree &tree)
         return print_tree_text(options, tree) == 0 ? EXIT_VALID : standard_output_trouble();
 
     const PictureRequest request{options.format, options.depth, options.scale, text,
-                                 options.background};
+                                 options.background, options.document};
+    char start_error[WORDS_MESSAGE_SIZE];
+    if (start_headless_drawing(start_error, sizeof start_error) != 0)
+        return trouble(start_error);
     FileReplacement replacement;
-    if (start_headless_drawing(error, sizeof error) != 0 ||
-        prepare_tree_picture(replacement, to_file ? options.output : nullptr, tree, request,
-                             error, sizeof error) != 0)
+    if (prepare_tree_picture(replacement, to_file ? options.output : nullptr, tree, request,
+                             error) != 0)
         return trouble(error);
     // A picture written to standard output is all that it holds.
     if (!to_file)
@@ -82,7 +100,7 @@ static int render_proposition(const CliOptions &options, SyntaxTree &tree)
         cancel_replacement(replacement);
         return status;
     }
-    if (commit_tree_picture(replacement, options.output, error, sizeof error) != 0)
+    if (commit_tree_picture(replacement, options.output, error) != 0)
         return trouble(error);
     return EXIT_VALID;
 }
@@ -90,8 +108,8 @@ static int render_proposition(const CliOptions &options, SyntaxTree &tree)
 int main(int argc, char **argv)
 {
     CliOptions options;
-    char error[MESSAGE_SIZE];
-    switch (parse_options(argc, argv, options, error, sizeof error)) {
+    std::string error;
+    switch (parse_options(argc, argv, options, error)) {
     case OPTIONS_HELP:
         print_usage(stdout);
         return fflush(stdout) == 0 ? EXIT_VALID : standard_output_trouble();
@@ -99,11 +117,13 @@ int main(int argc, char **argv)
         print_version(stdout);
         return fflush(stdout) == 0 ? EXIT_VALID : standard_output_trouble();
     case OPTIONS_USAGE_ERROR:
-        fprintf(stderr, RENDER_USAGE_ERROR_FORMAT, error);
+        fprintf(stderr, RENDER_USAGE_ERROR_FORMAT, error.c_str());
         return EXIT_TROUBLE;
     case OPTIONS_OK:
         break;
     }
+    if (check_standard_output(options) != EXIT_VALID)
+        return EXIT_TROUBLE;
     if (options.source == SOURCE_BATCH)
         return render_batch(options);
     SyntaxTree tree{};

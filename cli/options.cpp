@@ -9,22 +9,15 @@
 
 const char STANDARD_OUTPUT_NAME[] = "-";
 
-static OptionsResult usage_error(char *error, int error_size, const char *reason)
+static OptionsResult usage_error(std::string &error, const std::string &reason)
 {
-    snprintf(error, error_size, "%s", reason);
+    error = reason;
     return OPTIONS_USAGE_ERROR;
 }
 
-static OptionsResult usage_error(char *error, int error_size, const std::string &reason)
+static OptionsResult usage_error_about(std::string &error, const char *format, const char *arg)
 {
-    return usage_error(error, error_size, reason.c_str());
-}
-
-static OptionsResult usage_error_about(char *error, int error_size, const char *format,
-                                       const char *arg)
-{
-    format_quoted(error, error_size, format, arg);
-    return OPTIONS_USAGE_ERROR;
+    return usage_error(error, quoted(format, arg));
 }
 
 static bool is(const char *arg, const char *name)
@@ -41,7 +34,7 @@ void print_usage(FILE *out)
 
 // The options that take a value, each at most once but -f.
 static const char *const VALUE_OPTIONS[] = {"--depth",   "--scale", "--format", "--background",
-                                            "--out-dir", "-o",      "-f"};
+                                            "--page",    "--out-dir", "-o",    "-f"};
 
 static bool takes_value(const char *arg)
 {
@@ -54,40 +47,47 @@ static bool takes_value(const char *arg)
 
 // Stores the value of one of VALUE_OPTIONS; a second one of any but -f is refused.
 static OptionsResult take_value(CliOptions &options, const char *arg, const char *value,
-                                char *error, int error_size)
+                                std::string &error)
 {
     if (is(arg, "-f")) {
         options.files.push_back(value);
         return OPTIONS_OK;
     }
-    const bool given = is(arg, "--depth")    ? options.depth != 0
-                       : is(arg, "--scale")  ? options.scale != 0
-                       : is(arg, "--format") ? options.format != FORMAT_NONE
-                       : is(arg, "--background") ? options.background_given != 0
-                       : is(arg, "-o")       ? options.output != nullptr
-                                             : options.out_dir != nullptr;
+    const bool given = is(arg, "--depth")        ? options.depth_given
+                       : is(arg, "--scale")      ? options.scale_given
+                       : is(arg, "--format")     ? options.format_given
+                       : is(arg, "--background") ? options.background_given
+                       : is(arg, "--page")       ? options.page_given
+                       : is(arg, "-o")           ? options.output != nullptr
+                                                 : options.out_dir != nullptr;
     if (given)
-        return usage_error_about(error, error_size, OPTION_TWICE_FORMAT, arg);
+        return usage_error_about(error, OPTION_TWICE_FORMAT, arg);
     if (is(arg, "--depth")) {
         if (!is(value, "16") && !is(value, "24"))
-            return usage_error_about(error, error_size, DEPTH_REFUSED_FORMAT, value);
+            return usage_error_about(error, DEPTH_REFUSED_FORMAT, value);
         options.depth = value[0] == '1' ? 16 : 24;
+        options.depth_given = true;
     } else if (is(arg, "--scale")) {
         if (strlen(value) != 1 || value[0] < '1' || value[0] > '0' + PNG_SCALE_LIMIT)
-            return usage_error(error, error_size,
-                               formatted(SCALE_REFUSED_FORMAT, PNG_SCALE_LIMIT,
-                                         printable_text(value).c_str()));
+            return usage_error(error, formatted(SCALE_REFUSED_FORMAT, PNG_SCALE_LIMIT,
+                                                printable_text(value).c_str()));
         options.scale = value[0] - '0';
+        options.scale_given = true;
     } else if (is(arg, "--format")) {
         options.format = picture_format_named(value);
         if (options.format == FORMAT_NONE)
-            return usage_error(error, error_size,
+            return usage_error(error,
                                formatted(FORMAT_REFUSED_FORMAT, picture_format_names().c_str(),
                                          printable_text(value).c_str()));
+        options.format_given = true;
     } else if (is(arg, "--background")) {
         if (!picture_background_named(value, options.background))
-            return usage_error_about(error, error_size, BACKGROUND_REFUSED_FORMAT, value);
-        options.background_given = 1;
+            return usage_error_about(error, BACKGROUND_REFUSED_FORMAT, value);
+        options.background_given = true;
+    } else if (is(arg, "--page")) {
+        if (!document_page_named(value, options.document.page))
+            return usage_error_about(error, PAGE_REFUSED_FORMAT, value);
+        options.page_given = true;
     } else if (is(arg, "-o")) {
         options.output = value;
     } else {
@@ -96,29 +96,82 @@ static OptionsResult take_value(CliOptions &options, const char *arg, const char
     return OPTIONS_OK;
 }
 
-// The source and the picture's format, checked against each other and against this build.
-static OptionsResult check_picture(CliOptions &options, char *error, int error_size)
+// The options that only a picture uses, and what takes each.
+struct PictureOption {
+    const char *name;
+    bool CliOptions::*given;
+    PictureFormat only; // the one format that takes it; FORMAT_NONE: the formats that have...
+    bool PictureFormatInfo::*has; // ...this: their paper, or a page of their own
+};
+
+static const PictureOption PICTURE_OPTIONS[] = {
+    {"--depth", &CliOptions::depth_given, FORMAT_BMP, nullptr},
+    {"--scale", &CliOptions::scale_given, FORMAT_PNG, nullptr},
+    {"--background", &CliOptions::background_given, FORMAT_NONE, &PictureFormatInfo::has_paper},
+    {"--page", &CliOptions::page_given, FORMAT_NONE, &PictureFormatInfo::has_page},
+    {"--no-header", &CliOptions::header_left_out, FORMAT_NONE, &PictureFormatInfo::has_page},
+};
+
+static bool takes(const PictureOption &option, PictureFormat format)
+{
+    return option.only != FORMAT_NONE ? format == option.only
+                                      : picture_format_info(format).*option.has;
+}
+
+// The formats that take option, as a refusal names them: "bmp pictures".
+static std::string takers_of(const PictureOption &option)
+{
+    if (option.only != FORMAT_NONE)
+        return formatted(PICTURES_FORMAT, picture_format_info(option.only).name);
+    return formatted(PICTURES_FORMAT, option.has == &PictureFormatInfo::has_paper
+                                          ? paper_format_names().c_str()
+                                          : page_format_names().c_str());
+}
+
+static OptionsResult not_taken(std::string &error, const char *option, const std::string &takers,
+                               const char *run)
+{
+    return usage_error(error, formatted(OPTION_NOT_TAKEN_FORMAT, option, takers.c_str(), run));
+}
+
+// A run that writes no picture (no -o and no batch) uses none of the picture's options.
+static OptionsResult check_no_picture_options(const CliOptions &options, std::string &error)
+{
+    if (options.format_given)
+        return not_taken(error, "--format", FORMAT_TAKERS, RUN_WITHOUT_PICTURE);
+    for (const PictureOption &option : PICTURE_OPTIONS) {
+        if (options.*option.given)
+            return not_taken(error, option.name, takers_of(option), RUN_WITHOUT_PICTURE);
+    }
+    return OPTIONS_OK;
+}
+
+// The source and the picture's format, checked against each other and against this build; an
+// option that the run does not use is refused.
+static OptionsResult check_picture(CliOptions &options, std::string &error)
 {
     if (options.source == SOURCE_BATCH) {
         if (options.output != nullptr)
-            return usage_error(error, error_size, BATCH_WITH_OUTPUT);
+            return usage_error(error, BATCH_WITH_OUTPUT);
         if (options.list_nodes)
-            return usage_error(error, error_size, BATCH_WITH_NODES);
+            return usage_error(error, BATCH_WITH_NODES);
         if (options.format == FORMAT_NONE)
-            return usage_error(error, error_size, BATCH_NEEDS_FORMAT);
+            return usage_error(error, BATCH_NEEDS_FORMAT);
     } else if (options.out_dir != nullptr) {
-        return usage_error(error, error_size, OUT_DIR_WITHOUT_FILES);
+        return usage_error(error, OUT_DIR_WITHOUT_FILES);
+    } else if (options.null_separated) {
+        return not_taken(error, "--null", NULL_TAKERS, RUN_OF_ONE_PROPOSITION);
     } else if (options.output == nullptr) {
-        return OPTIONS_OK; // no picture is written: its format does not matter
+        return check_no_picture_options(options, error);
     } else if (is(options.output, STANDARD_OUTPUT_NAME)) {
         options.to_standard_output = true;
         if (options.format == FORMAT_NONE)
-            return usage_error(error, error_size, STREAM_NEEDS_FORMAT);
+            return usage_error(error, STREAM_NEEDS_FORMAT);
         if (!picture_format_info(options.format).streamed)
-            return usage_error_about(error, error_size, STREAM_REFUSED_FORMAT,
+            return usage_error_about(error, STREAM_REFUSED_FORMAT,
                                      picture_format_info(options.format).name);
         if (options.list_nodes)
-            return usage_error(error, error_size, STREAM_WITH_NODES);
+            return usage_error(error, STREAM_WITH_NODES);
     } else {
         // Written as -o - writes: a file put in its place would take it from standard output.
         options.to_standard_output = descriptor_named(options.output) == 1;
@@ -126,29 +179,25 @@ static OptionsResult check_picture(CliOptions &options, char *error, int error_s
         if (options.format == FORMAT_NONE)
             options.format = picture_format_of_path(options.output);
         if (options.format == FORMAT_NONE && options.to_standard_output)
-            return usage_error(error, error_size,
-                               formatted(NAMED_STREAM_NEEDS_FORMAT, shown.c_str()));
+            return usage_error(error, formatted(NAMED_STREAM_NEEDS_FORMAT, shown.c_str()));
         if (options.format == FORMAT_NONE)
-            return usage_error(error, error_size,
-                               formatted(EXTENSION_REFUSED_FORMAT, shown.c_str(),
-                                         picture_format_extensions().c_str()));
+            return usage_error(error, formatted(EXTENSION_REFUSED_FORMAT, shown.c_str(),
+                                                picture_format_extensions().c_str()));
         if (options.to_standard_output && !picture_format_info(options.format).streamed)
-            return usage_error(error, error_size,
+            return usage_error(error,
                                formatted(NAMED_STREAM_REFUSED_FORMAT, shown.c_str(),
                                          picture_format_info(options.format).name));
         if (options.to_standard_output && options.list_nodes)
-            return usage_error(error, error_size,
-                               formatted(NAMED_STREAM_WITH_NODES_FORMAT, shown.c_str()));
+            return usage_error(error, formatted(NAMED_STREAM_WITH_NODES_FORMAT, shown.c_str()));
     }
     const PictureFormatInfo &info = picture_format_info(options.format);
     if (!info.written)
-        return usage_error(error, error_size,
-                           formatted(FORMAT_NOT_WRITTEN_FORMAT, info.name,
-                                     written_format_names().c_str()));
-    if (options.background_given && !info.has_paper)
-        return usage_error(error, error_size,
-                           formatted(BACKGROUND_NOT_TAKEN_FORMAT, paper_format_names().c_str(),
-                                     info.name));
+        return usage_error(error, formatted(FORMAT_NOT_WRITTEN_FORMAT, info.name,
+                                            written_format_names().c_str()));
+    for (const PictureOption &option : PICTURE_OPTIONS) {
+        if (options.*option.given && !takes(option, options.format))
+            return not_taken(error, option.name, takers_of(option), info.name);
+    }
     return OPTIONS_OK;
 }
 
@@ -157,12 +206,9 @@ void print_version(FILE *out)
     fprintf(out, RENDER_VERSION_FORMAT, VORN_VERSION);
 }
 
-OptionsResult parse_options(int argc, char **argv, CliOptions &options, char *error,
-                            int error_size)
+OptionsResult parse_options(int argc, char **argv, CliOptions &options, std::string &error)
 {
-    // depth and scale stay 0 until given, so that a second one shows.
-    options = CliOptions{0, 0, 0, nullptr, false, nullptr, FORMAT_NONE, BACKGROUND_WHITE, 0,
-                         SOURCE_NONE, nullptr, {}};
+    options = CliOptions{};
     int i = 1;
     for (; i < argc; ++i) {
         const char *arg = argv[i];
@@ -178,38 +224,48 @@ OptionsResult parse_options(int argc, char **argv, CliOptions &options, char *er
             return OPTIONS_VERSION;
         if (is(arg, "--nodes")) {
             if (options.list_nodes)
-                return usage_error_about(error, error_size, OPTION_TWICE_FORMAT, arg);
+                return usage_error_about(error, OPTION_TWICE_FORMAT, arg);
             options.list_nodes = 1;
             continue;
         }
+        if (is(arg, "--null") || is(arg, "-0")) {
+            if (options.null_separated)
+                return usage_error_about(error, OPTION_TWICE_FORMAT, arg);
+            options.null_separated = true;
+            continue;
+        }
+        if (is(arg, "--no-header")) {
+            if (options.header_left_out)
+                return usage_error_about(error, OPTION_TWICE_FORMAT, arg);
+            options.header_left_out = true;
+            options.document.header = false;
+            continue;
+        }
         if (!takes_value(arg))
-            return usage_error_about(error, error_size, OPTION_UNKNOWN_FORMAT, arg);
+            return usage_error_about(error, OPTION_UNKNOWN_FORMAT, arg);
         if (i + 1 >= argc)
-            return usage_error_about(error, error_size, OPTION_NEEDS_VALUE_FORMAT, arg);
-        const OptionsResult taken = take_value(options, arg, argv[++i], error, error_size);
+            return usage_error_about(error, OPTION_NEEDS_VALUE_FORMAT, arg);
+        const OptionsResult taken = take_value(options, arg, argv[++i], error);
         if (taken != OPTIONS_OK)
             return taken;
     }
-    options.depth = options.depth != 0 ? options.depth : 16;
-    options.scale = options.scale != 0 ? options.scale : 1;
     if (i < argc) {
         if (!options.files.empty())
-            return usage_error(error, error_size, PROPOSITION_AND_FILE);
+            return usage_error(error, PROPOSITION_AND_FILE);
         // No longer than a proposition file may hold, so that both sources take the same.
         if (strlen(argv[i]) > MAX_LOADED_LENGTH)
-            return usage_error(error, error_size,
-                               formatted(PROPOSITION_TOO_LONG_FORMAT, MAX_LOADED_LENGTH));
+            return usage_error(error, formatted(PROPOSITION_TOO_LONG_FORMAT, MAX_LOADED_LENGTH));
         options.source = SOURCE_ARGUMENT;
         options.proposition = argv[i];
         if (i + 1 < argc)
-            return usage_error_about(error, error_size, ARGUMENT_AFTER_FORMAT, argv[i + 1]);
+            return usage_error_about(error, ARGUMENT_AFTER_FORMAT, argv[i + 1]);
     } else if (options.files.size() > 1 || (options.out_dir != nullptr && !options.files.empty())) {
         options.source = SOURCE_BATCH;
     } else if (!options.files.empty()) {
         options.source = SOURCE_FILE;
         options.proposition = options.files[0];
     } else {
-        return usage_error(error, error_size, NO_PROPOSITION);
+        return usage_error(error, NO_PROPOSITION);
     }
-    return check_picture(options, error, error_size);
+    return check_picture(options, error);
 }

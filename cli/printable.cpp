@@ -1,4 +1,4 @@
-// One-line messages, one column per byte.
+// One-line messages, one column per byte, and a batch's listed paths.
 #include "cli/printable.h"
 
 #include <cstdarg>
@@ -32,29 +32,43 @@ std::string formatted(const char *format, ...)
     return text;
 }
 
-void format_quoted(char *dest, size_t size, const char *format, const char *text)
+std::string quoted(const char *format, const char *text)
 {
-    snprintf(dest, size, format, printable_text(text).c_str());
+    return formatted(format, printable_text(text).c_str());
 }
 
-void append_reason(char *message, size_t size, int reason)
+void append_reason(std::string &message, int reason)
 {
-    if (reason == 0)
-        return;
-    const size_t used = strlen(message);
-    if (used + 1 < size)
-        snprintf(message + used, size - used, ": %s", strerror(reason));
+    if (reason != 0)
+        message += formatted(": %s", strerror(reason));
 }
 
-void print_trouble(const char *reason)
+void print_trouble(const std::string &reason)
 {
-    fprintf(stderr, RENDER_TROUBLE_FORMAT, reason);
+    fprintf(stderr, RENDER_TROUBLE_FORMAT, reason.c_str());
 }
 
 void print_standard_output_trouble(int reason)
 {
-    char message[MESSAGE_SIZE];
-    snprintf(message, sizeof message, "%s", CANNOT_WRITE_STANDARD_OUTPUT);
-    append_reason(message, sizeof message, reason);
+    std::string message = CANNOT_WRITE_STANDARD_OUTPUT;
+    append_reason(message, reason);
     print_trouble(message);
+}
+
+std::string listed_path(const char *path)
+{
+    if (strpbrk(path, "\n\r\\") == nullptr)
+        return path;
+    std::string listed = "\\";
+    for (const char *ch = path; *ch != '\0'; ++ch) {
+        if (*ch == '\n')
+            listed += "\\n";
+        else if (*ch == '\r')
+            listed += "\\r";
+        else if (*ch == '\\')
+            listed += "\\\\";
+        else
+            listed += *ch;
+    }
+    return listed;
 }

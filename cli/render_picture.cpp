@@ -27,14 +27,14 @@ static void print_file_notice(const char *path, const std::string &notice)
     fprintf(stderr, "%s\n", notice.c_str());
 }
 
-int load_proposition_file(const char *path, char *text, char *error, int error_size)
+int load_proposition_file(const char *path, char *text, std::string &error)
 {
     text[0] = '\0'; // an empty file reads nothing: the empty proposition
     LineCut cut;
     const Outcome read = read_proposition_file(path, text, &cut);
     if (read.failed()) {
-        format_quoted(error, static_cast<size_t>(error_size), CANNOT_READ_FORMAT, path);
-        append_reason(error, static_cast<size_t>(error_size), read.error);
+        error = quoted(CANNOT_READ_FORMAT, path);
+        append_reason(error, read.error);
         return -1;
     }
     // The user counts characters from 1, as a refusal names them.
@@ -53,15 +53,37 @@ bool replaces_file(const char *output, const char *input)
 }
 
 #ifdef VORN_CAIRO
+// The one line that says why the module could not be loaded.
+static std::string module_trouble(const ModuleFailure &failure)
+{
+    const std::string path = printable_text(failure.path.c_str());
+    switch (failure.kind) {
+    case MODULE_NOT_LOADED:
+        return formatted(MODULE_NOT_LOADED_FORMAT, path.c_str(),
+                         printable_text(failure.loader_message.c_str()).c_str());
+    case MODULE_WITHOUT_SYMBOL:
+        return formatted(MODULE_WITHOUT_SYMBOL_FORMAT, path.c_str());
+    case MODULE_NOT_FOUND:
+        break;
+    }
+    std::string message = formatted(MODULE_NOT_FOUND_FORMAT, path.c_str(),
+                                    printable_text(failure.other_path.c_str()).c_str());
+    append_reason(message, failure.error);
+    return message;
+}
+
 // The cairo writers, from the module loaded the first time they are needed; nullptr with the
 // reason in error when it cannot be loaded.
-static const CairoWriters *cairo_writers(char *error, int error_size)
+static const CairoWriters *cairo_writers(std::string &error)
 {
     static const CairoWriters *writers = nullptr;
-    if (writers == nullptr)
+    if (writers == nullptr) {
+        ModuleFailure failure{};
         writers = static_cast<const CairoWriters *>(load_module_symbol(
-            CAIRO_MODULE_NAME, VORN_MODULE_DIR, CAIRO_WRITERS_SYMBOL, error,
-            static_cast<size_t>(error_size)));
+            CAIRO_MODULE_NAME, VORN_MODULE_DIR, CAIRO_WRITERS_SYMBOL, failure));
+        if (writers == nullptr)
+            error = module_trouble(failure);
+    }
     return writers;
 }
 #else
@@ -135,7 +157,8 @@ static Outcome write_picture(FileReplacement &replacement, const char *path,
 }
 
 // The system's reason why the font cannot be read, when the writer had none: FreeType says only
-// that it could not load the face.
+// that it could not load the face. 0 when its first byte can be read: the file is there, but
+// holds no font.
 static int font_reason(const Outcome &outcome)
 {
     if (outcome.error != 0 || outcome.about == nullptr)
@@ -143,37 +166,40 @@ static int font_reason(const Outcome &outcome)
     FILE *file = fopen(outcome.about, "rb");
     if (file == nullptr)
         return errno;
+    const int reason = getc(file) == EOF && ferror(file) ? errno : 0;
     fclose(file);
-    return 0;
+    return reason;
 }
 
 // The one line that says why the picture could not be written to path (null: standard output).
-static void describe_failure(const Outcome &outcome, const char *path, char *error,
-                             int error_size)
+static std::string describe_failure(const Outcome &outcome, const char *path)
 {
-    const size_t size = static_cast<size_t>(error_size);
+    std::string error;
     int reason = outcome.error;
     if (outcome.kind == OUTCOME_NO_MEMORY) {
-        snprintf(error, size, "%s", CANNOT_MAKE_PICTURE);
+        error = CANNOT_MAKE_PICTURE;
     } else if (outcome.kind == OUTCOME_NO_FONT) {
-        format_quoted(error, size, CANNOT_READ_FONT_FORMAT, outcome.about);
+        error = quoted(CANNOT_READ_FONT_FORMAT, outcome.about);
         reason = font_reason(outcome);
+        if (reason == 0)
+            return error + ": " + FONT_DAMAGED;
     } else if (path == nullptr) {
-        snprintf(error, size, "%s", CANNOT_WRITE_STANDARD_OUTPUT);
+        error = CANNOT_WRITE_STANDARD_OUTPUT;
     } else {
-        format_quoted(error, size, CANNOT_WRITE_FORMAT, path);
+        error = quoted(CANNOT_WRITE_FORMAT, path);
     }
-    append_reason(error, size, reason);
+    append_reason(error, reason);
+    return error;
 }
 
 int prepare_tree_picture(FileReplacement &replacement, const char *path, const SyntaxTree &tree,
-                         const PictureRequest &request, char *error, int error_size)
+                         const PictureRequest &request, std::string &error)
 {
     replacement.temporary[0] = '\0'; // nothing waits until a picture is prepared
     const CairoWriters *cairo = nullptr;
 #ifdef VORN_CAIRO
     if (request.format == FORMAT_PDF || request.format == FORMAT_PNG) {
-        cairo = cairo_writers(error, error_size);
+        cairo = cairo_writers(error);
         if (cairo == nullptr)
             return -1;
     }
@@ -183,30 +209,29 @@ int prepare_tree_picture(FileReplacement &replacement, const char *path, const S
     const PictureFonts fonts = bitmap ? embedded_picture_fonts() : PictureFonts{nullptr, nullptr};
     TreePicture picture;
     const int made = bitmap ? make_tree_picture(tree, bitmap_text_measure(fonts), picture)
-                            : make_document_picture(tree, picture);
+                            : make_document_picture(tree, request.document, picture);
     Outcome result = made == 0 ? write_picture(replacement, path, picture, fonts, request, cairo)
                                : failure(OUTCOME_NO_MEMORY);
     if (!result.failed())
         return 0;
-    describe_failure(result, path, error, error_size);
+    error = describe_failure(result, path);
     return -1;
 }
 
-int commit_tree_picture(FileReplacement &replacement, const char *path, char *error,
-                        int error_size)
+int commit_tree_picture(FileReplacement &replacement, const char *path, std::string &error)
 {
     const Outcome committed = commit_replacement(replacement);
     if (!committed.failed())
         return 0;
-    describe_failure(committed, path, error, error_size);
+    error = describe_failure(committed, path);
     return -1;
 }
 
 int write_tree_picture(const char *path, const SyntaxTree &tree, const PictureRequest &request,
-                       char *error, int error_size)
+                       std::string &error)
 {
     FileReplacement replacement;
-    if (prepare_tree_picture(replacement, path, tree, request, error, error_size) != 0)
+    if (prepare_tree_picture(replacement, path, tree, request, error) != 0)
         return -1;
-    return commit_tree_picture(replacement, path, error, error_size);
+    return commit_tree_picture(replacement, path, error);
 }

@@ -1,8 +1,11 @@
 // vorn-render's steps for each proposition: reading it from a file, and writing its tree's picture.
 #pragma once
 
+#include <string>
+
 #include "files/replace_file.h"
 #include "model/syntax_tree.h"
+#include "picture/picture.h"
 #include "writers/picture_formats.h"
 
 struct PictureRequest {
@@ -11,12 +14,13 @@ struct PictureRequest {
     int scale;         // of a PNG: 1 to PNG_SCALE_LIMIT
     const char *title; // the proposition, which SVG, PDF, PNG, TeX and JSON carry
     PictureBackground background; // of the formats with paper (SVG, PDF, PNG, TeX)
+    DocumentOptions document;     // the page and the header of all but BMP and DOT
 };
 
 // Reads the first line of the proposition file path into text (FILE_LINE_BOUND bytes), the
 // empty text for an empty file, and says on standard error what the load rules left out of it.
 // 0, or -1 with a one-line reason in error.
-int load_proposition_file(const char *path, char *text, char *error, int error_size);
+int load_proposition_file(const char *path, char *text, std::string &error);
 // Whether writing output would replace input, a regular file: the same file, however either is
 // named (links, hard links, descriptors).
 bool replaces_file(const char *output, const char *input);
@@ -25,10 +29,9 @@ bool replaces_file(const char *output, const char *input);
 // for commit_tree_picture or cancel_replacement (files/replace_file.h). 0, or -1 with a one-line
 // reason in error; on failure nothing waits and nothing half-written is left at path.
 int prepare_tree_picture(FileReplacement &replacement, const char *path, const SyntaxTree &tree,
-                         const PictureRequest &request, char *error, int error_size);
+                         const PictureRequest &request, std::string &error);
 // The prepared picture takes the place of path. 0, or -1 with a one-line reason in error.
-int commit_tree_picture(FileReplacement &replacement, const char *path, char *error,
-                        int error_size);
+int commit_tree_picture(FileReplacement &replacement, const char *path, std::string &error);
 // prepare_tree_picture of path, then commit_tree_picture.
 int write_tree_picture(const char *path, const SyntaxTree &tree, const PictureRequest &request,
-                       char *error, int error_size);
+                       std::string &error);

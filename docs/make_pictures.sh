@@ -2,9 +2,10 @@
 # Makes the README's small picture of each format that vorn-render writes: the tree of one
 # proposition written in every format by BUILD_DIR/vorn-render, each seen through a reader of its
 # own (ImageMagick for BMP and PNG, rsvg-convert for SVG, pdftoppm for PDF, Graphviz's dot for
-# DOT, pdflatex and pdftoppm for TikZ) and saved as a PNG in OUT_DIR: the left part of the picture, where this tree lies (the rule
-# under the header runs across the whole picture), with the blank paper around the drawing
-# trimmed off and no time stamps, so that the same build makes the same files.
+# DOT, pdflatex and pdftoppm for TikZ) and saved as a PNG in OUT_DIR: the documents' fitted
+# pages, and the left part of the BMP's, the screen's paper, where this tree lies (its rule runs
+# across the whole picture), each with the blank paper around the drawing trimmed off and no
+# time stamps, so that the same build makes the same files.
 # Usage: docs/make_pictures.sh BUILD_DIR OUT_DIR
 set -eu
 

@@ -8,6 +8,28 @@
 #include "files/replace_file.h"
 #include "platform/system.h"
 
+// The UTF-8 byte-order mark that an editor may save before the text (Windows' "UTF-8 with
+// BOM"): a load skips it, as it skips the line end.
+static const unsigned char BYTE_ORDER_MARK[] = {0xEF, 0xBB, 0xBF};
+
+// Reads a byte-order mark at the start of file and skips it. What began like one but is none
+// is the line's start: its bytes go to line, with the byte that differs unless the file ended
+// there. The number of bytes put into line.
+static size_t skip_byte_order_mark(FILE *file, char *line)
+{
+    size_t matched = 0;
+    int ch = EOF;
+    while (matched < sizeof BYTE_ORDER_MARK && (ch = getc(file)) == BYTE_ORDER_MARK[matched])
+        ++matched;
+    if (matched == sizeof BYTE_ORDER_MARK)
+        return 0;
+    memcpy(line, BYTE_ORDER_MARK, matched);
+    if (ch == EOF)
+        return matched;
+    line[matched] = static_cast<char>(ch);
+    return matched + 1;
+}
+
 // Whether the line of a full read (MAX_LOADED_LENGTH characters and no newline) goes on past
 // it: next is the byte after it, after the one after that when next is a CR. A line end right
 // there, or the end of the file, means that the line was read whole.
@@ -29,9 +51,10 @@ Outcome read_proposition_file(const char *path, char *text, LineCut *cut)
     // the bound and a NUL leave out; into a buffer of our own so that a failed read never leaves
     // half a line in text.
     char line[FILE_LINE_BOUND];
-    size_t n = 0;
+    size_t n = skip_byte_order_mark(file, line);
+    const bool ended = n > 0 && line[n - 1] == '\n';
     int ch = EOF;
-    while (n < MAX_LOADED_LENGTH && (ch = getc(file)) != EOF) {
+    while (!ended && n < MAX_LOADED_LENGTH && (ch = getc(file)) != EOF) {
         line[n++] = static_cast<char>(ch);
         if (ch == '\n')
             break;

@@ -18,7 +18,8 @@ struct LineCut {
 };
 
 // Reads the first line of path into text (at least FILE_LINE_BOUND bytes): at most
-// MAX_LOADED_LENGTH characters, one line end (LF, or CR LF) removed. An empty file leaves text
+// MAX_LOADED_LENGTH characters after a UTF-8 byte-order mark at the start, which is skipped, one
+// line end (LF, or CR LF) removed. An empty file (or one that holds only the mark) leaves text
 // as it was; text is changed only when done. cut, when given, says what was left out.
 Outcome read_proposition_file(const char *path, char *text, LineCut *cut = nullptr);
 // Writes text and the system's line end; the file and its folder are on the disk before the

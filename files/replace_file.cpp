@@ -24,14 +24,18 @@ static Outcome opened(FileReplacement &replacement, int way, FILE *file)
 }
 
 // The existing regular file written in place, with the room for its new contents reserved
-// before anything in it is overwritten.
+// before anything in it is overwritten. It is locked from then until it is closed, so that
+// writers of one file follow one another and each leaves it whole: without the lock, one
+// writer's end would cut another's picture, or another's bytes would run on past it.
 static Outcome begin_in_place(FileReplacement &replacement, long long size)
 {
     replacement.temporary[0] = '\0';
     const Outcome begun = opened(replacement, WRITE_IN_PLACE, open_in_place(replacement.target));
-    if (begun.failed() || reserve_file_size(replacement.file, size) == 0)
+    if (begun.failed() ||
+        (lock_file(replacement.file) == 0 && reserve_file_size(replacement.file, size) == 0))
         return begun;
-    // Nothing was written: closing cannot lose data, and the reservation's errno is the reason.
+    // Nothing was written: closing cannot lose data, and the lock's or the reservation's errno
+    // is the reason.
     const Outcome no_room = write_failure();
     fclose(replacement.file);
     replacement.file = nullptr;
@@ -78,8 +82,10 @@ Outcome close_replacement(FileReplacement &replacement, const Outcome &written)
     FILE *file = replacement.file;
     replacement.file = nullptr;
     Outcome result = written;
-    // A shorter new text leaves no old tail behind.
+    // A shorter new text leaves no old tail behind; the next writer may begin then.
     if (!result.failed() && replacement.way == WRITE_IN_PLACE && end_file_here(file) != 0)
+        result = write_failure();
+    if (replacement.way == WRITE_IN_PLACE && unlock_file(file) != 0 && !result.failed())
         result = write_failure();
     // The data goes to the disk before the rename: a crash just after it must find the new
     // contents where the old file stood, not an empty file.

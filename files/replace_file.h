@@ -20,7 +20,7 @@ enum Durability {
 
 struct FileReplacement {
     FILE *file;                          // the stream to write, in binary mode, until closed
-    char target[PATH_BUFFER_SIZE];       // the file written: the path with its links followed
+    char target[FILE_PATH_SIZE];         // the file written: the path with its links followed
     char temporary[TEMPORARY_PATH_SIZE]; // the temporary file; empty when written in place
     int way;                             // how the target is written (see replace_file.cpp)
     Durability durability;
@@ -32,7 +32,8 @@ struct FileReplacement {
 // replaced or removed: one that is no regular file (a device, a FIFO); an open descriptor named
 // as a file (/dev/stdout, /dev/fd/N) or the same file as standard output, written through that
 // descriptor; and an existing file whose folder cannot take a temporary file, the one case where
-// an I/O error can lose the old contents. size is the number of bytes that will be written,
+// an I/O error can lose the old contents, which is locked until it is closed so that writers of
+// it follow one another (one waits here). size is the number of bytes that will be written,
 // reserved ahead when an existing file is written in place (0: not known). On failure nothing
 // is open and nothing was made.
 Outcome begin_replacement(FileReplacement &replacement, const char *path, long long size,

@@ -1,11 +1,14 @@
 // The tree picture's geometry: its size, the symbol tokens, the header, each node's items.
 #include "picture/picture.h"
 
+#include <cstring>
 #include <new>
 
 #include "model/ascii_case.h"
 #include "model/formula.h"
 #include "model/limits.h"
+#include "picture/document_font.h"
+#include "picture/document_layout.h"
 #include "words/words.h"
 
 enum {
@@ -96,6 +99,7 @@ struct Layout {
     const TextMeasure *measure; // nullptr: no bitmap tokens
     TreePicture &picture;
     int header_x; // where the header's next token starts
+    std::vector<size_t> *breaks; // where the documents' header may wrap, or nullptr
 };
 
 static void add_header_token(void *context, const char *text)
@@ -114,6 +118,10 @@ static void add_formula_token(void *context, const char *text)
     add_header_token(context, text);
     l.picture.plain_formula += text;
     l.picture.shown_formula += shown_text(text);
+    // A wrapped header breaks after a connective or a parenthesis, never inside a name.
+    const bool breakable = text[0] != '\0' && text[1] == '\0' && strchr("()&|!", text[0]);
+    if (l.breaks != nullptr && breakable)
+        l.breaks->push_back(strlen(HEADER_LABEL) + l.picture.shown_formula.size());
 }
 
 static NodeKind kind_of(const SyntaxTree &tree, const TreeNode &node)
@@ -195,17 +203,23 @@ static int extent(int largest, int minimum)
     return e < minimum ? minimum : e;
 }
 
-static int make_picture(const SyntaxTree &tree, const TextMeasure *measure, TreePicture &picture)
+static int make_picture(const SyntaxTree &tree, const TextMeasure *measure, TreePicture &picture,
+                        std::vector<size_t> *breaks)
 {
     picture = TreePicture{};
     picture.width = extent(tree.max_x, PAGE_AREA_WIDTH);
     picture.height = extent(tree.max_y, PAGE_AREA_HEIGHT);
     picture.rule = {0, RULE_Y, picture.width - 1, RULE_Y};
-    Layout l{tree, measure, picture, HEADER_X};
+    Layout l{tree, measure, picture, HEADER_X, breaks};
     try {
         add_header_token(&l, HEADER_LABEL);
         walk_formula(tree, add_formula_token, &l);
         picture.header_run = HEADER_LABEL + picture.shown_formula;
+        // The documents set it on one line, which the picture's edge cuts as the screen's does.
+        const TextExtent e = document_text_extent(picture.header_run.c_str(), TEXT_EM_PIXELS);
+        picture.header_lines.push_back(
+            {HEADER_X, HEADER_BASELINE, picture.header_run, e,
+             PictureRect{HEADER_X, 0, picture.width - 1, RULE_Y - 1}});
         for (int i = 0; i < tree.node_count; ++i)
             add_node(l, i);
     } catch (const std::bad_alloc &) {
@@ -217,10 +231,25 @@ static int make_picture(const SyntaxTree &tree, const TextMeasure *measure, Tree
 
 int make_tree_picture(const SyntaxTree &tree, const TextMeasure &measure, TreePicture &picture)
 {
-    return make_picture(tree, &measure, picture);
+    return make_picture(tree, &measure, picture, nullptr);
+}
+
+int make_document_picture(const SyntaxTree &tree, const DocumentOptions &options,
+                          TreePicture &picture)
+{
+    std::vector<size_t> breaks;
+    if (make_picture(tree, nullptr, picture, &breaks) != 0)
+        return -1;
+    try {
+        lay_out_document(options, breaks, picture);
+    } catch (const std::bad_alloc &) {
+        picture = TreePicture{};
+        return -1;
+    }
+    return 0;
 }
 
 int make_document_picture(const SyntaxTree &tree, TreePicture &picture)
 {
-    return make_picture(tree, nullptr, picture);
+    return make_document_picture(tree, DEFAULT_DOCUMENT, picture);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/syntax_tree.h"
+#include "picture/document_font.h"
 
 enum PictureFont { FONT_TEXT, FONT_SYMBOL };
 
@@ -45,10 +46,28 @@ enum {
     TEXT_EM_PIXELS = 12,
     TEXT_BASELINE_ROWS = 10,
     HEADER_BASELINE = HEADER_Y + TEXT_BASELINE_ROWS, // where the documents set the header
-    // A label's text reaches at most this far either side of its centre: no glyph a label may
-    // hold is wider than an em.
-    LABEL_REACH = (TOKEN_TEXT_SIZE - 1) * TEXT_EM_PIXELS / 2,
 };
+
+// The documents' own geometry: their boxes hold their labels, their page fits the drawing.
+enum {
+    LABEL_PADDING = 6,      // room between a label's advance and either side of its box
+    BOX_GAP = 40,           // the least room between two neighbouring boxes of a row
+    DOCUMENT_MARGIN = 10,   // room between the drawing's ink and each edge of a fitted page
+    HEADER_LINE_PITCH = 14, // from one baseline of a wrapped header to the next
+    HEADER_LEAST_WRAP = 300, // a header wraps at the tree's width, but never below this
+};
+
+// Which page the documents are drawn on: the drawing's own, fitted to its ink with an even
+// margin (the default), or the screen's paper, at least the page area's size with the drawing
+// where the screen has it.
+enum DocumentPage { PAGE_FITTED, PAGE_SCREEN };
+
+struct DocumentOptions {
+    DocumentPage page;
+    bool header; // the header and its rule above the tree
+};
+
+const DocumentOptions DEFAULT_DOCUMENT = {PAGE_FITTED, true};
 
 // DejaVu Sans's capitals and digits stand this high above the baseline, in ems: a label whose
 // baseline lies half of it below its box's middle has them centred in the box.
@@ -87,14 +106,29 @@ struct PictureNode {
     int centre_y;
     char name[TOKEN_TEXT_SIZE];    // an atom's name as stored, "" for any other node
     char caption[TOKEN_TEXT_SIZE]; // its label in UTF-8 as the documents show it, "" for none
+    // Where the caption's advance is centred so that its ink in DejaVu Sans is centred on
+    // centre_x, and the width it may take within its box.
+    double caption_anchor;
+    double caption_room;
+};
+
+// A line of the documents' header, set in DejaVu Sans from (x, baseline): its text and its
+// measure from there.
+struct HeaderLine {
+    int x;
+    int baseline;
+    std::string text;   // UTF-8
+    TextExtent measure; // from (x, baseline)
+    PictureRect ink;    // the pixels its ink reaches into
 };
 
 // The header and labels are there twice: as tokens placed in the bitmap fonts for the raster
 // (header, labels), and as text for the document formats, which set it in the outline font by
-// its own advances (header_run, each node's caption).
+// its own advances (header_lines, each node's caption).
 struct TreePicture {
     int width = 0;
     int height = 0;
+    bool has_rule = true;            // a picture without its header has no rule either
     PictureLine rule = {};           // under the header, across the picture's width
     std::vector<PictureText> header; // "Vyrok: " and the fully parenthesised formula
     std::vector<PictureRect> boxes;
@@ -102,16 +136,28 @@ struct TreePicture {
     std::vector<PictureText> labels;
     std::vector<PictureNode> nodes;
     std::string plain_formula; // fully parenthesised, the names as stored: (a&(b|(!c)))
-    std::string shown_formula; // the same as the picture shows it: (a∧(b∨(¬c)))
-    std::string header_run;    // "Vyrok: " and shown_formula, from HEADER_X on HEADER_BASELINE
+    std::string shown_formula; // the same as the picture shows it: (a∧(b∨(¬γ)))
+    std::string header_run;    // "Vyrok: " and shown_formula
+    // The header as the documents set it: header_run on one line cut at the picture's edge, as
+    // the screen shows it, or wrapped into lines of at most header_room pixels on a fitted page.
+    std::vector<HeaderLine> header_lines;
+    double header_room = 0; // 0: the picture's edge cuts the header
+    // On a fitted page with its header, where the page would end without it: a writer that sets
+    // the header in another font than DejaVu Sans ends its page past the wider of the two.
+    int width_without_header = 0;
 };
 
 // Lays out the picture of tree (empty, laid out, or left partial by a refusal) in the fonts
 // that measure measures. 0, or -1 when the record cannot be allocated (picture is then left
 // empty).
 int make_tree_picture(const SyntaxTree &tree, const TextMeasure &measure, TreePicture &picture);
-// The same without the bitmap fonts, for the document formats: no header tokens and no labels,
-// the rest as make_tree_picture makes it.
+// The same without the bitmap fonts, for the document formats, on the page and with the header
+// that options give: no header tokens and no labels, and every box as wide as its label needs
+// (60 pixels, or the label's advance and LABEL_PADDING on each side), its row's neighbours
+// moved apart to keep BOX_GAP between them. Where every label fits, the boxes and lines are
+// make_tree_picture's. Without options: DEFAULT_DOCUMENT.
+int make_document_picture(const SyntaxTree &tree, const DocumentOptions &options,
+                          TreePicture &picture);
 int make_document_picture(const SyntaxTree &tree, TreePicture &picture);
 
 // ---- The walk ---------------------------------------------------------------------------------
@@ -149,8 +195,9 @@ inline bool rects_meet(const PictureRect &a, const PictureRect &b)
 }
 
 // Hands visitor every item of picture that meets rect, in the order every renderer draws them:
-// the rule, the boxes (each with its node), the lines, the header's tokens, the labels; lines
-// and texts come with their extents. A renderer only says how each looks; visitor has
+// the rule (when there is one), the boxes (each with its node), the lines, the header's tokens,
+// the labels; lines and texts come with their extents. A renderer only says how each looks;
+// visitor has
 //   void line(const PictureLine &line, const PictureRect &extent);
 //   void box(const PictureRect &box, const PictureNode &node);
 //   void text(const PictureText &text, PictureTextPlace place, const PictureRect &extent);
@@ -158,7 +205,7 @@ template <typename Visitor>
 void visit_picture(const TreePicture &picture, const PictureRect &rect, Visitor &visitor)
 {
     const PictureRect rule = line_extent(picture.rule);
-    if (rects_meet(rule, rect))
+    if (picture.has_rule && rects_meet(rule, rect))
         visitor.line(picture.rule, rule);
     for (const PictureNode &node : picture.nodes) {
         const PictureRect &box = picture.boxes[static_cast<size_t>(node.box)];
@@ -184,39 +231,48 @@ void visit_picture(const TreePicture &picture, const PictureRect &rect, Visitor 
 
 // ---- The documents' text ----------------------------------------------------------------------
 
-// A text as the document formats set it, by the outline font's own advances and kerning: the
-// header from (x, y) on its baseline, a label centred across on x, the middle of its box, whose
-// middle row is y. baseline is where DejaVu Sans puts the text's baseline: y for the header,
-// LABEL_BASELINE_DROP below the box's middle for a label.
+// A text as the document formats set it, by the outline font's own advances and kerning: a
+// header line from (x, y) on its baseline; a label, whose box's middle is (x, y), with its advance
+// centred on anchor (which centres its ink in DejaVu Sans) and its baseline LABEL_BASELINE_DROP
+// below y, so that every label of a row has one baseline. room is the width the text may take,
+// 0 for none (a header that the picture's edge cuts): a writer whose font is not DejaVu Sans
+// narrows a text that would be wider.
 struct DocumentText {
     PictureTextPlace place;
     int x;
     int y;
+    double anchor;
     double baseline;
+    double room;
     const char *text; // UTF-8
 };
 
-// Hands visitor the header's run and every label whose reach meets rect, header first:
+// Hands visitor the header's lines and every label whose extent meets rect, header first:
 //   void text(const DocumentText &text, const PictureRect &extent);
-// The header's extent runs from its start to the picture's right edge, above the rule, where it
-// is cut; a label's is its box's rows, LABEL_REACH either side of its centre.
+// A header line's extent is the pixels its ink reaches into, or, cut at the picture's edge, from
+// its start to that edge above the rule; a label's is its box, which holds it.
 template <typename Visitor>
 void visit_document_texts(const TreePicture &picture, const PictureRect &rect, Visitor &visitor)
 {
-    const PictureRect header = {HEADER_X, 0, picture.width - 1, RULE_Y - 1};
-    if (rects_meet(header, rect))
-        visitor.text(DocumentText{IN_HEADER, HEADER_X, HEADER_BASELINE, HEADER_BASELINE,
-                                  picture.header_run.c_str()},
-                     header);
+    for (const HeaderLine &line : picture.header_lines) {
+        const PictureRect extent = picture.header_room > 0
+                                       ? line.ink
+                                       : PictureRect{line.x, 0, picture.width - 1, RULE_Y - 1};
+        if (rects_meet(extent, rect))
+            visitor.text(DocumentText{IN_HEADER, line.x, line.baseline,
+                                      static_cast<double>(line.x),
+                                      static_cast<double>(line.baseline), picture.header_room,
+                                      line.text.c_str()},
+                         extent);
+    }
     for (const PictureNode &node : picture.nodes) {
         if (node.caption[0] == '\0')
             continue;
         const PictureRect &box = picture.boxes[static_cast<size_t>(node.box)];
-        const PictureRect extent = {node.centre_x - LABEL_REACH, box.top,
-                                    node.centre_x + LABEL_REACH, box.bottom};
-        if (rects_meet(extent, rect))
-            visitor.text(DocumentText{IN_LABEL, node.centre_x, node.centre_y,
-                                      node.centre_y + LABEL_BASELINE_DROP, node.caption},
-                         extent);
+        if (rects_meet(box, rect))
+            visitor.text(DocumentText{IN_LABEL, node.centre_x, node.centre_y, node.caption_anchor,
+                                      node.centre_y + LABEL_BASELINE_DROP, node.caption_room,
+                                      node.caption},
+                         box);
     }
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include "model/limits.h"
 
@@ -12,12 +13,9 @@ struct stat;
 extern const char TEXT_LINE_END[];
 // The characters that separate the folders of a path: "/", or "/\\" on Windows.
 extern const char PATH_SEPARATORS[];
-// Whether two names that differ only in the case of their letters name one file: so on
-// Windows.
-extern const bool FILE_NAMES_IGNORE_CASE;
 
 // Room for the path of a temporary file: its target's path and the ending that makes it unique.
-enum { TEMPORARY_PATH_SIZE = PATH_BUFFER_SIZE + 32 };
+enum { TEMPORARY_PATH_SIZE = FILE_PATH_SIZE + 32 };
 
 // Creates and opens a new, empty file for writing in binary mode, under a name that nobody can
 // foresee and that no existing file or link has, in target's folder: target's name followed by
@@ -25,22 +23,34 @@ enum { TEMPORARY_PATH_SIZE = PATH_BUFFER_SIZE + 32 };
 // file name may be. Its path goes to path (TEMPORARY_PATH_SIZE bytes). The file gets the mode,
 // owner and group of existing, the file that it is to replace, as far as this process may give
 // them, or what a plain fopen gives a new file when existing is null.
-// Until move_temporary_file or remove_temporary_file, the file is recorded: SIGINT, SIGTERM,
-// SIGHUP, SIGQUIT, SIGPIPE and SIGXFSZ (on Windows Ctrl-C and Ctrl-Break) remove it and then
-// take the action set before, a handler that was there (it is called) or the default (the
-// process ends by the signal); a signal ignored before stays ignored. The stream, or null
-// (errno tells why).
+// The file is made through its folder opened once, so that a path as long as the system takes
+// has its temporary file beside it, whose own path would be longer.
+// Until move_temporary_file or remove_temporary_file, the file is recorded, and the signals that
+// end a process by default and can be caught remove it and then take the action set before:
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE and SIGXFSZ, which a person or the writing sends,
+// whatever was set for them (a handler that was there is called; the default ends the process
+// by the signal); SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU and SIGIO while they
+// are at their default, as a handler of the program's own for them does not end it. A signal
+// ignored before stays ignored. On Windows Ctrl-C, Ctrl-Break and closing the console remove it.
+// The stream, or null (errno tells why).
 FILE *create_temporary_file(const char *target, const struct stat *existing, char *path);
-// Moves the temporary file from over to, replacing to when it exists, and forgets from. 0, or
-// -1 with from still recorded (errno tells why).
+// Moves the temporary file from over to, the target in the same folder, replacing to when it
+// exists, and forgets from. 0, or -1 with from still recorded (errno tells why).
 int move_temporary_file(const char *from, const char *to);
 // Removes the temporary file path and forgets it, keeping errno.
 void remove_temporary_file(const char *path);
 // Opens the existing file path for writing in binary mode without emptying it first. The stream,
 // or null (errno tells why).
 FILE *open_in_place(const char *path);
+// Takes an exclusive lock of file, opened by open_in_place, waiting for the one that another
+// writer holds, so that writers of one file follow one another. unlock_file, or closing the
+// file, ends it. 0, or -1 (errno tells why).
+int lock_file(FILE *file);
+// Flushes file and ends its lock. 0, or -1 (errno tells why).
+int unlock_file(FILE *file);
 // A stream of its own that writes through the open descriptor, which stays open when it is
-// closed. The stream, or null (errno tells why: EBADF when no such descriptor is open).
+// closed. The stream, or null (errno tells why: EBADF when no such descriptor is open for
+// writing).
 FILE *open_descriptor(int descriptor);
 // 0 when this process may write the existing file path, else -1 (errno tells why not).
 int check_writable(const char *path);
@@ -65,15 +75,24 @@ int resolve_links(const char *path, char *target, size_t size, int *descriptor);
 // (through links), 1 for the same regular file or FIFO as standard output; else -1.
 int descriptor_named(const char *path);
 
+// Where a write to path lands, as one text for every way of naming that place: path with its links
+// followed (resolve_links), in its folder as the system resolves that (absolute, "." and ".."
+// and links resolved) whether or not the file is there yet; on Windows in lower case. 0, or -1
+// (errno tells why: the folder is not there).
+int destination_of(const char *path, std::string &destination);
+
 // What tells one file from every other while it exists: its device and its number there.
 struct FileIdentity {
     unsigned long long device;
     unsigned long long index;
     bool regular; // a regular file, not a folder, a device or a FIFO
+    bool fifo;    // a FIFO or a pipe
 };
 
 // The identity of the file that path names, its links followed. 0, or -1 (errno tells why).
 int identify_file(const char *path, FileIdentity &identity);
+// The identity of what the open descriptor has open. 0, or -1 (errno tells why).
+int identify_descriptor(int descriptor, FileIdentity &identity);
 bool same_file(const FileIdentity &a, const FileIdentity &b);
 // Brings what was just drawn on the screen to the display. Under Wine a frame drawn to the full
 // screen shows only once a thread of the program waits for messages, which a loop that sleeps
@@ -85,13 +104,28 @@ void flush_screen_output();
 // costs little while the program rests; the program's own thread keeps a precise one.
 void begin_lenient_library_timers();
 void end_lenient_library_timers();
+// Why load_module_symbol gave no symbol.
+enum ModuleFailureKind {
+    MODULE_NOT_FOUND,      // neither place holds the module (always so on Windows)
+    MODULE_NOT_LOADED,     // the first module found cannot be loaded
+    MODULE_WITHOUT_SYMBOL, // the first module found holds no such symbol
+};
+
+struct ModuleFailure {
+    ModuleFailureKind kind;
+    std::string path;           // the module found; MODULE_NOT_FOUND: the first place looked at
+    std::string other_path;     // MODULE_NOT_FOUND: the second place looked at
+    std::string loader_message; // MODULE_NOT_LOADED: the loader's own message
+    int error;                  // MODULE_NOT_FOUND: why the last place holds no module (errno)
+};
+
 // Loads the shared module name from the running program's own folder, or else from folder, a
-// path relative to that folder, and returns the address of symbol in it; null with a one-line
-// reason in error when neither can be loaded or holds it: the loader's message for the first
-// module found that cannot be loaded, else for the last tried (always null on Windows, where
-// Vorn loads no modules).
+// path relative to that folder, and returns the address of symbol in it; null, with failure
+// filled in, when neither can be loaded or holds it. A module that is there but cannot be
+// loaded is the one reported: the second place is looked at only when the first has none.
+// Always null on Windows, where Vorn loads no modules.
 const void *load_module_symbol(const char *name, const char *folder, const char *symbol,
-                               char *error, size_t error_size);
+                               ModuleFailure &failure);
 // The main loop's rest: returns once signal_input has been called since the last return, or
 // after timeout_ms. signal_input may be called from any thread (the library's input callbacks).
 void wait_for_input(int timeout_ms);

@@ -16,6 +16,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -23,9 +24,10 @@
 
 #include "model/limits.h"
 
+static_assert(FILE_PATH_SIZE == PATH_MAX, "the file rules take the paths that the system takes");
+
 const char TEXT_LINE_END[] = "\n";
 const char PATH_SEPARATORS[] = "/";
-const bool FILE_NAMES_IGNORE_CASE = false;
 
 enum {
     TEMPORARY_NAME_TRIES = 100,  // each name taken by another file costs one try
@@ -46,16 +48,28 @@ static const char TEMPORARY_SUFFIX[] = ".tmp";
 
 struct TemporarySlot {
     std::atomic<bool> used;
-    char path[TEMPORARY_PATH_SIZE]; // written only while unused
+    // Written only while unused: the file's folder, open while the file is recorded, the file's
+    // path and where its name starts in it, the name that the folder knows it by.
+    int folder;
+    char path[TEMPORARY_PATH_SIZE];
+    size_t name_at;
 };
 
 static TemporarySlot temporaries[TEMPORARY_SLOTS];
 static int temporaries_recorded = 0; // changed only inside a section
-// The signals that end a process as it writes: sent by a person (Ctrl-C, Ctrl-Backslash, a
-// closed terminal, kill), and caused by the writing itself (a closed pipe on standard output,
-// the file size limit).
-static const int REMOVING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
-enum { REMOVING_SIGNAL_COUNT = sizeof REMOVING_SIGNALS / sizeof REMOVING_SIGNALS[0] };
+// The signals that end a process by default and can be caught. The first six end it as it
+// writes whatever was set for them: sent by a person (Ctrl-C, Ctrl-Backslash, a closed
+// terminal, kill) or caused by the writing itself (a closed pipe on standard output, the file
+// size limit); a handler set for them is called once the files are gone. The others are sent
+// by kill and by timers; they are taken only while at their default, since a handler of the
+// program's own for them (a timer's) does not end it and must not cost it its files.
+static const int REMOVING_SIGNALS[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGPIPE,
+                                       SIGXFSZ, SIGUSR1, SIGUSR2,   SIGALRM, SIGVTALRM,
+                                       SIGPROF, SIGXCPU, SIGIO};
+enum {
+    REMOVING_SIGNAL_COUNT = sizeof REMOVING_SIGNALS / sizeof REMOVING_SIGNALS[0],
+    CHAINED_SIGNAL_COUNT = 6, // the first ones, whose handlers set before are called
+};
 static struct sigaction previous_actions[REMOVING_SIGNAL_COUNT];
 static bool handler_installed[REMOVING_SIGNAL_COUNT];
 static std::atomic<int> sections_open{0};
@@ -101,7 +115,7 @@ static void take_previous_action(int signal_number, siginfo_t *info, void *conte
     }
 }
 
-// Only async-signal-safe calls: atomics, unlink, sigaction, pthread_sigmask, raise.
+// Only async-signal-safe calls: atomics, unlinkat, sigaction, pthread_sigmask, raise.
 static void remove_temporaries_on_signal(int signal_number, siginfo_t *info, void *context)
 {
     const int saved_errno = errno;
@@ -111,7 +125,7 @@ static void remove_temporaries_on_signal(int signal_number, siginfo_t *info, voi
     } else {
         for (TemporarySlot &slot : temporaries) {
             if (slot.used.load())
-                unlink(slot.path);
+                unlinkat(slot.folder, slot.path + slot.name_at, 0);
         }
         take_previous_action(signal_number, info, context);
     }
@@ -143,8 +157,19 @@ static void end_section(const sigset_t &saved)
         raise(deferred);
 }
 
+// Whether the handler takes the place of current, the action set for REMOVING_SIGNALS[i]: not
+// where the signal is ignored, and for the signals past the chained ones only at the default.
+static bool taken_over(int i, const struct sigaction &current)
+{
+    if ((current.sa_flags & SA_SIGINFO) != 0)
+        return i < CHAINED_SIGNAL_COUNT;
+    if (current.sa_handler == SIG_IGN)
+        return false;
+    return i < CHAINED_SIGNAL_COUNT || current.sa_handler == SIG_DFL;
+}
+
 // Inside a section: the handler is set while any temporary file is recorded, and whatever was
-// set before comes back with the last one. A signal ignored before is left ignored.
+// set before comes back with the last one.
 static void install_removing_handlers()
 {
     struct sigaction action {};
@@ -154,8 +179,7 @@ static void install_removing_handlers()
     for (int i = 0; i < REMOVING_SIGNAL_COUNT; ++i) {
         struct sigaction current;
         handler_installed[i] = sigaction(REMOVING_SIGNALS[i], nullptr, &current) == 0 &&
-                               ((current.sa_flags & SA_SIGINFO) != 0 ||
-                                current.sa_handler != SIG_IGN) &&
+                               taken_over(i, current) &&
                                sigaction(REMOVING_SIGNALS[i], &action, &previous_actions[i]) == 0;
     }
 }
@@ -170,24 +194,33 @@ static void restore_previous_handlers()
 }
 
 // Inside a section.
-static void record_temporary(TemporarySlot &slot, const char *path)
+static void record_temporary(TemporarySlot &slot, int folder, const char *path, size_t name_at)
 {
+    slot.folder = folder;
     memcpy(slot.path, path, strlen(path) + 1);
+    slot.name_at = name_at;
     slot.used.store(true);
     if (++temporaries_recorded == 1)
         install_removing_handlers();
 }
 
-static void forget_temporary(const char *path)
+// The recorded file of path, or null.
+static TemporarySlot *recorded_slot(const char *path)
 {
     for (TemporarySlot &slot : temporaries) {
-        if (slot.used.load() && strcmp(slot.path, path) == 0) {
-            slot.used.store(false);
-            if (--temporaries_recorded == 0)
-                restore_previous_handlers();
-            return;
-        }
+        if (slot.used.load() && strcmp(slot.path, path) == 0)
+            return &slot;
     }
+    return nullptr;
+}
+
+// Inside a section.
+static void forget_temporary(TemporarySlot &slot)
+{
+    slot.used.store(false);
+    close(slot.folder);
+    if (--temporaries_recorded == 0)
+        restore_previous_handlers();
 }
 
 static TemporarySlot *free_slot()
@@ -217,9 +250,11 @@ static int fill_random_name(char *name)
     return 0;
 }
 
-// Inside a section: makes the file under a fresh name, the random part at random_part of path,
-// and records it. The descriptor, or -1 (errno tells why).
-static int make_recorded_file(char *path, char *random_part, mode_t mode)
+// Inside a section: makes the file under a fresh name in folder, the open folder of path, where
+// its name starts at name_at and its random part at random_part, and records it; the record
+// then owns folder. The descriptor, or -1 (errno tells why).
+static int make_recorded_file(int folder, char *path, size_t name_at, char *random_part,
+                              mode_t mode)
 {
     TemporarySlot *slot = free_slot();
     if (slot == nullptr) {
@@ -231,9 +266,10 @@ static int make_recorded_file(char *path, char *random_part, mode_t mode)
     for (int tries = 0; tries < TEMPORARY_NAME_TRIES; ++tries) {
         if (fill_random_name(random_part) != 0)
             return -1;
-        const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        const int fd =
+            openat(folder, path + name_at, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
-            record_temporary(*slot, path);
+            record_temporary(*slot, folder, path, name_at);
             return fd;
         }
         if (errno != EEXIST)
@@ -278,15 +314,22 @@ FILE *create_temporary_file(const char *target, const struct stat *existing, cha
     memcpy(suffix, TEMPORARY_SUFFIX, sizeof TEMPORARY_SUFFIX - 1);
     char *random_part = suffix + sizeof TEMPORARY_SUFFIX - 1;
     random_part[TEMPORARY_RANDOM_LENGTH] = '\0';
+    // The file is named through its folder: the whole path may be longer than a path may be.
+    const std::string folder_path =
+        folder_length == 0 ? std::string(".") : std::string(target, folder_length);
+    const int folder = open(folder_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return nullptr;
     // A new file gets 0666 less the umask from the system, as fopen's file does. The copy of an
     // existing file starts private and takes that file's mode once it is ours.
     const mode_t mode = existing != nullptr ? S_IRUSR | S_IWUSR : 0666;
     sigset_t saved;
     begin_section(saved);
-    const int fd = make_recorded_file(path, random_part, mode);
+    const int fd = make_recorded_file(folder, path, folder_length, random_part, mode);
     const int reason = errno;
     end_section(saved);
     if (fd < 0) {
+        close(folder);
         errno = reason;
         return nullptr;
     }
@@ -302,34 +345,41 @@ FILE *create_temporary_file(const char *target, const struct stat *existing, cha
     return file;
 }
 
-// Swaps the two names, then removes the old file under the temporary one: to is replaced at
-// once, as by a rename, but without the write-out of the new file's data that a file system may
-// start on a rename over an existing file (ext4 does, for programs that never sync). A new
-// target, or a file system that cannot swap, takes the plain rename.
-static int replace_by_exchange(const char *from, const char *to)
+// Swaps the two names in folder, then removes the old file under the temporary one: to is
+// replaced at once, as by a rename, but without the write-out of the new file's data that a file
+// system may start on a rename over an existing file (ext4 does, for programs that never sync).
+// A new target, or a file system that cannot swap, takes the plain rename.
+static int replace_by_exchange(int folder, const char *from, const char *to)
 {
-    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) == 0) {
-        if (unlink(from) == 0 || errno != EISDIR)
+    if (renameat2(folder, from, folder, to, RENAME_EXCHANGE) == 0) {
+        if (unlinkat(folder, from, 0) == 0 || errno != EISDIR)
             return 0;
         // A folder had taken the target's name meanwhile, which a rename would not replace: it
         // gets its name back.
-        renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE);
+        renameat2(folder, from, folder, to, RENAME_EXCHANGE);
         errno = EISDIR;
         return -1;
     }
     if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
         return -1;
-    return rename(from, to);
+    return renameat(folder, from, folder, to);
 }
 
 int move_temporary_file(const char *from, const char *to)
 {
+    const char *slash = strrchr(to, '/');
+    const char *to_name = slash != nullptr ? slash + 1 : to;
     sigset_t saved;
     begin_section(saved);
-    const int moved = replace_by_exchange(from, to);
+    TemporarySlot *slot = recorded_slot(from);
+    int moved = -1;
+    if (slot == nullptr)
+        errno = ENOENT;
+    else
+        moved = replace_by_exchange(slot->folder, slot->path + slot->name_at, to_name);
     const int reason = errno;
     if (moved == 0)
-        forget_temporary(from);
+        forget_temporary(*slot);
     end_section(saved);
     errno = reason;
     return moved;
@@ -340,8 +390,10 @@ void remove_temporary_file(const char *path)
     const int reason = errno;
     sigset_t saved;
     begin_section(saved);
-    unlink(path);
-    forget_temporary(path);
+    if (TemporarySlot *slot = recorded_slot(path)) {
+        unlinkat(slot->folder, slot->path + slot->name_at, 0);
+        forget_temporary(*slot);
+    }
     end_section(saved);
     errno = reason;
 }
@@ -368,8 +420,33 @@ FILE *open_in_place(const char *path)
     return stream_on(open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY));
 }
 
+int lock_file(FILE *file)
+{
+    // A signal that comes meanwhile and does not end the process leaves the wait to go on.
+    while (flock(fileno(file), LOCK_EX) != 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return 0;
+}
+
+int unlock_file(FILE *file)
+{
+    if (fflush(file) != 0)
+        return -1;
+    return flock(fileno(file), LOCK_UN);
+}
+
 FILE *open_descriptor(int descriptor)
 {
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (flags < 0)
+        return nullptr;
+    // Open for reading only, it takes no write: the reason that a write to it would give.
+    if ((flags & O_ACCMODE) == O_RDONLY) {
+        errno = EBADF;
+        return nullptr;
+    }
     return stream_on(fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
 }
 
@@ -500,7 +577,7 @@ int resolve_links(const char *path, char *target, size_t size, int *descriptor)
 
 int descriptor_named(const char *path)
 {
-    char target[PATH_BUFFER_SIZE];
+    char target[FILE_PATH_SIZE];
     int descriptor = -1;
     if (resolve_links(path, target, sizeof target, &descriptor) != 0 || descriptor >= 0)
         return descriptor;
@@ -511,13 +588,61 @@ int descriptor_named(const char *path)
     return named.st_dev == out.st_dev && named.st_ino == out.st_ino ? 1 : -1;
 }
 
+int destination_of(const char *path, std::string &destination)
+{
+    char target[FILE_PATH_SIZE];
+    int descriptor = -1;
+    if (resolve_links(path, target, sizeof target, &descriptor) != 0)
+        return -1;
+    if (descriptor >= 0) {
+        destination = "/proc/self/fd/" + std::to_string(descriptor);
+        return 0;
+    }
+    const std::string path_named = target;
+    const size_t slash = path_named.rfind('/');
+    const std::string name =
+        slash == std::string::npos ? path_named : path_named.substr(slash + 1);
+    // A name that is a folder's own ("", ".", "..") is resolved with it.
+    const bool folder_only = name.empty() || name == "." || name == "..";
+    const std::string folder = folder_only                  ? path_named
+                               : slash == std::string::npos ? std::string(".")
+                               : slash == 0                 ? std::string("/")
+                                                            : path_named.substr(0, slash);
+    char *real = realpath(folder.c_str(), nullptr);
+    if (real == nullptr)
+        return -1;
+    destination = real;
+    free(real);
+    if (!folder_only) {
+        if (destination.back() != '/')
+            destination += '/';
+        destination += name;
+    }
+    return 0;
+}
+
+static FileIdentity identity_of(const struct stat &info)
+{
+    return {static_cast<unsigned long long>(info.st_dev),
+            static_cast<unsigned long long>(info.st_ino), S_ISREG(info.st_mode),
+            S_ISFIFO(info.st_mode)};
+}
+
 int identify_file(const char *path, FileIdentity &identity)
 {
     struct stat info;
     if (stat(path, &info) != 0)
         return -1;
-    identity = {static_cast<unsigned long long>(info.st_dev),
-                static_cast<unsigned long long>(info.st_ino), S_ISREG(info.st_mode)};
+    identity = identity_of(info);
+    return 0;
+}
+
+int identify_descriptor(int descriptor, FileIdentity &identity)
+{
+    struct stat info;
+    if (fstat(descriptor, &info) != 0)
+        return -1;
+    identity = identity_of(info);
     return 0;
 }
 
@@ -573,7 +698,7 @@ void signal_input()
 // final '/'; "" when it cannot be found.
 static std::string program_folder()
 {
-    std::string path(PATH_BUFFER_SIZE, '\0');
+    std::string path(FILE_PATH_SIZE, '\0');
     const ssize_t n = readlink("/proc/self/exe", &path[0], path.size() - 1);
     if (n <= 0)
         return "";
@@ -582,24 +707,29 @@ static std::string program_folder()
 }
 
 const void *load_module_symbol(const char *name, const char *folder, const char *symbol,
-                               char *error, size_t error_size)
+                               ModuleFailure &failure)
 {
     const std::string here = program_folder();
-    for (const std::string &path : {here + name, here + folder + "/" + name}) {
+    const std::string places[] = {here + name, here + folder + "/" + name};
+    for (const std::string &path : places) {
         void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module == nullptr) {
-            snprintf(error, error_size, "cannot load '%s': %s", path.c_str(), dlerror());
+            const std::string message = dlerror();
             // A module that is there but cannot be loaded (damaged, or missing a library) is
             // the one to report: the next place is only looked at when it is not there.
-            if (access(path.c_str(), F_OK) == 0)
+            if (access(path.c_str(), F_OK) == 0) {
+                failure = {MODULE_NOT_LOADED, path, "", message, 0};
                 return nullptr;
+            }
+            const int missing = errno;
+            failure = {MODULE_NOT_FOUND, places[0], places[1], "", missing};
             continue;
         }
         if (const void *address = dlsym(module, symbol))
             return address;
-        snprintf(error, error_size, "'%s' is no module of this program", path.c_str());
+        failure = {MODULE_WITHOUT_SYMBOL, path, "", "", 0};
         dlclose(module);
         return nullptr;
     }
-    return nullptr; // error: the last place looked at
+    return nullptr; // failure: neither place holds the module
 }

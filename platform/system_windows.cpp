@@ -16,7 +16,6 @@
 
 const char TEXT_LINE_END[] = "\r\n";
 const char PATH_SEPARATORS[] = "/\\";
-const bool FILE_NAMES_IGNORE_CASE = true;
 
 enum {
     TEMPORARY_NAME_TRIES = 100,  // each name taken by another file costs one try
@@ -243,6 +242,37 @@ FILE *open_in_place(const char *path)
     return stream_on(_open(path, _O_WRONLY | _O_BINARY));
 }
 
+// A lock of the whole file, as far as it may ever grow.
+static BOOL lock_whole_file(HANDLE handle, bool lock)
+{
+    OVERLAPPED from_start{};
+    return lock ? LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &from_start)
+                : UnlockFileEx(handle, 0, MAXDWORD, MAXDWORD, &from_start);
+}
+
+int lock_file(FILE *file)
+{
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    if (handle == INVALID_HANDLE_VALUE || !lock_whole_file(handle, true)) {
+        errno = errno_of_last_error();
+        return -1;
+    }
+    return 0;
+}
+
+// The system ends a lock of a closed file only at some time after: it is ended here first.
+int unlock_file(FILE *file)
+{
+    if (fflush(file) != 0)
+        return -1;
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    if (handle == INVALID_HANDLE_VALUE || !lock_whole_file(handle, false)) {
+        errno = errno_of_last_error();
+        return -1;
+    }
+    return 0;
+}
+
 FILE *open_descriptor(int descriptor)
 {
     const int fd = _dup(descriptor);
@@ -331,8 +361,25 @@ static int identify_handle(HANDLE handle, FileIdentity &identity)
     identity = {information.dwVolumeSerialNumber,
                 (static_cast<unsigned long long>(information.nFileIndexHigh) << 32) |
                     information.nFileIndexLow,
-                (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0};
+                (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0, false};
     return 0;
+}
+
+int destination_of(const char *path, std::string &destination)
+{
+    char *full = _fullpath(nullptr, path, 0);
+    if (full == nullptr)
+        return -1;
+    destination = full;
+    free(full);
+    for (char &ch : destination)
+        ch = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch == '\\' ? '/' : ch;
+    return 0;
+}
+
+int identify_descriptor(int descriptor, FileIdentity &identity)
+{
+    return identify_handle(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)), identity);
 }
 
 int identify_file(const char *path, FileIdentity &identity)
@@ -390,9 +437,9 @@ void signal_input()
         SetEvent(input_event());
 }
 
-const void *load_module_symbol(const char *name, const char *, const char *, char *error,
-                               size_t error_size)
+const void *load_module_symbol(const char *name, const char *, const char *,
+                               ModuleFailure &failure)
 {
-    snprintf(error, error_size, "this build loads no module such as '%s'", name);
+    failure = {MODULE_NOT_FOUND, name, name, "", ENOSYS};
     return nullptr;
 }

@@ -14,8 +14,11 @@ add_executable(cli_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_words.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_formats.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_typeset.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_cli_fit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_document_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_batch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_documents.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_table_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/document_readers.cpp
 )
 target_compile_definitions(cli_tests PRIVATE
@@ -44,9 +47,15 @@ endif()
 target_compile_definitions(cli_tests PRIVATE
   VORN_PYTHON3="${VORN_TOOL_PYTHON3}"
   VORN_JSON_TREE_SCRIPT="${CMAKE_CURRENT_LIST_DIR}/json_tree.py"
+  VORN_TABLE_READERS="${CMAKE_CURRENT_LIST_DIR}/table_readers.py"
   VORN_TREE_SCHEMA="${PROJECT_SOURCE_DIR}/docs/tree.schema.json")
 add_dependencies(cli_tests vorn-render)
 gtest_discover_tests(cli_tests PROPERTIES LABELS cli)
+# The truth table's writing with its allocations failed one at a time, in a process of its own:
+# it replaces the global operator new.
+add_executable(table_memory_tests ${CMAKE_CURRENT_LIST_DIR}/test_table_memory.cpp)
+target_link_libraries(table_memory_tests PRIVATE vorn_writers GTest::gtest_main)
+gtest_discover_tests(table_memory_tests)
 if(VORN_SANITIZE)
   target_compile_definitions(cli_tests PRIVATE VORN_SANITIZED=1)
 endif()

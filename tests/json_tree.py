@@ -25,5 +25,6 @@ for node in document["nodes"]:
     box, centre = node["box"], node["label_centre"]
     print("node", node["index"], node["kind"], node.get("name", "-"),
           ",".join(str(c) for c in node["children"]) or "-",
-          box["left"], box["top"], box["right"], box["bottom"], centre["x"], centre["y"],
+          box["left"], box["top"], box["right"], box["bottom"], box["width"], box["height"],
+          centre["x"], centre["y"],
           node["label"])

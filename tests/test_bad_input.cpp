@@ -465,6 +465,25 @@ std::vector<PathCase> path_cases()
          TROUBLE,
          "vorn-render: cannot write 'D/" + repeated("n", 300) + ".bmp': File name too long", {},
          nullptr},
+        // The message holds the whole path, however long, and the system's reason.
+        {"picture_in_a_missing_folder_of_2000_bytes",
+         arguments({"-o", "D/none/" + repeated(repeated("n", 249) + "/", 8) + "tree.bmp", "a"}),
+         {}, TROUBLE,
+         "vorn-render: cannot write 'D/none/" + repeated(repeated("n", 249) + "/", 8) +
+             "tree.bmp': No such file or directory",
+         {}, nullptr},
+        {"picture_path_longer_than_the_system_takes",
+         arguments({"-o", "D/none/" + repeated(repeated("n", 249) + "/", 17) + "tree.bmp", "a"}),
+         {}, TROUBLE,
+         "vorn-render: cannot write 'D/none/" + repeated(repeated("n", 249) + "/", 17) +
+             "tree.bmp': File name too long",
+         {}, nullptr},
+        {"proposition_file_path_longer_than_the_system_takes",
+         arguments({"-f", "D/" + repeated(repeated("n", 249) + "/", 17) + "in.vrn"}), {},
+         TROUBLE,
+         "vorn-render: cannot read 'D/" + repeated(repeated("n", 249) + "/", 17) +
+             "in.vrn': File name too long",
+         {}, nullptr},
         {"picture_onto_dev_full", arguments({"--format", "svg", "-o", "/dev/full", "a"}), {},
          TROUBLE,
          "vorn-render: cannot write '/dev/full': No space left on device", {},

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -121,9 +124,9 @@ TEST_F(Batch, APictureThatCannotBeWrittenIsReportedAndTheOthersWritten)
     EXPECT_TRUE(folder_entries(path("p.svg")).empty());
 }
 
-// Checked before anything is read or written: the folder, and two pictures on one file. A file
-// that exists is known by its identity, whatever it is called: a link or a hard link to a
-// proposition file is that file.
+// Checked before anything is read or written: the folder (its reason given), and two pictures on
+// one file. A file that exists is known by its identity, whatever it is called: a link or a hard
+// link to a proposition file is that file.
 TEST_F(Batch, AMissingFolderOrTwoPicturesOfOneNameWriteNothing)
 {
     folder("a");
@@ -141,14 +144,13 @@ TEST_F(Batch, AMissingFolderOrTwoPicturesOfOneNameWriteNothing)
         std::string err;
     } cases[] = {
         {{"--out-dir", "none", "-f", "a/p.vrn", "-f", "b/p.vrn"},
-         "vorn-render: no folder 'none' to write the pictures to\n"},
+         "vorn-render: cannot write the pictures into 'none': No such file or directory\n"},
         {{"--out-dir", "plain", "-f", "a/p.vrn"},
-         "vorn-render: no folder 'plain' to write the pictures to\n"},
+         "vorn-render: cannot write the pictures into 'plain': Not a directory\n"},
         {{"--out-dir", ".", "-f", "a/p.vrn", "-f", "b/p.vrn"},
          "vorn-render: the pictures of 'a/p.vrn' and 'b/p.vrn' would both be './p.svg'\n"},
         {{"-f", "a/p.vrn", "-f", "a/../a/p.vrn"},
-         "vorn-render: the pictures of 'a/p.vrn' and 'a/../a/p.vrn' would both be "
-         "'a/../a/p.svg'\n"},
+         "vorn-render: 'a/p.vrn' and 'a/../a/p.vrn' are one proposition file, given twice\n"},
         {{"--out-dir", "a", "-f", "b/p.vrn", "-f", "a/p.vrn"},
          "vorn-render: the pictures of 'b/p.vrn' and 'a/p.vrn' would both be 'a/p.svg'\n"},
         {{"-f", "a/p.vrn", "-f", "p.svg"},
@@ -170,6 +172,137 @@ TEST_F(Batch, AMissingFolderOrTwoPicturesOfOneNameWriteNothing)
         EXPECT_EQ(folder_entries(path("b")), std::vector<std::string>{"p.vrn"});
         EXPECT_EQ(read_file(path("p.svg")), GOOD);
         EXPECT_EQ(read_file(path("hard.svg")), GOOD);
+    }
+}
+
+// Where a picture goes is its folder as the system resolves it, and its name: a bare name and
+// the current folder spelled out (./, the absolute path, a link to it) are one destination
+// whether or not a picture is there yet, and one proposition file named twice is refused as
+// such. Nothing is read or written then.
+TEST_F(Batch, OneDestinationOrOneFileGivenTwiceIsRefusedBeforeAnythingIsWritten)
+{
+    folder("b1");
+    write_file(path("p.vrn"), "a&b\n");
+    write_file(path("p.txt"), "x|y\n");
+    write_file(path("b1/p.vrn"), GOOD);
+    ASSERT_EQ(symlink(".", path("here").c_str()), 0);
+    ASSERT_EQ(symlink("b1", path("linked").c_str()), 0);
+    ASSERT_EQ(link(path("p.vrn").c_str(), path("hard.vrn").c_str()), 0);
+    const std::string both = "vorn-render: the pictures of ";
+    const std::string twice = "' are one proposition file, given twice\n";
+    const struct {
+        std::vector<std::string> files;
+        std::string err;
+    } cases[] = {
+        {{"p.vrn", "./p.txt"}, both + "'p.vrn' and './p.txt' would both be './p.json'\n"},
+        {{"./p.txt", "p.vrn"}, both + "'./p.txt' and 'p.vrn' would both be 'p.json'\n"},
+        {{"p.vrn", dir_ + "/p.txt"},
+         both + "'p.vrn' and '" + dir_ + "/p.txt' would both be '" + dir_ + "/p.json'\n"},
+        {{"p.vrn", "here/p.txt"}, both + "'p.vrn' and 'here/p.txt' would both be 'here/p.json'\n"},
+        {{"b1/p.vrn", "linked/./p.txt"},
+         "vorn-render: the pictures of 'b1/p.vrn' and 'linked/./p.txt' would both be "
+         "'linked/./p.json'\n"},
+        {{"p.vrn", "./p.vrn"}, "vorn-render: 'p.vrn' and './p.vrn" + twice},
+        {{"p.vrn", dir_ + "/p.vrn"}, "vorn-render: 'p.vrn' and '" + dir_ + "/p.vrn" + twice},
+        {{"p.vrn", "here//p.vrn"}, "vorn-render: 'p.vrn' and 'here//p.vrn" + twice},
+        {{"hard.vrn", "b1/p.vrn", "p.vrn"}, "vorn-render: 'hard.vrn' and 'p.vrn" + twice},
+    };
+    const std::vector<std::string> before = folder_entries(dir_);
+    for (const char *state : {"no picture yet", "an old picture there"}) {
+        SCOPED_TRACE(state);
+        if (std::string(state) != "no picture yet")
+            write_file(path("p.json"), "old picture");
+        for (const auto &c : cases) {
+            SCOPED_TRACE(::testing::PrintToString(c.files));
+            std::vector<std::string> args = {"--format", "json"};
+            for (const std::string &f : c.files)
+                args.insert(args.end(), {"-f", f});
+            const CliRun r = run(args);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, c.err);
+            EXPECT_EQ(read_file(path("p.vrn")), "a&b\n");
+            EXPECT_EQ(folder_entries(path("b1")), std::vector<std::string>{"p.vrn"});
+        }
+        std::vector<std::string> expected = before;
+        if (std::string(state) != "no picture yet") {
+            expected.push_back("p.json");
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(read_file(path("p.json")), "old picture");
+        }
+        EXPECT_EQ(folder_entries(dir_), expected);
+    }
+}
+
+// Standard output, where the batch lists its pictures, that is one of them: the list would run
+// on after the picture in its file. Refused before anything is written.
+TEST_F(Batch, APictureThatIsStandardOutputIsRefused)
+{
+    write_file(path("p.vrn"), GOOD);
+    write_file(path("q.vrn"), GOOD);
+    for (const char *redirection : {">q.dot", ">>q.dot", "1<>q.dot"}) {
+        SCOPED_TRACE(redirection);
+        write_file(path("q.dot"), "old");
+        CliSetup setup;
+        setup.program = "/bin/bash";
+        const CliRun r = run_cli({"-c", "'" + std::string(VORN_RENDER) +
+                                            "' --format dot -f p.vrn -f q.vrn " + redirection},
+                                 dir_, setup);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "vorn-render: the picture of 'q.vrn', 'q.dot', is standard output, "
+                         "which lists the pictures written\n");
+        EXPECT_EQ(read_file(path("q.dot")), redirection[0] == '>' && redirection[1] != '>'
+                                                ? ""
+                                                : "old");
+        EXPECT_EQ(folder_entries(dir_), (std::vector<std::string>{"p.vrn", "q.dot", "q.vrn"}));
+    }
+}
+
+// sha256sum's line for the file name in dir, without the checksum: the name as the checksum
+// tools of coreutils print it.
+std::string checksum_line_name(const std::string &dir, const std::string &name)
+{
+    CliSetup setup;
+    setup.program = "/usr/bin/sha256sum";
+    const CliRun r = run_cli({"--", name}, dir, setup);
+    EXPECT_EQ(r.status, 0) << r.err;
+    if (r.out.size() < 67)
+        return "";
+    // An escaped name's line starts with a backslash before the 64 digits and two blanks.
+    return r.out[0] == '\\' ? "\\" + r.out.substr(67) : r.out.substr(66);
+}
+
+// One line a picture always: a path holding a newline, a carriage return or a backslash is
+// printed as the checksum tools print such a name, which a script can reverse; with --null (or
+// -0) each path ends with a NUL byte instead, as it is.
+TEST_F(Batch, EveryPathIsOneLineEscapedAsTheChecksumToolsDoOrEndsWithANul)
+{
+    const std::vector<std::string> names = {"plain", "new\nline", "back\\slash", "carriage\rreturn",
+                                            "all\\n\n\\"};
+    std::vector<std::string> args = {"--format", "dot"};
+    for (const std::string &name : names) {
+        write_file(path(name + ".vrn"), GOOD);
+        args.insert(args.end(), {"-f", name + ".vrn"});
+    }
+    const CliRun r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::string lines;
+    for (const std::string &name : names)
+        lines += checksum_line_name(dir_, name + ".dot");
+    EXPECT_EQ(r.out, lines);
+    EXPECT_EQ(r.out.substr(0, 10), "plain.dot\n");
+
+    std::string ended;
+    for (const std::string &name : names)
+        ended += name + ".dot" + std::string(1, '\0');
+    for (const char *option : {"--null", "-0"}) {
+        SCOPED_TRACE(option);
+        std::vector<std::string> with = args;
+        with.insert(with.begin(), option);
+        const CliRun n = run(with);
+        EXPECT_EQ(n.status, 0) << n.err;
+        EXPECT_TRUE(n.out == ended) << ::testing::PrintToString(n.out);
     }
 }
 

@@ -124,6 +124,14 @@ TEST_F(Cli, UsageErrorsExitWith2AndOneLine)
          "--background is taken by svg, pdf, png and tex pictures, not by json"},
         {{"--format", "dot", "--background", "none", "-f", "p.vrn", "-f", "q.vrn"},
          "--background is taken by svg, pdf, png and tex pictures, not by dot"},
+        {{"--page", "a4", "a"}, "--page must be fitted or screen, not 'a4'"},
+        {{"--page"}, "option '--page' needs a value"},
+        {{"--page", "screen", "--page", "fitted", "a"}, "option '--page' given twice"},
+        {{"--no-header", "--no-header", "a"}, "option '--no-header' given twice"},
+        {{"--page", "SCREEN", "-o", "t.bmp", "a"},
+         "--page is taken by svg, pdf, png, tex and json pictures, not by bmp"},
+        {{"--no-header", "-o", "-", "--format", "dot", "a"},
+         "--no-header is taken by svg, pdf, png, tex and json pictures, not by dot"},
         {{"--nodes", "-o", "-", "--format", "svg", "a"},
          "--nodes cannot go with -o -, which writes the picture to standard output"},
         {{"-f", "p.vrn", "-f", "q.vrn"}, "several -f FILE or --out-dir need --format FORMAT"},
@@ -136,6 +144,26 @@ TEST_F(Cli, UsageErrorsExitWith2AndOneLine)
          "--out-dir goes with -f FILE, not a proposition"},
         {{"-f", "p.vrn", "-f", "q.vrn", "a"}, "give either a proposition or -f FILE, not both"},
         {{too_long}, "the proposition is longer than 509 characters"},
+        // An option that the run does not use is refused, naming what takes it.
+        {{"--depth", "24", "-o", "t.svg", "a"}, "--depth is taken by bmp pictures, not by svg"},
+        {{"--depth", "16", "--format", "png", "-f", "p.vrn", "-f", "q.vrn"},
+         "--depth is taken by bmp pictures, not by png"},
+        {{"--scale", "2", "-o", "t.bmp", "a"}, "--scale is taken by png pictures, not by bmp"},
+        {{"--scale", "1", "--format", "svg", "-o", "-", "a"},
+         "--scale is taken by png pictures, not by svg"},
+        {{"--depth", "16", "a"}, "--depth is taken by bmp pictures, not by a run without -o"},
+        {{"--scale", "4", "-f", "p.vrn"},
+         "--scale is taken by png pictures, not by a run without -o"},
+        {{"--background", "none", "a"},
+         "--background is taken by svg, pdf, png and tex pictures, not by a run without -o"},
+        {{"--format", "svg", "a"},
+         "--format is taken by -o FILE and several -f FILE, not by a run without -o"},
+        {{"--null", "a"},
+         "--null is taken by several -f FILE or --out-dir, not by one proposition"},
+        {{"-0", "-o", "t.svg", "-f", "p.vrn"},
+         "--null is taken by several -f FILE or --out-dir, not by one proposition"},
+        {{"--null", "-0", "--format", "svg", "-f", "p.vrn", "-f", "q.vrn"},
+         "option '-0' given twice"},
     };
     write_file(path("p.vrn"), "a\n");
     for (const UsageCase &c : cases) {
@@ -169,6 +197,9 @@ TEST_F(Cli, PropositionFileIsReadByTheLoadRules)
     for (int i = 0; i < 508; ++i)
         deepest_formula += "(!";
     deepest_formula += "a" + std::string(508, ')') + "\n";
+    // A byte-order mark anywhere but at the very start is a character of its own.
+    const std::string BAD_MARK =
+        "Tento znak nemoze byt v mene atomu: neviditelna znacka poradia bajtov (U+FEFF).\n";
     // 'a&' 300 times is cut after its 255th atom, which it is valid as.
     std::string pairs, chain_formula = "a";
     for (int i = 0; i < 300; ++i)
@@ -211,6 +242,26 @@ TEST_F(Cli, PropositionFileIsReadByTheLoadRules)
         {"p.vrn", "a\tb\n", 1, "",
          "Validator: Chyba je pri 2. znaku vyroku.\na?b\n ^\n"
          "Tento znak nemoze byt v mene atomu: tabulator (kod 9).\n"},
+        // A byte-order mark at the start is skipped: neither read nor counted.
+        {"p.vrn", "\xEF\xBB\xBF" "a & b\r\n", 0, "(a&b)\n", ""},
+        {"p.vrn", "\xEF\xBB\xBF" + std::string(508, '!') + "a\n", 0, deepest_formula, ""},
+        {"p.vrn", "\xEF\xBB\xBF" + std::string(508, '!') + "a&\n", 0, deepest_formula, cut},
+        {"p.vrn", "\xEF\xBB\xBF" "(a\n", 1, "",
+         "Validator: Chyba je pri 1. znaku vyroku.\n(a\n^\n"
+         "Tato zatvorka tu nema svoju dvojicu.\n"},
+        {"p.vrn", std::string("\xEF\xBB\xBF" "a&\0b\n", 8), 1, "",
+         "vorn-render: 'p.vrn': the line ends at a NUL byte at character 3\n"
+         "Validator: Chyba je pri 3. znaku vyroku.\na&\n  ^\n"
+         "Tu chyba operand: atom alebo vyrok v zatvorkach.\n"},
+        {"p.vrn", "\xEF\xBB\xBF", 1, "", "Validator: Vyrok musi obsahovat aspon jeden atom!\n"},
+        // Only a whole mark, and only at the start.
+        {"p.vrn", "\xEF\xBB" "a\n", 1, "",
+         "Validator: Chyba je pri 1. znaku vyroku.\n??a\n^\n"
+         "Tento znak nemoze byt v mene atomu: pismeno s diakritikou (U+00EF).\n"},
+        {"p.vrn", "a\xEF\xBB\xBF\n", 1, "",
+         "Validator: Chyba je pri 2. znaku vyroku.\na???\n ^\n" + BAD_MARK},
+        {"p.vrn", "\xEF\xBB\xBF\xEF\xBB\xBF" "a\n", 1, "",
+         "Validator: Chyba je pri 1. znaku vyroku.\n???a\n^\n" + BAD_MARK},
     };
     for (const FileCase &c : cases) {
         SCOPED_TRACE(std::string(c.name) + ": " + c.contents.substr(0, 30));

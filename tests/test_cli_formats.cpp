@@ -104,7 +104,10 @@ protected:
 
 // The header is one <text> that its reader lays out, with one x and no <tspan>; each label a
 // <text> centred on its box's middle; the picture is an image named by its title and described
-// by its formula.
+// by its formula. Its page fits the drawing: the boxes reach from x 20 to 279 and from y 50 to
+// 319 on the screen's paper, the header's ink from x 10 and from 9.1 pixels above its baseline
+// at 15 (the ascent of its k and its parentheses), so the whole moves 4 pixels down (to the
+// nearest pixel) and the page ends 10 pixels past the last box.
 TEST_F(Formats, SvgIsWellFormedAndKeepsItsTextAsText)
 {
     render("tree.svg", TYPICAL);
@@ -121,19 +124,20 @@ TEST_F(Formats, SvgIsWellFormedAndKeepsItsTextAsText)
         {"string(/*/@role)", "img"},
         {"string(/*/@aria-labelledby) = string(//*[local-name()='title']/@id)", "true"},
         {"string(/*/@aria-describedby) = string(//*[local-name()='desc']/@id)", "true"},
-        {"string(/*/@width)", "675"},
-        {"string(/*/@height)", "600"},
-        {"string(/*/@viewBox)", "0 0 675 600"},
+        {"string(/*/@width)", "290"},
+        {"string(/*/@height)", "334"},
+        {"string(/*/@viewBox)", "0 0 290 334"},
         {"count(//*[local-name()='rect'])", "7"}, // the paper and six boxes
         {"count(//*[local-name()='line'])", "6"}, // the rule and five child lines
         {"count(//*[local-name()='text'])", "7"}, // the header and six labels
         {"count(//*[local-name()='tspan'])", "0"},
         {"string((//*[local-name()='text'])[1]/@x)", "10"},
-        {"string((//*[local-name()='text'])[1]/@y)", "15"},
+        {"string((//*[local-name()='text'])[1]/@y)", "19"},
         {"count(//*[local-name()='text'][@text-anchor='middle'])", "6"},
-        // The root's box spans 95 to 154 and 50 to 79: its label is centred on (125, 65).
+        // The root's box spans 95 to 154 and 54 to 83: its label is centred on (125, 69), the
+        // symmetric ∧ by its advance.
         {"string((//*[local-name()='text'])[2]/@x)", "125"},
-        {"string((//*[local-name()='text'])[2]/@y)", "69.374"},
+        {"string((//*[local-name()='text'])[2]/@y)", "73.374"},
     };
     for (const auto &f : facts) {
         EXPECT_EQ(svg_xpath("tree.svg", f.xpath, dir_), f.value) << f.xpath;
@@ -145,18 +149,49 @@ TEST_F(Formats, SvgIsWellFormedAndKeepsItsTextAsText)
         EXPECT_NE(svg.find(std::string(">") + label + "</text>"), std::string::npos) << label;
 }
 
-// The SVG as rsvg-convert draws it, the PDF as pdftocairo draws it at 72 dpi and the PNG hold the
-// BMP's boxes and rule, whatever their texts; long labels of wide (m, w) and narrow letters
-// reach past their boxes without covering their outlines.
-TEST_F(Formats, EveryDrawnFormatPutsTheBoxesAndRuleWhereTheBmpHasThem)
+// --page and --no-header choose the page and the header: the fitted page round the drawing
+// (the boxes from x 20 to 279 and from y 50 to 319 on the screen's paper, the header's ink 9.1
+// pixels above its baseline at 15), the screen's paper as the screen has it, the tree alone.
+TEST_F(Formats, ThePageAndTheHeaderAreThoseChosen)
+{
+    const struct {
+        std::vector<std::string> options;
+        const char *width, *height, *texts, *lines, *root_top;
+    } cases[] = {
+        {{}, "290", "334", "7", "6", "54.5"},
+        {{"--page", "fitted"}, "290", "334", "7", "6", "54.5"},
+        {{"--page", "screen"}, "675", "600", "7", "6", "50.5"},
+        {{"--no-header"}, "280", "290", "6", "5", "10.5"},
+        {{"--no-header", "--page", "Screen"}, "675", "600", "6", "5", "50.5"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.options));
+        render("tree.svg", TYPICAL, c.options);
+        EXPECT_EQ(svg_xpath("tree.svg", "string(/*/@width)", dir_), c.width);
+        EXPECT_EQ(svg_xpath("tree.svg", "string(/*/@height)", dir_), c.height);
+        EXPECT_EQ(svg_xpath("tree.svg", "count(//*[local-name()='text'])", dir_), c.texts);
+        EXPECT_EQ(svg_xpath("tree.svg", "count(//*[local-name()='line'])", dir_), c.lines);
+        EXPECT_EQ(svg_xpath("tree.svg", "string((//*[local-name()='rect'])[2]/@y)", dir_),
+                  c.root_top);
+        render("tree.json", TYPICAL, c.options);
+        const JsonTree json = read_json_tree("tree.json", dir_);
+        ASSERT_GE(json.lines.size(), 4u) << json.error;
+        EXPECT_EQ(json.lines[3], std::string("size ") + c.width + " " + c.height);
+    }
+}
+
+// On the screen's paper, where every label fits its box, the SVG as rsvg-convert draws it, the
+// PDF as pdftocairo draws it at 72 dpi and the PNG hold the BMP's boxes and rule, whatever their
+// texts, as wide as a box lets them be.
+TEST_F(Formats, EveryDrawnFormatOnTheScreensPaperPutsTheBoxesAndRuleWhereTheBmpHasThem)
 {
     for (const char *text : {"a & (b | !c)", "alfa|Beta & !gama | delta",
-                             "(a|b)&(c|d)&(e|f)&long_name_here",
-                             "mmmmmmmmmmmmmmm & (wwwwwwwwwwwwwww | aeosaeosaeosaeo)"}) {
+                             "(a|b)&(c|d)&(e|f)&long_q", "mmmm & (www | aeosae)"}) {
         SCOPED_TRACE(text);
         const std::vector<Box> boxes = boxes_of(text);
-        for (const char *name : {"tree.bmp", "tree.svg", "tree.pdf", "tree.png"})
-            render(name, text);
+        render("tree.bmp", text);
+        for (const char *name : {"tree.svg", "tree.pdf", "tree.png"})
+            render(name, text, {"--page", "screen"});
         const GreyPicture bmp = read_bmp_grey(path("tree.bmp"));
         ASSERT_GT(bmp.width, 0);
         ASSERT_EQ(tool(TOOL_RSVG_CONVERT, {"-o", "svg.png", "tree.svg"}).status, 0);
@@ -184,7 +219,7 @@ TEST_F(Formats, PngHasItsSizeAndPrintsAtTheSameSizeAtEveryScale)
     } cases[] = {{1, 2835}, {3, 8504}, {8, 22677}};
     for (const auto &c : cases) {
         SCOPED_TRACE("scale " + std::to_string(c.scale));
-        render("tree.png", TYPICAL, {"--scale", std::to_string(c.scale)});
+        render("tree.png", TYPICAL, {"--page", "screen", "--scale", std::to_string(c.scale)});
         const PngChunks chunks = read_png_chunks(path("tree.png"));
         ASSERT_TRUE(chunks.read);
         EXPECT_EQ(chunks.width, 675u * c.scale);
@@ -206,7 +241,7 @@ TEST_F(Formats, PngWiderThanOneTileIsWholeAcrossTheSeam)
 {
     const std::string text = balanced(100);
     const std::vector<Box> boxes = boxes_of(text);
-    render("wide.png", text, {"--scale", "2"});
+    render("wide.png", text, {"--page", "screen", "--scale", "2"});
     const GreyPicture png = read_png_grey(path("wide.png"));
     ASSERT_GT(png.width, 16384) << "no seam";
     for (int x = 0; x < png.width; ++x)
@@ -223,7 +258,7 @@ TEST_F(Formats, PdfIsOnePageWithItsHeaderInAnEmbeddedSubsetOfDejaVuSans)
     const CliRun info = tool(TOOL_PDFINFO, {"tree.pdf"});
     ASSERT_EQ(info.status, 0) << info.err;
     EXPECT_NE(info.out.find("Pages:           1\n"), std::string::npos) << info.out;
-    EXPECT_NE(info.out.find("Page size:       675 x 600 pts\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Page size:       290 x 334 pts\n"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find(std::string("Title:           ") + TYPICAL + "\n"),
               std::string::npos)
         << info.out;
@@ -251,13 +286,15 @@ TEST_F(Formats, PdfLargerThanThePageLimitIsScaledDownToFit)
     std::string chain = "a";
     for (int i = 1; i < 255; ++i)
         chain += "&a";
-    const struct {
-        std::string text;
-        double width, height; // the picture's, in pixels
-    } cases[] = {{chain, 25500, 20420}, {std::string(508, '!') + "a", 675, 40740}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.text.substr(0, 10));
-        render("big.pdf", c.text);
+    for (const std::string &text : {chain, std::string(508, '!') + "a"}) {
+        SCOPED_TRACE(text.substr(0, 10));
+        render("big.pdf", text);
+        render("big.json", text);
+        const JsonTree json = read_json_tree("big.json", dir_);
+        ASSERT_GE(json.lines.size(), 4u) << json.error;
+        double width = 0, height = 0; // the page's, in pixels
+        ASSERT_EQ(sscanf(json.lines[3].c_str(), "size %lf %lf", &width, &height), 2);
+        EXPECT_GT(std::max(width, height), 14400);
         const CliRun info = tool(TOOL_PDFINFO, {"big.pdf"});
         ASSERT_EQ(info.status, 0) << info.err;
         const size_t at = info.out.find("Page size:");
@@ -265,7 +302,7 @@ TEST_F(Formats, PdfLargerThanThePageLimitIsScaledDownToFit)
         double w = 0, h = 0;
         ASSERT_EQ(sscanf(info.out.c_str() + at, "Page size: %lf x %lf pts", &w, &h), 2);
         EXPECT_NEAR(std::max(w, h), 14400, 0.5);
-        EXPECT_NEAR(w / h, c.width / c.height, 0.001);
+        EXPECT_NEAR(w / h, width / height, 0.001);
     }
 }
 

@@ -25,8 +25,9 @@ PictureNode node_at(int index, NodeKind kind, const char *name, const char *capt
     n.label = n.left = -1;
     n.right = right;
     n.kind = kind;
-    n.centre_x = 50;
+    n.centre_x = n.caption_anchor = 50;
     n.centre_y = 65 + 80 * index;
+    n.caption_room = 48;
     snprintf(n.name, sizeof n.name, "%s", name);
     snprintf(n.caption, sizeof n.caption, "%s", caption);
     return n;
@@ -43,6 +44,7 @@ TreePicture awkward_picture()
     p.plain_formula = "(!a_1)";
     p.shown_formula = "<a&b>\"q\"'s'c\\d\x01 #$%^_{}~";
     p.header_run = "Vyrok: " + p.shown_formula;
+    p.header_lines = {{10, 15, p.header_run, {150, 0, 150, -9, 3}, {10, 0, 699, 29}}};
     p.boxes = {{20, 50, 79, 79}, {20, 130, 79, 159}};
     p.lines = {{50, 80, 50, 130}};
     p.nodes = {node_at(0, NODE_NOT, "", "x\"<&>'\\y", 1),
@@ -96,7 +98,7 @@ TEST(SvgItems, AreTheItemsMeetingTheWindowAsTheDocumentWritesThem)
         {EVERYWHERE, 2, 2, 3, true},
         {{0, 0, 699, 29}, 0, 0, 1, true},     // above the rule: the header alone
         {{0, 30, 5, 30}, 0, 1, 0, false},     // the rule's first pixels
-        {{60, 120, 70, 135}, 1, 0, 1, false}, // the second box's corner and its label's reach
+        {{60, 120, 70, 135}, 1, 0, 1, false}, // the second box's corner, which holds its label
         {{50, 100, 50, 100}, 0, 1, 0, false}, // one pixel of the line between the boxes
         {{700, 0, 900, 600}, 0, 0, 0, false}, // right of the picture
         {{10, 10, 5, 5}, 0, 0, 0, false},     // an empty rectangle
@@ -153,8 +155,8 @@ TEST_F(Documents, JsonEscapesEveryTextAndTheReaderGetsItBack)
                               "formula (!a_1)",
                               "shown_formula <a&b>\"q\"'s'c\\d\x01 #$%^_{}~",
                               "size 700 600",
-                              "node 0 not - 1 20 50 79 79 50 65 x\"<&>'\\y",
-                              "node 1 atom a_1 - 20 130 79 159 50 145 \u2227",
+                              "node 0 not - 1 20 50 79 79 60 30 50 65 x\"<&>'\\y",
+                              "node 1 atom a_1 - 20 130 79 159 60 30 50 145 \u2227",
                           }));
 }
 
@@ -190,6 +192,7 @@ TEST_F(Documents, AnEmptyPictureIsStillADocument)
     p.height = 600;
     p.rule = {0, 30, 674, 30};
     p.header_run = "Vyrok: ";
+    p.header_lines = {{10, 15, p.header_run, {40, 0, 40, -9, 3}, {10, 0, 674, 29}}};
     std::string svg, dot, pdf, tex, json;
     ASSERT_FALSE(picture_svg(p, "", BACKGROUND_WHITE, svg).failed());
     ASSERT_FALSE(picture_dot(p, dot).failed());

@@ -170,14 +170,15 @@ TEST_P(PictureTest, TypicalTreeHasItsBoxesLinesAndNodesAtTheirPlaces)
     }
 }
 
-// The documents' picture: no bitmap tokens, the same strokes and nodes, and the texts as text:
-// the formula twice, each node's kind, name and shown label centred on its box's middle.
+// The documents' picture on the screen's paper, its labels all fitting: no bitmap tokens, the
+// same strokes and nodes, and the texts as text: the formula twice, each node's kind, name and
+// shown label centred on its box's middle.
 TEST_P(PictureTest, DocumentPictureHoldsItsTextsAsTextAndNoBitmapTokens)
 {
     ASSERT_TRUE(validate("Alfa & (b_1 | !gama)"));
     const TreePicture bitmap = picture_of_tree();
     TreePicture picture;
-    ASSERT_EQ(make_document_picture(tree, picture), 0);
+    ASSERT_EQ(make_document_picture(tree, {PAGE_SCREEN, true}, picture), 0);
     EXPECT_TRUE(picture.header.empty());
     EXPECT_TRUE(picture.labels.empty());
     EXPECT_EQ(picture.width, bitmap.width);
@@ -216,14 +217,14 @@ TEST_P(PictureTest, DocumentPictureHoldsItsTextsAsTextAndNoBitmapTokens)
     }
 }
 
-// The documents' texts in their walk: the header, then the labels in the nodes' order, each
-// only where the rectangle meets its extent; a label's baseline half of DejaVu Sans's cap height
+// The documents' texts in their walk on the screen's paper: the header, then the labels in the
+// nodes' order, each only where the rectangle meets its extent; a label's baseline half of DejaVu Sans's cap height
 // (0.729 of 12 pixels) below its box's middle.
 TEST_P(PictureTest, DocumentTextsAreWalkedWhereTheyMeetTheRectangle)
 {
     ASSERT_TRUE(validate("a & (b | !c)"));
     TreePicture picture;
-    ASSERT_EQ(make_document_picture(tree, picture), 0);
+    ASSERT_EQ(make_document_picture(tree, {PAGE_SCREEN, true}, picture), 0);
     struct Recorder {
         std::vector<std::string> texts;
         void text(const DocumentText &t, const PictureRect &)
@@ -246,9 +247,9 @@ TEST_P(PictureTest, DocumentTextsAreWalkedWhereTheyMeetTheRectangle)
           "label b 150 225 229.374", "label \xC2\xAC 250 225 229.374", "label c 250 305 309.374"}},
         {{0, 0, 5, 29}, {}}, // left of the header's start
         {{10, 29, 10, 29}, {"header Vyrok: (a\xE2\x88\xA7(b\xE2\x88\xA8(\xC2\xAC" "c))) 10 15 15.000"}},
-        // A label's text may reach LABEL_REACH either side of its box's middle, in its rows.
-        {{125 + LABEL_REACH, root.top, 125 + LABEL_REACH, root.top}, {"label \xE2\x88\xA7 125 65 69.374"}},
-        {{126 + LABEL_REACH, root.top, 200, root.bottom}, {}},
+        // A label lies within its box, which holds it.
+        {{root.right, root.bottom, root.right, root.bottom}, {"label \xE2\x88\xA7 125 65 69.374"}},
+        {{root.right + 1, root.top, 169, root.bottom}, {}},
         {{0, root.bottom + 1, 675, root.bottom + 50}, {}},
     };
     for (const auto &c : cases) {

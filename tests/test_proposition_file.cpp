@@ -48,6 +48,7 @@ struct LoadCase {
 TEST_F(PropositionFile, LoadsTheFirstLineByTheFileRulesAndSaysWhatItLeftOut)
 {
     const std::string l508(508, 'a'), l509(509, 'b');
+    const std::string BOM = "\xEF\xBB\xBF";
     const LoadCase cases[] = {
         {"one line", "a & (b | !c)\n", "a & (b | !c)", LINE_WHOLE, 0},
         {"no newline at the end", "a&b", "a&b", LINE_WHOLE, 0},
@@ -74,6 +75,18 @@ TEST_F(PropositionFile, LoadsTheFirstLineByTheFileRulesAndSaysWhatItLeftOut)
          "a", LINE_CUT_AT_NUL, 1},
         {"a NUL byte past the bound is past the line read", l509 + std::string(1, '\0') + "\n",
          l509, LINE_CUT_AT_LENGTH, 0},
+        // A UTF-8 byte-order mark at the start is no part of the line, as a line end is not.
+        {"a byte-order mark first", BOM + "a & b\r\n", "a & b", LINE_WHOLE, 0},
+        {"a byte-order mark and 509 characters", BOM + l509 + "\n", l509, LINE_WHOLE, 0},
+        {"a byte-order mark and a longer line", BOM + l509 + "c\n", l509, LINE_CUT_AT_LENGTH,
+         0},
+        {"a byte-order mark and a NUL byte", BOM + std::string("a\0b\n", 4), "a",
+         LINE_CUT_AT_NUL, 1},
+        {"a byte-order mark and an empty line", BOM + "\nx\n", "", LINE_WHOLE, 0},
+        {"a byte-order mark alone keeps the previous text", BOM, "previous", LINE_WHOLE, 0},
+        {"half a mark stays", "\xEF\xBB\n", "\xEF\xBB", LINE_WHOLE, 0},
+        {"a mark after the first byte stays", "a" + BOM + "\n", "a" + BOM, LINE_WHOLE, 0},
+        {"only the first mark is skipped", BOM + BOM + "\n", BOM, LINE_WHOLE, 0},
     };
     for (const LoadCase &c : cases) {
         SCOPED_TRACE(c.name);

@@ -48,13 +48,13 @@ long file_size_of(int fd)
 extern "C" {
 
 int __real_fsync(int fd);
-int __real_rename(const char *from, const char *to);
+int __real_renameat(int from_dir, const char *from, int to_dir, const char *to);
 int __real_renameat2(int from_dir, const char *from, int to_dir, const char *to,
                      unsigned int flags);
 ssize_t __real_getrandom(void *buffer, size_t size, unsigned int flags);
 int __real_posix_fallocate(int fd, off_t offset, off_t length);
 int __real_ftruncate(int fd, off_t length);
-int __real_open(const char *path, int flags, ...);
+int __real_openat(int dir, const char *path, int flags, ...);
 
 int __wrap_fsync(int fd)
 {
@@ -73,7 +73,7 @@ int __wrap_fsync(int fd)
     return __real_fsync(fd);
 }
 
-int __wrap_open(const char *path, int flags, ...)
+int __wrap_openat(int dir, const char *path, int flags, ...)
 {
     mode_t mode = 0;
     if ((flags & O_CREAT) != 0) {
@@ -82,13 +82,13 @@ int __wrap_open(const char *path, int flags, ...)
         mode = static_cast<mode_t>(va_arg(args, int));
         va_end(args);
     }
-    const int fd = __real_open(path, flags, mode);
+    const int fd = __real_openat(dir, path, flags, mode);
     if (fd >= 0 && (flags & O_EXCL) != 0 && seam.signal_after_create != 0)
         raise(seam.signal_after_create);
     return fd;
 }
 
-int __wrap_rename(const char *from, const char *to)
+int __wrap_renameat(int from_dir, const char *from, int to_dir, const char *to)
 {
     if (seam.recording) {
         seam.calls.push_back("rename");
@@ -97,7 +97,7 @@ int __wrap_rename(const char *from, const char *to)
             return -1;
         }
     }
-    return __real_rename(from, to);
+    return __real_renameat(from_dir, from, to_dir, to);
 }
 
 int __wrap_renameat2(int from_dir, const char *from, int to_dir, const char *to,
@@ -627,26 +627,62 @@ TEST_F(ReplaceFile, ASignalRemovesTheTemporaryFileThenTakesTheActionSetBefore)
     }
 }
 
-// Once the last temporary file is gone, each signal does what it did before.
+struct ActionCase {
+    int signal_number;
+    void (*before)(int); // the action set before
+    bool taken;          // whether the removing handler takes its place meanwhile
+};
+
+// While there are temporary files, every signal that ends a process by default and can be
+// caught removes them: those that a person or the writing sends (Ctrl-C, a closed terminal or
+// pipe, the file size limit...) also when a handler was set for them, which is then called; the
+// others (timers, SIGUSR1...) only at their default action, as a handler of the program's own
+// for them does not end it. Once the last file is gone, each does what it did before.
 TEST_F(ReplaceFile, TheActionsSetBeforeComeBackWithTheLastTemporaryFile)
 {
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ})
-        signal(signal_number, previous_handler);
-    FileReplacement first, second;
-    ASSERT_FALSE(begin_replacement(first, path("a.vrn").c_str(), 0, REMADE).failed());
-    ASSERT_FALSE(begin_replacement(second, path("b.vrn").c_str(), 0, REMADE).failed());
-    struct sigaction during;
-    sigaction(SIGTERM, nullptr, &during);
-    EXPECT_NE(during.sa_handler, previous_handler);
-    EXPECT_FALSE(finish_replacement(first, done()).failed());
-    sigaction(SIGTERM, nullptr, &during);
-    EXPECT_NE(during.sa_handler, previous_handler) << "one temporary file is still there";
-    EXPECT_FALSE(finish_replacement(second, done()).failed());
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ}) {
-        struct sigaction after;
-        sigaction(signal_number, nullptr, &after);
-        EXPECT_EQ(after.sa_handler, previous_handler) << strsignal(signal_number);
-        signal(signal_number, SIG_DFL);
+    // Two rounds, each signal at most once in a round.
+    const std::vector<std::vector<ActionCase>> rounds = {
+        {{SIGINT, previous_handler, true},
+         {SIGTERM, previous_handler, true},
+         {SIGHUP, previous_handler, true},
+         {SIGQUIT, previous_handler, true},
+         {SIGPIPE, previous_handler, true},
+         {SIGXFSZ, previous_handler, true},
+         {SIGUSR1, SIG_DFL, true},
+         {SIGUSR2, SIG_DFL, true},
+         {SIGALRM, SIG_DFL, true},
+         {SIGVTALRM, SIG_DFL, true},
+         {SIGPROF, SIG_DFL, true},
+         {SIGXCPU, SIG_DFL, true},
+         {SIGIO, SIG_DFL, true}},
+        {{SIGTERM, previous_handler, true},
+         {SIGUSR2, previous_handler, false},
+         {SIGALRM, previous_handler, false},
+         {SIGINT, SIG_IGN, false}},
+    };
+    for (const std::vector<ActionCase> &round : rounds) {
+        SCOPED_TRACE("round of " + std::to_string(round.size()));
+        for (const ActionCase &c : round)
+            signal(c.signal_number, c.before);
+        FileReplacement first, second;
+        ASSERT_FALSE(begin_replacement(first, path("a.vrn").c_str(), 0, REMADE).failed());
+        ASSERT_FALSE(begin_replacement(second, path("b.vrn").c_str(), 0, REMADE).failed());
+        for (const ActionCase &c : round) {
+            struct sigaction during;
+            sigaction(c.signal_number, nullptr, &during);
+            EXPECT_EQ(during.sa_handler != c.before, c.taken) << strsignal(c.signal_number);
+        }
+        EXPECT_FALSE(finish_replacement(first, done()).failed());
+        struct sigaction during;
+        sigaction(SIGTERM, nullptr, &during);
+        EXPECT_NE(during.sa_handler, previous_handler) << "one temporary file is still there";
+        EXPECT_FALSE(finish_replacement(second, done()).failed());
+        for (const ActionCase &c : round) {
+            struct sigaction after;
+            sigaction(c.signal_number, nullptr, &after);
+            EXPECT_EQ(after.sa_handler, c.before) << strsignal(c.signal_number);
+            signal(c.signal_number, SIG_DFL);
+        }
     }
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# fresh-system.sh [--user NAME] [--commit REV] [--cache DIR] COMMAND...: runs COMMAND (through
+# fresh-system.sh [--user NAME] [--commit REV] [--cache DIR] [--keep DIR] COMMAND...: runs COMMAND (through
 # bash, in a clone of this checkout at REV, HEAD by default) inside a minimal Debian 12 system
 # made for this run alone: debootstrap --variant=minbase with git, make and ca-certificates, as
 # a new machine has them, so that nothing installed on this machine is seen and a missing
@@ -16,21 +16,26 @@
 # linked into each system's own apt cache, never shared live, so that two systems at once do not
 # share apt's locks; each system still installs them itself.
 #
+# With --keep, when COMMAND fails, what the tests keep of a failure (the screenshots of
+# build/gui-output and build/web-output, and the GUI tests' work folders, Wine's too) is copied to DIR on
+# this machine before the system goes.
+#
 # Prints "fresh-system: ready after N s" once the system is made, and exits with COMMAND's
 # status, or 125 when the system could not be made.
 set -u
 
 usage() {
-  echo "usage: tools/fresh-system.sh [--user NAME] [--commit REV] [--cache DIR] COMMAND..." >&2
+  echo "usage: tools/fresh-system.sh [--user NAME] [--commit REV] [--cache DIR] [--keep DIR] COMMAND..." >&2
   exit 125
 }
 
-user= commit=HEAD cache=/var/cache/vorn-fresh-system inside=
+user= commit=HEAD cache=/var/cache/vorn-fresh-system inside= keep=
 while [ $# -gt 0 ]; do
   case $1 in
     --user) [ $# -ge 2 ] || usage; user=$2; shift 2 ;;
     --commit) [ $# -ge 2 ] || usage; commit=$2; shift 2 ;;
     --cache) [ $# -ge 2 ] || usage; cache=$2; shift 2 ;;
+    --keep) [ $# -ge 2 ] || usage; keep=$2; shift 2 ;;
     --inside) [ $# -ge 2 ] || usage; inside=$2; shift 2 ;;
     --) shift; break ;;
     -*) usage ;;
@@ -104,7 +109,10 @@ run_inside() {
   mkdir -p "$root/var/cache/apt/archives/partial"
 
   for mnt in proc sys dev dev/pts dev/shm tmp; do mkdir -p "$root/$mnt"; done
-  mount -t proc proc "$root/proc" &&
+  # The system's / is a mount point of its own, as on every machine, so that what changes the
+  # propagation of / (unshare --mount) works inside as it does there.
+  mount --bind "$root" "$root" &&
+    mount -t proc proc "$root/proc" &&
     mount -t sysfs sysfs "$root/sys" &&
     mount --bind /dev "$root/dev" &&
     mount --bind /dev/pts "$root/dev/pts" &&
@@ -128,6 +136,16 @@ run_inside() {
   chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     bash -c "cd $(printf '%q' "$dir") && $*" </dev/null
+  status=$?
+  if [ "$status" != 0 ] && [ -n "$keep" ]; then
+    mkdir -p "$keep"
+    for f in "$root$dir"/build*/gui-output "$root$dir"/build*/web-output "$root"/tmp/vorn-gui-* \
+             "$root"/tmp/vorn-wine-*; do
+      [ -e "$f" ] && cp -a "$f" "$keep/" 2>/dev/null
+    done
+    say "kept what the failed tests left in $keep"
+  fi
+  return "$status"
 }
 
 repo=$(git rev-parse --show-toplevel 2>/dev/null) || fail "run it inside the project's checkout"
@@ -159,7 +177,7 @@ cleanup() {
   done
   # The namespaces ended with their last process, and their mounts with them; a mount that is
   # still seen here would lead rm into this machine's own files.
-  if findmnt -rn -o TARGET | grep -q "^$root/"; then
+  if findmnt -rn -o TARGET | grep -q "^$root\(/\|\$\)"; then
     echo "fresh-system: $root still has mounts; left in place" >&2
   else
     rm -rf --one-file-system "$root" "$root.debootstrap-cache"
@@ -175,7 +193,7 @@ trap 'exit 129' HUP
 # namespace is killed, and when unshare is killed, so is it.
 unshare --mount --pid --fork --propagation private --kill-child \
   "$repo/tools/fresh-system.sh" --inside "$root" ${user:+--user "$user"} --commit "$commit" \
-  --cache "$cache" -- "$@" &
+  --cache "$cache" ${keep:+--keep "$keep"} -- "$@" &
 child=$!
 wait "$child"
 status=$?

@@ -22,8 +22,9 @@ done
 [ -z "$missing" ] || echo "Installing:$missing"
 
 # The locks apt and dpkg take: the front end's, dpkg's own, the package lists' and the
-# downloads'. They are fcntl locks, which /proc/locks lists by device and inode.
-locks="/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock /var/cache/apt/archives/lock"
+# downloads'. They are fcntl locks, which /proc/locks lists by device and inode. (The tests
+# point VORN_APT_LOCKS at files of their own.)
+locks=${VORN_APT_LOCKS:-/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock /var/cache/apt/archives/lock}
 
 # held_lock: prints the first lock that another process holds, or nothing. /proc/locks names a
 # locked file as MAJOR:MINOR:INODE of its file system, major and minor in hex.

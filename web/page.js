@@ -131,7 +131,9 @@
           });
           return nodes;
         },
+        setDocument: module.cwrap("vorn_set_document", "number", ["number", "number"]),
       };
+      applyDocumentChoice();
     });
   }
 
@@ -149,6 +151,7 @@
   // ---- What the page shows ----
 
   let viewer = null;
+  let pictureText = ""; // the text of the picture shown, the last valid one
   let nodes = [];      // the picture's, the last valid text's
   let valid = false;   // the text in the field is the picture's
 
@@ -255,6 +258,7 @@
   // The picture of the text just validated; fresh (a text from outside) places it anew, else
   // the window goes on as it was.
   function showPicture(text, parenthesised, fresh) {
+    pictureText = text;
     nodes = vorn.nodes();
     const source = {
       width: vorn.width(), height: vorn.height(), title: text,
@@ -644,6 +648,30 @@
     openFile(event.dataTransfer.files[0]);
   });
 
+  // ---- The page and the header of the pictures ----
+
+  const documentPage = byId("document-page");
+  const documentHeader = byId("document-header");
+
+  // The module draws every picture (the one shown and the downloads) on the page and with the
+  // header chosen, as vorn-render's --page and --no-header.
+  function applyDocumentChoice() {
+    if (vorn)
+      guarded(() => vorn.setDocument(documentPage.value === "screen" ? 1 : 0,
+                                     documentHeader.checked ? 1 : 0));
+  }
+
+  // The module has drawn the last valid text's picture anew: it takes the window's place, and
+  // the text in the field is shown as ever (dimming that picture while it is refused).
+  for (const control of [documentPage, documentHeader]) {
+    control.addEventListener("change", () => {
+      applyDocumentChoice();
+      if (viewer && vorn && vorn.width() > 0)
+        showPicture(pictureText, vorn.formula(), false);
+      show(currentText());
+    });
+  }
+
   // ---- The export menu ----
 
   function background() {
@@ -731,9 +759,15 @@
     }
     const width = Math.floor(vorn.width() * scale);
     const height = Math.floor(vorn.height() * scale);
+    // An SVG drawn as an image sees no font of the page: it carries the pictures' own, under
+    // the name it asks for.
+    const fontFace = byId("picture-font").textContent
+      .replace(/font-family: "[^"]*"/, "font-family: \"DejaVu Sans\"");
+    const text = new TextDecoder().decode(svg).replace(/(<svg[^>]*>)/,
+      (opening) => `${opening}\n<style>${fontFace}</style>`);
     return new Promise((resolve, reject) => {
       const image = new Image();
-      const address = URL.createObjectURL(new Blob([svg], { type: DOCUMENTS.svg.type }));
+      const address = URL.createObjectURL(new Blob([text], { type: DOCUMENTS.svg.type }));
       image.onload = () => {
         const canvas = document.createElement("canvas");
         canvas.width = width;

@@ -10,6 +10,7 @@ const VornText = (() => {
   const PICTURES = 0x2400;       // U+2401..U+241F show the control characters 1..31
   const DELETE_PICTURE = 0x2421; // and U+2421 shows DEL
   const NO_BYTE = 0xff;          // the byte that stands for a character above U+00FF
+  const BYTE_ORDER_MARK = [0xef, 0xbb, 0xbf]; // UTF-8's, skipped at the start of a file
 
   // The field cannot hold a line end and shows no other control character, so each is shown
   // as its picture; the text itself keeps the character.
@@ -92,14 +93,20 @@ const VornText = (() => {
     return new Uint8Array(out);
   }
 
-  // The proposition at the start of a file, by the program's loading rules: the first line,
-  // at most FILE_LINE_BOUND - 1 bytes, without its LF and a CR before it, ended at a NUL; each
-  // byte one character (U+0000..U+00FF). bytes holds the file's start, size its whole size.
-  // empty: the file holds nothing, and the proposition stays as it was; cut: the line held
-  // more than was taken; otherLines: something follows the line.
-  function fileLine(bytes, size) {
+  // The proposition at the start of a file, by the program's loading rules: the first line
+  // after a UTF-8 byte-order mark (which an editor may save first, and which is skipped as the
+  // line end is), at most FILE_LINE_BOUND - 1 bytes, without its LF and a CR before it, ended
+  // at a NUL; each byte one character (U+0000..U+00FF). start holds the file's start, size its
+  // whole size. empty: the file holds nothing (or the mark alone), and the proposition stays as
+  // it was; cut: the line held more than was taken; otherLines: something follows the line.
+  function fileLine(start, size) {
+    const marked = start.length >= BYTE_ORDER_MARK.length &&
+      BYTE_ORDER_MARK.every((b, i) => start[i] === b);
+    const skipped = marked ? BYTE_ORDER_MARK.length : 0;
+    const bytes = start.subarray(skipped);
+    const length = size - skipped;
     const lf = bytes.indexOf(0x0a);
-    const whole = lf >= 0 || size <= bytes.length;
+    const whole = lf >= 0 || length <= bytes.length;
     const lineEnd = lf >= 0 ? lf : bytes.length;
     const content = lf > 0 && bytes[lf - 1] === 0x0d ? lf - 1 : lineEnd;
     // The program reads at most the bound's bytes; a CR that the bound leaves last is removed
@@ -108,10 +115,10 @@ const VornText = (() => {
     const ended = endAtNul(String.fromCharCode(...bytes.subarray(0, taken)));
     const rest = lf >= 0 ? bytes.subarray(lf + 1) : new Uint8Array(0);
     return {
-      empty: size === 0,
+      empty: length === 0,
       text: ended.text,
       cut: ended.cut || taken < content || !whole,
-      otherLines: lf >= 0 && (rest.some((b) => b !== 0x0a && b !== 0x0d) || size > bytes.length),
+      otherLines: lf >= 0 && (rest.some((b) => b !== 0x0a && b !== 0x0d) || length > bytes.length),
     };
   }
 

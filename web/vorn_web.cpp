@@ -41,6 +41,7 @@ enum NodeField {
 // dimmed, while the text is refused.
 struct WebState {
     SyntaxTree tree = {};
+    DocumentOptions document = DEFAULT_DOCUMENT; // the page and the header pictures are drawn on
     TreePicture picture;    // empty until a text is valid
     std::string title;      // the proposition of the picture as typed, which the documents carry
     bool valid = false;     // the text last set is the picture's
@@ -76,9 +77,9 @@ void keep_nodes(const TextSpan *text_spans, const TextSpan *formula)
     }
 }
 
-// The document of the current picture in format, as vorn-render writes it for `-o -` with its
-// default background: the one place that reads the writers' results. False when the format is
-// none of these or there was no memory for it.
+// The document of the current picture in format, as vorn-render writes it for `-o -` on
+// background, with the page and header chosen: the one place that reads the writers' results.
+// False when the format is none of these or there was no memory for it.
 bool write_document(PictureFormat format, PictureBackground background, std::string &out)
 {
     const TreePicture &picture = state.picture;
@@ -115,7 +116,7 @@ EMSCRIPTEN_KEEPALIVE int vorn_set_proposition(const char *text)
             refuse(refusal);
             return 1;
         }
-        if (make_document_picture(state.tree, state.picture) != 0) {
+        if (make_document_picture(state.tree, state.document, state.picture) != 0) {
             refuse(no_memory);
             return 1;
         }
@@ -133,6 +134,16 @@ EMSCRIPTEN_KEEPALIVE int vorn_set_proposition(const char *text)
         refuse(no_memory);
         return 1;
     }
+}
+
+// The page and the header of the pictures from now on, vorn-render's --page screen (screen_page
+// 1) and --no-header (header 0); the picture's text is then validated again. 0, or 1 when there
+// was no memory for its picture.
+EMSCRIPTEN_KEEPALIVE int vorn_set_document(int screen_page, int header)
+{
+    state.document = {screen_page != 0 ? PAGE_SCREEN : PAGE_FITTED, header != 0};
+    const std::string text = state.title;
+    return vorn_set_proposition(text.c_str());
 }
 
 EMSCRIPTEN_KEEPALIVE const char *vorn_refusal_title()

@@ -182,6 +182,21 @@ RefusalCauseLine refusal_cause_line(const Refusal &refusal, unsigned long charac
     return line;
 }
 
+const char TRUTH_MARK_PRAVDA[] = "P";
+const char TRUTH_MARK_NEPRAVDA[] = "N";
+const char TABLE_COUNTS_FORMAT[] = "Pocet riadkov s hodnotou %s: %ld, s hodnotou %s: %ld (%s)";
+const char TABLE_CAPTION_NAME[] = "Tabulka";
+
+const char *proposition_kind_word(PropositionKind kind)
+{
+    switch (kind) {
+    case KIND_TAUTOLOGY: return "tautologia";
+    case KIND_CONTRADICTION: return "kontradikcia";
+    case KIND_CONTINGENT: break;
+    }
+    return "kontingencia";
+}
+
 const char RENDER_USAGE[] =
     "Usage: vorn-render [OPTION...] PROPOSITION\n"
     "       vorn-render [OPTION...] -f FILE.vrn\n"
@@ -197,6 +212,11 @@ const char RENDER_USAGE[] =
     "  --background white|none\n"
     "                   what an SVG, PDF, PNG or TeX picture has under its ink: white paper\n"
     "                   (the default) or nothing, transparent\n"
+    "  --page fitted|screen\n"
+    "                   the page of an SVG, PDF, PNG, TeX or JSON picture: the drawing's own,\n"
+    "                   10 pixels round its ink, its header wrapped at the tree's width (the\n"
+    "                   default), or the screen's, at least 675 x 600, the header cut at its edge\n"
+    "  --no-header      leave out the header and its rule: the tree alone\n"
     "  --depth 16|24    colour depth of a BMP picture (16 by default)\n"
     "  --scale N        PNG pixels a picture pixel, 1 to 8 (1 by default); the PNG prints\n"
     "                   at 72 x N dots per inch, the same size at every scale\n"
@@ -208,9 +228,16 @@ const char RENDER_USAGE[] =
     "                   picture's path on a line of its own; --format is needed then, -o and\n"
     "                   --nodes are not taken, and refusals go to standard error by file\n"
     "  --out-dir DIR    the folder the pictures of -f FILE go to (by default each file's own)\n"
+    "  --null, -0       end each path that several -f FILE print with a NUL byte, not a\n"
+    "                   line end (a path holding a line end or a backslash is otherwise\n"
+    "                   printed as sha256sum prints such a name)\n"
     "  --               end of the options; the next argument is the proposition\n"
     "  --help           print this text\n"
     "  --version        print the program's name and version\n"
+    "An option that the run does not use is refused: --depth goes with bmp pictures,\n"
+    "--scale with png, --background with svg, pdf, png and tex, --format with -o or several\n"
+    "-f FILE, --nodes with one proposition, --out-dir with -f FILE, --null with several\n"
+    "-f FILE or --out-dir.\n"
     "The fonts are built in: no resource archive (Vorn.dat) is read.\n";
 const char RENDER_WRITTEN_FORMAT[] = "This build writes %s pictures.\n";
 const char RENDER_EXIT_STATUS[] =
@@ -228,9 +255,14 @@ const char CANNOT_START_LIBRARY[] = "cannot start the graphics library";
 const char CANNOT_MAKE_PICTURE[] = "cannot make the picture: not enough memory";
 const char CANNOT_READ_FORMAT[] = "cannot read '%s'";
 const char CANNOT_READ_FONT_FORMAT[] = "cannot read the font '%s'";
+const char FONT_DAMAGED[] = "the file is damaged or holds no font";
 const char CANNOT_WRITE_FORMAT[] = "cannot write '%s'";
 const char OUTPUT_REPLACES_INPUT_FORMAT[] =
     "the picture '%s' would replace the proposition file '%s'";
+const char STANDARD_OUTPUT_IS_INPUT_FORMAT[] = "standard output is the proposition file '%s'";
+const char MODULE_NOT_LOADED_FORMAT[] = "cannot load '%s': %s";
+const char MODULE_NOT_FOUND_FORMAT[] = "cannot load '%s' or '%s'";
+const char MODULE_WITHOUT_SYMBOL_FORMAT[] = "'%s' is no module of this program";
 const char LINE_CUT_AT_LENGTH_FORMAT[] = "only the first %d characters are read";
 const char LINE_CUT_AT_NUL_FORMAT[] = "the line ends at a NUL byte at character %d";
 
@@ -240,7 +272,13 @@ const char OPTION_TWICE_FORMAT[] = "option '%s' given twice";
 const char DEPTH_REFUSED_FORMAT[] = "--depth must be 16 or 24, not '%s'";
 const char SCALE_REFUSED_FORMAT[] = "--scale must be 1 to %d, not '%s'";
 const char BACKGROUND_REFUSED_FORMAT[] = "--background must be white or none, not '%s'";
-const char BACKGROUND_NOT_TAKEN_FORMAT[] = "--background is taken by %s pictures, not by %s";
+const char OPTION_NOT_TAKEN_FORMAT[] = "%s is taken by %s, not by %s";
+const char PICTURES_FORMAT[] = "%s pictures";
+const char FORMAT_TAKERS[] = "-o FILE and several -f FILE";
+const char NULL_TAKERS[] = "several -f FILE or --out-dir";
+const char RUN_WITHOUT_PICTURE[] = "a run without -o";
+const char RUN_OF_ONE_PROPOSITION[] = "one proposition";
+const char PAGE_REFUSED_FORMAT[] = "--page must be fitted or screen, not '%s'";
 const char FORMAT_REFUSED_FORMAT[] = "--format must be %s, not '%s'";
 const char EXTENSION_REFUSED_FORMAT[] =
     "no picture format for '%s': its extension must be %s (in any case), or give --format";
@@ -266,7 +304,10 @@ const char PROPOSITION_TOO_LONG_FORMAT[] = "the proposition is longer than %d ch
 const char ARGUMENT_AFTER_FORMAT[] = "unexpected argument '%s' after the proposition";
 const char NO_PROPOSITION[] = "no proposition: give one, or -f FILE";
 
-const char NO_OUT_DIR_FORMAT[] = "no folder '%s' to write the pictures to";
+const char CANNOT_WRITE_INTO_FORMAT[] = "cannot write the pictures into '%s'";
+const char INPUT_TWICE_FORMAT[] = "'%s' and '%s' are one proposition file, given twice";
 const char PICTURES_COLLIDE_FORMAT[] = "the pictures of '%s' and '%s' would both be '%s'";
 const char PICTURE_REPLACES_FORMAT[] =
     "the picture of '%s' would replace the proposition file '%s'";
+const char PICTURE_IS_STANDARD_OUTPUT_FORMAT[] =
+    "the picture of '%s', '%s', is standard output, which lists the pictures written";

@@ -1,6 +1,7 @@
 // Every text a user reads, each once: the program's and the picture's Slovak, vorn-render's.
 #pragma once
 
+#include "model/meaning.h"
 #include "model/parser.h"
 
 // ---- The picture and the intro page -------------------------------------------------------------
@@ -87,6 +88,18 @@ struct RefusalCauseLine {
 // two lines; vorn-render prints this one under its caret, the page beside it.
 RefusalCauseLine refusal_cause_line(const Refusal &refusal, unsigned long character);
 
+// ---- The truth table ---------------------------------------------------------------------------
+
+// One character each, as every mark of a table is.
+extern const char TRUTH_MARK_PRAVDA[];   // the value 1 as pravda
+extern const char TRUTH_MARK_NEPRAVDA[]; // the value 0 as nepravda
+// "tautologia", "kontradikcia", or for neither "kontingencia".
+const char *proposition_kind_word(PropositionKind kind);
+// The counts of a table's rows and the formula's kind, on one line: %s the mark of 1, %ld its
+// rows, %s the mark of 0, %ld its rows, %s the kind's word.
+extern const char TABLE_COUNTS_FORMAT[];
+extern const char TABLE_CAPTION_NAME[]; // what a LaTeX document's caption calls a table
+
 // ---- vorn-render ------------------------------------------------------------------------------
 // A _FORMAT is a printf format whose conversions its comment names, in their order.
 
@@ -104,8 +117,14 @@ extern const char CANNOT_START_LIBRARY[];
 extern const char CANNOT_MAKE_PICTURE[];
 extern const char CANNOT_READ_FORMAT[];        // %s: a proposition file
 extern const char CANNOT_READ_FONT_FORMAT[];   // %s: the font file
+extern const char FONT_DAMAGED[];              // why a font file that can be read is no font
 extern const char CANNOT_WRITE_FORMAT[];       // %s: a picture file
 extern const char OUTPUT_REPLACES_INPUT_FORMAT[]; // %s: -o's file; %s: the proposition file
+extern const char STANDARD_OUTPUT_IS_INPUT_FORMAT[]; // %s: the proposition file
+// The module of the cairo writers.
+extern const char MODULE_NOT_LOADED_FORMAT[];     // %s: the module; %s: the loader's message
+extern const char MODULE_NOT_FOUND_FORMAT[];      // %s %s: the two places looked at
+extern const char MODULE_WITHOUT_SYMBOL_FORMAT[]; // %s: the module
 // What the load rules left out of a proposition file's line, after RENDER_FILE_FORMAT.
 extern const char LINE_CUT_AT_LENGTH_FORMAT[];  // %d: the most characters read
 extern const char LINE_CUT_AT_NUL_FORMAT[];     // %d: the NUL's character, from 1
@@ -117,7 +136,14 @@ extern const char OPTION_TWICE_FORMAT[];        // %s: the option
 extern const char DEPTH_REFUSED_FORMAT[];       // %s: the value given
 extern const char SCALE_REFUSED_FORMAT[];       // %d: the largest scale; %s: the value given
 extern const char BACKGROUND_REFUSED_FORMAT[];  // %s: the value given
-extern const char BACKGROUND_NOT_TAKEN_FORMAT[]; // %s: the formats with paper; %s: the format
+// An option that the run does not use: %s the option; %s what takes it; %s the run.
+extern const char OPTION_NOT_TAKEN_FORMAT[];
+extern const char PICTURES_FORMAT[];            // %s: formats, as what takes an option
+extern const char FORMAT_TAKERS[];              // what takes --format
+extern const char NULL_TAKERS[];                // what takes --null
+extern const char RUN_WITHOUT_PICTURE[];        // a run without -o, which uses no picture option
+extern const char RUN_OF_ONE_PROPOSITION[];     // a run that is no batch
+extern const char PAGE_REFUSED_FORMAT[];        // %s: the value given
 extern const char FORMAT_REFUSED_FORMAT[];      // %s: the format names; %s: the value given
 extern const char EXTENSION_REFUSED_FORMAT[];   // %s: the file; %s: the extensions
 extern const char FORMAT_NOT_WRITTEN_FORMAT[];  // %s: the format; %s: the ones written
@@ -138,6 +164,8 @@ extern const char ARGUMENT_AFTER_FORMAT[];       // %s: the argument
 extern const char NO_PROPOSITION[];
 
 // A batch.
-extern const char NO_OUT_DIR_FORMAT[];           // %s: the folder
+extern const char CANNOT_WRITE_INTO_FORMAT[];    // %s: the folder of --out-dir
+extern const char INPUT_TWICE_FORMAT[];          // %s %s: two names of one proposition file
 extern const char PICTURES_COLLIDE_FORMAT[];     // %s %s: two files; %s: their one picture
 extern const char PICTURE_REPLACES_FORMAT[];     // %s: a file; %s: the file it would replace
+extern const char PICTURE_IS_STANDARD_OUTPUT_FORMAT[]; // %s: a file; %s: its picture

@@ -141,13 +141,12 @@ static void shape(const DocumentFont &font, const char *text, ShapedText &shaped
     shaped.advance = static_cast<double>(pen) / SHAPE_UNITS;
 }
 
-// The header from its start, a label centred on its box's middle by its advance, each on its
-// baseline.
+// A header line from its start, a label's advance centred on its anchor, each on its baseline.
 static void show_text(cairo_t *cr, const DocumentFont &font, const DocumentText &t,
                       ShapedText &shaped)
 {
     shape(font, t.text, shaped);
-    const double x = t.place == IN_HEADER ? t.x : t.x - shaped.advance / 2;
+    const double x = t.place == IN_HEADER ? t.x : t.anchor - shaped.advance / 2;
     for (cairo_glyph_t &g : shaped.glyphs) {
         g.x += x;
         g.y += t.baseline;

@@ -65,6 +65,10 @@ void add_node(std::string &json, const PictureNode &node, const PictureRect &box
     add_number(json, "right", box.right);
     json += ", ";
     add_number(json, "bottom", box.bottom);
+    json += ", ";
+    add_number(json, "width", box.right - box.left + 1);
+    json += ", ";
+    add_number(json, "height", box.bottom - box.top + 1);
     json += "}, \"label_centre\": {";
     add_number(json, "x", node.centre_x);
     json += ", ";

@@ -12,13 +12,13 @@ static const bool CAIRO_BUILD = false;
 #endif
 
 static const PictureFormatInfo FORMATS[] = {
-    {"bmp", ".bmp", true, false, false},
-    {"svg", ".svg", true, true, true},
-    {"pdf", ".pdf", CAIRO_BUILD, false, true},
-    {"png", ".png", CAIRO_BUILD, false, true},
-    {"dot", ".dot", true, true, false},
-    {"tex", ".tex", true, true, true},
-    {"json", ".json", true, true, false},
+    {"bmp", ".bmp", true, false, false, false},
+    {"svg", ".svg", true, true, true, true},
+    {"pdf", ".pdf", CAIRO_BUILD, false, true, true},
+    {"png", ".png", CAIRO_BUILD, false, true, true},
+    {"dot", ".dot", true, true, false, false},
+    {"tex", ".tex", true, true, true, true},
+    {"json", ".json", true, true, false, true},
 };
 
 enum { FORMAT_COUNT = sizeof FORMATS / sizeof FORMATS[0] };
@@ -50,12 +50,13 @@ const PictureFormatInfo &picture_format_info(PictureFormat format)
     return FORMATS[format];
 }
 
-enum FormatSelection { EVERY_FORMAT, WRITTEN_FORMATS, PAPER_FORMATS };
+enum FormatSelection { EVERY_FORMAT, WRITTEN_FORMATS, PAPER_FORMATS, PAGE_FORMATS };
 
 static bool selected(const PictureFormatInfo &f, FormatSelection selection)
 {
     return selection == EVERY_FORMAT || (selection == WRITTEN_FORMATS && f.written) ||
-           (selection == PAPER_FORMATS && f.has_paper);
+           (selection == PAPER_FORMATS && f.has_paper) ||
+           (selection == PAGE_FORMATS && f.has_page);
 }
 
 // The names (or the extensions) of the selected formats joined as a sentence: "a, b or c" for
@@ -93,6 +94,11 @@ std::string paper_format_names()
     return join_formats(false, PAPER_FORMATS);
 }
 
+std::string page_format_names()
+{
+    return join_formats(false, PAGE_FORMATS);
+}
+
 std::string picture_format_extensions()
 {
     return join_formats(true, EVERY_FORMAT);
@@ -104,6 +110,17 @@ bool picture_background_named(const char *name, PictureBackground &background)
         background = BACKGROUND_WHITE;
     else if (ascii_casecmp(name, "none") == 0)
         background = BACKGROUND_NONE;
+    else
+        return false;
+    return true;
+}
+
+bool document_page_named(const char *name, DocumentPage &page)
+{
+    if (ascii_casecmp(name, "fitted") == 0)
+        page = PAGE_FITTED;
+    else if (ascii_casecmp(name, "screen") == 0)
+        page = PAGE_SCREEN;
     else
         return false;
     return true;

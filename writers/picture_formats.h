@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "picture/picture.h"
+
 enum {
     PNG_SCALE_LIMIT = 8, // a PNG is 1 to this many pixels a picture pixel, each way
 };
@@ -28,6 +30,7 @@ struct PictureFormatInfo {
     bool written;      // this build writes it (PDF and PNG need the cairo build)
     bool streamed;     // it is text and may go to standard output
     bool has_paper;    // it takes --background
+    bool has_page;     // it takes --page and --no-header: it is drawn on a page of its own
 };
 
 // The format of name, in any case, or FORMAT_NONE.
@@ -36,11 +39,15 @@ PictureFormat picture_format_named(const char *name);
 PictureFormat picture_format_of_path(const char *path);
 const PictureFormatInfo &picture_format_info(PictureFormat format);
 // "bmp, svg, pdf, png, dot, tex or json": the names of every format; "bmp, svg, ... and json":
-// of those this build writes; "svg, pdf, png and tex": of those that take a background.
+// of those this build writes; "svg, pdf, png and tex": of those that take a background;
+// "svg, pdf, png, tex and json": of those drawn on a page of their own.
 std::string picture_format_names();
 std::string written_format_names();
 std::string paper_format_names();
+std::string page_format_names();
 // ".bmp, .svg, .pdf, .png, .dot, .tex or .json".
 std::string picture_format_extensions();
 // The background named name ("white" or "none", in any case); false when it names none.
 bool picture_background_named(const char *name, PictureBackground &background);
+// The page named name ("fitted" or "screen", in any case); false when it names none.
+bool document_page_named(const char *name, DocumentPage &page);

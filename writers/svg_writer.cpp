@@ -46,9 +46,9 @@ double centre(int pixel)
     return pixel + 0.5;
 }
 
-// The strokes first, then the texts: the header as one <text> from its start, which its reader
-// lays out by the font's own advances and kerning, and each label centred on its box's middle
-// by its advance, on its baseline.
+// The strokes first, then the texts: each line of the header as one <text> from its start, which
+// its reader lays out by the font's own advances and kerning, and each label's advance centred
+// where its ink stands in the middle of its box, on its row's baseline.
 struct SvgStrokes {
     Svg &svg;
     void line(const PictureLine &l, const PictureRect &)
@@ -64,6 +64,18 @@ struct SvgStrokes {
     void text(const PictureText &, PictureTextPlace, const PictureRect &) {}
 };
 
+// A coordinate to a thousandth of a pixel, without the zeros that end it: 125, 125.5.
+std::string coordinate(double v)
+{
+    char text[32];
+    snprintf(text, sizeof text, "%.3f", v);
+    std::string s = text;
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.')
+        s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
 struct SvgTexts {
     Svg &svg;
     void text(const DocumentText &t, const PictureRect &)
@@ -71,7 +83,8 @@ struct SvgTexts {
         if (t.place == IN_HEADER)
             svg.put("<text x=\"%d\" y=\"%d\" xml:space=\"preserve\">", t.x, t.y);
         else
-            svg.put("<text x=\"%d\" y=\"%.3f\" text-anchor=\"middle\">", t.x, t.baseline);
+            svg.put("<text x=\"%s\" y=\"%.3f\" text-anchor=\"middle\">",
+                    coordinate(t.anchor).c_str(), t.baseline);
         svg.text(t.text, false);
         svg.put("</text>\n");
     }
@@ -101,7 +114,8 @@ Outcome picture_svg(const TreePicture &picture, const char *title, PictureBackgr
         out.clear();
         Svg svg{out};
         const int w = picture.width, h = picture.height;
-        // The viewBox also cuts off a header wider than the picture, as the raster cuts it.
+        // On the screen's paper the viewBox also cuts off a header wider than the picture, as
+        // the raster cuts it.
         // Read aloud, the picture is its title, the proposition as typed, and its description,
         // the formula with its symbols.
         svg.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

@@ -146,17 +146,22 @@ matches() {
   return 0
 }
 
-# wait_for SECONDS POINT...: until a screenshot matches, at most SECONDS.
+# How long any condition may take, also on a loaded machine (Wine under the suite's own load
+# draws a frame in seconds, not milliseconds).
+WAIT=30
+
+# wait_for SECONDS POINT...: until a screenshot matches, at most SECONDS (a screenshot every
+# 0.2 s or so); fails at once when the program has ended.
 wait_for() {
-  local tries=$(( $1 * 5 )) i
+  local deadline=$(( SECONDS + $1 ))
   shift
-  for (( i = 0; i < tries; i++ )); do
+  while :; do
     snap
     matches "$@" && return 0
     kill -0 "$program_pid" 2>/dev/null || return 1
+    (( SECONDS < deadline )) || return 1
     sleep 0.2
   done
-  return 1
 }
 
 # The side panel's grey face and the raised "Koniec" button.
@@ -193,7 +198,7 @@ type_text() { "$input" type "$1"; }
 # button as a person does.
 click_at() {
   move_to "$1" "$2"
-  wait_for_pointer 10 "$1" "$2" ||
+  wait_for_pointer "$WAIT" "$1" "$2" ||
     { why="the pointer did not come to ($1, $2) ($(keep_shot pointer-$1-$2))"; return 1; }
   "$input" press
 }
@@ -207,16 +212,16 @@ press_key() {
 # Opens the editor with "Vyrok"; focus follows the pointer, so it goes over the field.
 open_editor() {
   click_at 737 455 || return 1
-  wait_for 10 "${EDITOR[@]}" || { why="no editor after Vyrok ($(keep_shot no-editor))"; return 1; }
+  wait_for "$WAIT" "${EDITOR[@]}" || { why="no editor after Vyrok ($(keep_shot no-editor))"; return 1; }
   move_to 600 310
-  wait_for 5 "${FIELD_FOCUSED[@]}" || { why="the editor field took no focus ($(keep_shot no-focus))"; return 1; }
+  wait_for "$WAIT" "${FIELD_FOCUSED[@]}" || { why="the editor field took no focus ($(keep_shot no-focus))"; return 1; }
 }
 
 # Types TEXT into the open editor and closes it with Enter; the intro page comes back.
 enter_text() {
   type_text "$1"
   press_key Return
-  wait_for 10 "${MAIN_SCREEN[@]}" "${INTRO_PRESSED[@]}" ||
+  wait_for "$WAIT" "${MAIN_SCREEN[@]}" "${INTRO_PRESSED[@]}" ||
     { why="the editor did not close on \"$1\" and Enter ($(keep_shot editor-open))"; return 1; }
 }
 
@@ -252,7 +257,7 @@ field_empty() {
 # end, out of the way.
 choose_file() {
   click_at 737 "$1" || return 1
-  wait_for 10 "${SELECTOR[@]}" || { why="no file selector ($(keep_shot no-selector))"; return 1; }
+  wait_for "$WAIT" "${SELECTOR[@]}" || { why="no file selector ($(keep_shot no-selector))"; return 1; }
   move_to 612 128
   xdotool key --repeat 200 --delay 30 BackSpace
   field_empty || { why="the selector's field was not cleared ($(keep_shot field-not-empty))"; return 1; }
@@ -260,14 +265,14 @@ choose_file() {
   field_settled || { why="the selector's field kept changing ($(keep_shot field-busy))"; return 1; }
   keep_shot "$case_name-typed-$1" >/dev/null
   press_key Return
-  wait_for 10 "${MAIN_SCREEN[@]}" || { why="the selector did not close on $2 ($(keep_shot selector-open))"; return 1; }
+  wait_for "$WAIT" "${MAIN_SCREEN[@]}" || { why="the selector did not close on $2 ($(keep_shot selector-open))"; return 1; }
 }
 
 # --- Cases -----------------------------------------------------------------------------------
 
 # The main screen as it comes up: the intro page with "Uvod" pressed.
 case_koniec() {
-  wait_for 2 "${INTRO_PRESSED[@]}" || { why="Uvod not pressed ($(keep_shot start))"; return 1; }
+  wait_for "$WAIT" "${INTRO_PRESSED[@]}" || { why="Uvod not pressed ($(keep_shot start))"; return 1; }
 }
 
 case_escape() {
@@ -278,14 +283,14 @@ case_escape() {
 # the loop went on after it. "o" closes the box, and a fresh Escape ends the program.
 case_info_escape() {
   click_at 737 555 || return 1
-  wait_for 10 "${INFO_BOX[@]}" || { why="no Info box ($(keep_shot no-info))"; return 1; }
+  wait_for "$WAIT" "${INFO_BOX[@]}" || { why="no Info box ($(keep_shot no-info))"; return 1; }
   press_key Escape
-  wait_for 10 "${MAIN_SCREEN[@]}" "${INFO_GONE[@]}" ||
+  wait_for "$WAIT" "${MAIN_SCREEN[@]}" "${INFO_GONE[@]}" ||
     { why="Escape did not close the Info box or ended the program ($(keep_shot info-escape))"; return 1; }
   click_at 737 555 || return 1
-  wait_for 10 "${INFO_BOX[@]}" || { why="no Info box after the Escape that closed one ($(keep_shot no-info-again))"; return 1; }
+  wait_for "$WAIT" "${INFO_BOX[@]}" || { why="no Info box after the Escape that closed one ($(keep_shot no-info-again))"; return 1; }
   press_key o
-  wait_for 10 "${MAIN_SCREEN[@]}" "${INFO_GONE[@]}" || { why="o did not close the Info box ($(keep_shot info-open))"; return 1; }
+  wait_for "$WAIT" "${MAIN_SCREEN[@]}" "${INFO_GONE[@]}" || { why="o did not close the Info box ($(keep_shot info-open))"; return 1; }
   quit_with=escape
 }
 
@@ -300,11 +305,11 @@ case_editor_refuses() {
   open_editor || return 1
   type_text 'a&'
   press_key Return
-  wait_for 10 "${ALERT[@]}" || { why="no message box on \"a&\" ($(keep_shot no-alert))"; return 1; }
+  wait_for "$WAIT" "${ALERT[@]}" || { why="no message box on \"a&\" ($(keep_shot no-alert))"; return 1; }
   press_key o
-  wait_for 10 "${EDITOR[@]}" 310,260,228,228,228 || { why="no editor after the message closed ($(keep_shot no-editor-back))"; return 1; }
+  wait_for "$WAIT" "${EDITOR[@]}" 310,260,228,228,228 || { why="no editor after the message closed ($(keep_shot no-editor-back))"; return 1; }
   move_to 600 310
-  wait_for 5 "${FIELD_FOCUSED[@]}" || { why="the editor field took no focus after the message ($(keep_shot no-focus-back))"; return 1; }
+  wait_for "$WAIT" "${FIELD_FOCUSED[@]}" || { why="the editor field took no focus after the message ($(keep_shot no-focus-back))"; return 1; }
   enter_text b
 }
 
@@ -321,13 +326,14 @@ page_differences() {
 # with the tab pressed; the pointer waits over the panel.
 show_tree() {
   click_at 737 45 || return 1
-  wait_for 10 "${TREE_PRESSED[@]}" || { why="Strom not pressed ($(keep_shot no-tree))"; return 1; }
+  wait_for "$WAIT" "${TREE_PRESSED[@]}" || { why="Strom not pressed ($(keep_shot no-tree))"; return 1; }
   move_to 780 300
-  local n
-  for _ in $(seq 20); do
+  local n deadline=$(( SECONDS + WAIT ))
+  while :; do
     snap
     n=$(page_differences "${1:-}")
     [ "$n" = 0 ] && return 0
+    (( SECONDS < deadline )) || break
     sleep 0.2
   done
   why="the page differs from vorn-render's picture in $n channel values ($(keep_shot tree-page))"
@@ -354,11 +360,11 @@ case_save() {
 # load_and_accept FILE: "Nahrat" with FILE; Enter accepts the text in the editor.
 load_and_accept() {
   choose_file 480 "$(windows_path "$1")" || return 1
-  wait_for 10 "${EDITOR[@]}" || { why="no editor after the load ($(keep_shot no-editor-load))"; return 1; }
+  wait_for "$WAIT" "${EDITOR[@]}" || { why="no editor after the load ($(keep_shot no-editor-load))"; return 1; }
   move_to 600 310
-  wait_for 5 "${FIELD_FOCUSED[@]}" || { why="the editor field took no focus ($(keep_shot no-focus-load))"; return 1; }
+  wait_for "$WAIT" "${FIELD_FOCUSED[@]}" || { why="the editor field took no focus ($(keep_shot no-focus-load))"; return 1; }
   press_key Return
-  wait_for 10 "${MAIN_SCREEN[@]}" "${INTRO_PRESSED[@]}" ||
+  wait_for "$WAIT" "${MAIN_SCREEN[@]}" "${INTRO_PRESSED[@]}" ||
     { why="the editor did not accept the loaded text ($(keep_shot load-editor-open))"; return 1; }
 }
 
@@ -427,7 +433,7 @@ run_case() {
   else
     # Over the panel, out of the page's way; the program's pointer starts at the centre.
     move_to 780 300
-    wait_for_pointer 10 780 300 ||
+    wait_for_pointer "$WAIT" 780 300 ||
       why="the pointer does not follow ($(keep_shot "$name-pointer"))"
   fi
   if [ -z "$why" ] && "case_$name"; then

@@ -17,7 +17,6 @@ WIN_TOOLCHAIN   := $(CURDIR)/$(WIN_PLATFORM)/toolchain-i686-w64-mingw32.cmake
 WIN_PATCHES     := $(CURDIR)/$(WIN_PLATFORM)/allegro-dinput-fallback.patch \
                    $(CURDIR)/$(WIN_PLATFORM)/allegro-input-wakeup.patch
 WIN_JOBS        := $(shell nproc 2>/dev/null || echo 2)
-WIN_SUDO        := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # VORN_WERROR=ON, as for the Linux build: every warning of Vorn's own code is an error.
 WIN_WERROR_FLAG := $(if $(VORN_WERROR),-DVORN_WERROR=$(VORN_WERROR))
 
@@ -25,9 +24,10 @@ WIN_WERROR_FLAG := $(if $(VORN_WERROR),-DVORN_WERROR=$(VORN_WERROR))
 # (the top Makefile's BUILD_PACKAGES): the host's Allegro for the resource archive and exedat,
 # and the host's cairo, HarfBuzz and libpng, without which the host build does not configure.
 # The Windows build has none of these three (Debian builds them for no Windows) and writes no
-# PDF or PNG. The zip's page is built by `make web`, which installs its own packages. Recursive
-# (=), as the top Makefile's lists, so that it is complete whatever the order of definitions.
-WIN_PACKAGES      = $(BUILD_PACKAGES) g++-mingw-w64-i686 patch
+# PDF or PNG. Emscripten (WEB_PACKAGES) builds the page that the zip carries, with its copyright
+# file, which configuring the zip's rules reads. Recursive (=), as the top Makefile's lists, so
+# that it is complete whatever the order of definitions.
+WIN_PACKAGES      = $(BUILD_PACKAGES) $(WEB_PACKAGES) g++-mingw-w64-i686 patch
 # Wine's X11 driver loads the X extension libraries it finds: without XRandR no full-screen mode
 # can be set, without XInput2 the relative mouse of the full screen does not follow xdotool.
 # They are Recommends of wine32, which --no-install-recommends leaves out.
@@ -44,7 +44,8 @@ WIN_ALLEGRO_PREFIX := $(WIN_ABS_DIR)/allegro
 WIN_ALLEGRO_LIB    := $(WIN_DIR)/allegro/lib/liballeg.a
 
 # The resource archive is data, the same on every platform: a host build of the archive builder
-# writes it and the Windows build appends it to vorn.exe as the Linux build does. The host build
+# writes it and the Windows build appends it to vorn.exe as the Linux build does; so are the
+# documents' font metrics, which the host build measures and the Windows build compiles in. The host build
 # has a folder of its own, configured without tests, so that the main build/ is left alone.
 WIN_HOST_BUILD_DIR := $(WIN_DIR)/host
 WIN_HOST_ARCHIVE   := $(CURDIR)/$(WIN_HOST_BUILD_DIR)/Vorn.dat
@@ -75,12 +76,11 @@ windows-deps:
 windows-test-deps:
 	$(call install_missing,$(WIN_TEST_PACKAGES))
 
-# Fetches the source package (enabling a deb-src entry first when apt knows no source of it),
-# checks the upstream tarball against the signed .dsc, unpacks and patches it in a scratch
-# directory and only then moves it in place, so that an interrupted run starts over cleanly.
-$(WIN_ALLEGRO_SRC)/.patched: $(WIN_PATCHES) | windows-deps
-	@apt-cache showsrc $(WIN_ALLEGRO_PKG) 2>/dev/null | grep -q '^Package: $(WIN_ALLEGRO_PKG)$$' || { \
-	  $(WIN_SUDO) sh $(WIN_PLATFORM)/enable-deb-src.sh && sh tools/install-packages.sh --update; }
+# Fetches the source package (source-deps, in the top Makefile, makes sure that apt has a
+# deb-src entry), checks the upstream tarball against the signed .dsc, unpacks and patches it in
+# a scratch directory and only then moves it in place, so that an interrupted run starts over
+# cleanly.
+$(WIN_ALLEGRO_SRC)/.patched: $(WIN_PATCHES) | windows-deps source-deps
 	rm -rf $(WIN_ALLEGRO_DL) $(WIN_ALLEGRO_SRC) $(WIN_ALLEGRO_SRC).tmp
 	mkdir -p $(WIN_ALLEGRO_DL) $(WIN_ALLEGRO_SRC).tmp
 	@# Only the .dsc and the upstream tarball are used; a missing Debian packaging tarball
@@ -114,10 +114,12 @@ windows-archive: windows-deps
 	  cmake -S . -B $(WIN_HOST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_TESTS=OFF \
 	    $(WIN_WERROR_FLAG)
 	cmake --build $(WIN_HOST_BUILD_DIR) -j $(WIN_JOBS) \
-	  --target vorn_archive vorn_embedded_fonts_source vorn-render
+	  --target vorn_archive vorn_embedded_fonts_source vorn_document_font vorn-render
 
 # Configured on every run (cheap once done), so that a configure that failed is tried again.
-windows: windows-deps $(WIN_ALLEGRO_LIB) windows-archive
+# The configure fetches the SAT solver's source package once (model/solver.cmake), for which
+# source-deps (in the top Makefile) makes sure that apt has a deb-src entry.
+windows: windows-deps source-deps $(WIN_ALLEGRO_LIB) windows-archive
 	cmake -S . -B $(WIN_DIR) -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
 	  -DVORN_BUILD_TESTS=OFF -DVORN_WIN_ALLEGRO_DIR=$(WIN_ALLEGRO_PREFIX) \
 	  -DVORN_HOST_ARCHIVE=$(WIN_HOST_ARCHIVE) -DVORN_HOST_GENERATED_DIR=$(WIN_HOST_GENERATED) \

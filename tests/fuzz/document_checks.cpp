@@ -41,11 +41,13 @@ const char *svg_fault(const std::string &svg, const TreePicture &picture)
         fault = "the SVG's root is no <svg>";
     else if (count_named(root, "rect") != 1 + static_cast<int>(picture.boxes.size()))
         fault = "the SVG has not a <rect> for the paper and each box";
-    else if (count_named(root, "line") != 1 + static_cast<int>(picture.lines.size()))
+    else if (count_named(root, "line") !=
+             picture.has_rule + static_cast<int>(picture.lines.size()))
         fault = "the SVG has not a <line> for the rule and each line";
-    else if (count_named(root, "text") != 1 + captioned_nodes(picture) ||
+    else if (count_named(root, "text") !=
+                 static_cast<int>(picture.header_lines.size()) + captioned_nodes(picture) ||
              count_named(root, "tspan") != 0)
-        fault = "the SVG has not one <text> for its header and one for each label";
+        fault = "the SVG has not one <text> for each line of its header and one for each label";
     else if (count_named(root, "title") != 1 || count_named(root, "desc") != 1)
         fault = "the SVG has not its title and its description";
     xmlFreeDoc(doc);

@@ -41,9 +41,20 @@ static void fail(const char *what)
     abort();
 }
 
-// The proposition that loading these bytes gives where CR LF is read as one newline: the first
-// line, at most 509 characters of it, its newline removed, ending at a NUL byte if it holds one.
-// has_line is false for an empty file, which leaves the previous text.
+// The UTF-8 byte-order mark, which a load skips at the start of a file.
+static const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+enum { MARK_LENGTH = sizeof BYTE_ORDER_MARK - 1 };
+
+// How many bytes at data's start the load skips: a byte-order mark, or none.
+static size_t skipped_mark(const uint8_t *data, size_t size)
+{
+    return size >= MARK_LENGTH && memcmp(data, BYTE_ORDER_MARK, MARK_LENGTH) == 0 ? MARK_LENGTH
+                                                                                 : 0;
+}
+
+// The proposition that loading these bytes (after a byte-order mark) gives where CR LF is read
+// as one newline: the first line, at most 509 characters of it, its newline removed, ending at a
+// NUL byte if it holds one. has_line is false for an empty file, which leaves the previous text.
 static std::string expected_text(const uint8_t *data, size_t size, bool &has_line)
 {
     std::string line;
@@ -118,8 +129,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
 
+    const size_t skipped = skipped_mark(data, size);
     bool has_line = false;
-    const std::string expected = expected_text(data, size, has_line);
+    const std::string expected = expected_text(data + skipped, size - skipped, has_line);
     if (!has_line) {
         if (memcmp(text, before, FILE_LINE_BOUND) != 0)
             fail("an empty file changed the text");
@@ -133,14 +145,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fail("a newline was left in the text");
     if (std::string(text, n) != expected)
         fail("the text read is not the file's first line");
-    const LineCut cut_expected = expected_cut(data, size);
+    const LineCut cut_expected = expected_cut(data + skipped, size - skipped);
     if (cut.kind != cut_expected.kind ||
         (cut.kind == LINE_CUT_AT_NUL && cut.position != cut_expected.position))
         fail("the load says it left out something else than it did");
 
     // Saved and loaded again, the text comes back unchanged. A text ending in a carriage
-    // return is left out: its CR and the newline written after it read back as one line end.
-    if (n == 0 || text[n - 1] != '\r') {
+    // return is left out: its CR and the newline written after it read back as one line end;
+    // and one that starts with a byte-order mark, which the load skips.
+    if ((n == 0 || text[n - 1] != '\r') && strncmp(text, BYTE_ORDER_MARK, MARK_LENGTH) != 0) {
         if (write_proposition_file(saved_path.c_str(), text).failed())
             fail("the text read cannot be saved");
         char *again = new char[FILE_LINE_BOUND];

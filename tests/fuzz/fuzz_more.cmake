@@ -1,5 +1,6 @@
 # libFuzzer targets of the proposition-file reader, of the headless picture path (text,
-# validation, layout, tree image, SVG and DOT) and of the archive check and loader. The code
+# validation, layout, tree image, SVG and DOT), of a proposition's values and kind, and of the
+# archive check and loader. The code
 # under test is compiled here a second time with the fuzzer's coverage instrumentation, so that
 # the fuzzer is guided by the model, the drawing, the file and the archive code themselves and
 # not only by the targets. fuzz.cmake, read first, has made sure that the compiler is clang.
@@ -7,23 +8,35 @@
 set(FUZZ_MORE_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
     -fno-omit-frame-pointer)
 
-# fuzz_more_copy(<name> <library>): <name>, a static library of the library's own sources
-# built with the instrumentation.
+# fuzz_more_copy(<name> <library> [<target>...]): <name>, a static library of the library's own
+# sources built with the instrumentation, after the targets that write its generated ones.
 function(fuzz_more_copy name library)
-  get_target_property(sources ${library} SOURCES)
+  get_target_property(listed ${library} SOURCES)
   get_target_property(source_dir ${library} SOURCE_DIR)
-  list(TRANSFORM sources PREPEND ${source_dir}/)
+  # A generated source (the documents' font metrics) is named by its whole path already.
+  set(sources)
+  foreach(source IN LISTS listed)
+    if(IS_ABSOLUTE ${source})
+      list(APPEND sources ${source})
+    else()
+      list(APPEND sources ${source_dir}/${source})
+    endif()
+  endforeach()
   add_library(${name} STATIC ${sources})
+  foreach(dependency IN LISTS ARGN)
+    add_dependencies(${name} ${dependency})
+  endforeach()
   target_compile_options(${name} PRIVATE ${FUZZ_MORE_FLAGS})
   target_link_libraries(${name} PUBLIC vorn_allegro)
 endfunction()
 
 fuzz_more_copy(fuzz_more_model vorn_model)
 fuzz_more_copy(fuzz_more_words vorn_words)
-fuzz_more_copy(fuzz_more_picture vorn_picture)
+fuzz_more_copy(fuzz_more_picture vorn_picture vorn_document_font)
 fuzz_more_copy(fuzz_more_raster vorn_raster)
 fuzz_more_copy(fuzz_more_files vorn_files)
 fuzz_more_copy(fuzz_more_resources vorn_resources)
+target_link_libraries(fuzz_more_model PUBLIC vorn_solver)
 target_link_libraries(fuzz_more_words PUBLIC fuzz_more_model)
 target_link_libraries(fuzz_more_picture PUBLIC fuzz_more_words fuzz_more_model)
 target_link_libraries(fuzz_more_raster PUBLIC fuzz_more_picture)
@@ -48,6 +61,9 @@ fuzz_more_target(fuzz_render fuzz_render.cpp ${CMAKE_CURRENT_LIST_DIR}/tree_inva
   ${CMAKE_CURRENT_LIST_DIR}/document_checks.cpp ${CMAKE_SOURCE_DIR}/writers/svg_writer.cpp
   ${CMAKE_SOURCE_DIR}/writers/dot_writer.cpp ${CMAKE_SOURCE_DIR}/writers/text_append.cpp)
 target_link_libraries(fuzz_render PRIVATE fuzz_more_raster fuzz_more_model LibXml2::LibXml2)
+
+fuzz_more_target(fuzz_meaning fuzz_meaning.cpp ${CMAKE_CURRENT_LIST_DIR}/meaning_oracle.cpp)
+target_link_libraries(fuzz_meaning PRIVATE fuzz_more_model)
 
 fuzz_more_target(fuzz_archive_check fuzz_archive_check.cpp)
 target_link_libraries(fuzz_archive_check PRIVATE fuzz_more_resources)

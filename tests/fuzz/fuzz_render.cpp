@@ -123,6 +123,28 @@ static void check_picture(const SyntaxTree &tree, const char *text, unsigned see
         fail(fault, text);
 }
 
+// The documents' picture of the tree on each page, with and without its header: every box on the
+// page and as wide as it must be, and its SVG well-formed with every item.
+static void check_documents(const SyntaxTree &tree, const char *text)
+{
+    const DocumentOptions options[] = {{PAGE_FITTED, true}, {PAGE_FITTED, false},
+                                       {PAGE_SCREEN, true}, {PAGE_SCREEN, false}};
+    for (const DocumentOptions &o : options) {
+        TreePicture picture;
+        if (make_document_picture(tree, o, picture) != 0)
+            fail("the documents' picture of a short text was not laid out", text);
+        for (const PictureRect &b : picture.boxes)
+            if (b.left < 0 || b.top < 0 || b.right >= picture.width || b.bottom >= picture.height ||
+                b.right - b.left + 1 < 60 || (b.right - b.left + 1) % 2 != 0)
+                fail("a document's box is off its page or of a wrong width", text);
+        std::string document;
+        if (picture_svg(picture, text, BACKGROUND_WHITE, document).failed())
+            fail("the SVG of a short text's document was not written", text);
+        if (const char *fault = svg_fault(document, picture))
+            fail(fault, text);
+    }
+}
+
 // A text is validated (which lays its tree out) and its tree, accepted or left partial by a
 // refusal, is laid out as the picture's geometry and drawn whole into a 16-bit memory bitmap; a
 // window of it, placed by the text's own bytes, must hold the same pixels as that part of the
@@ -155,11 +177,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (violation != nullptr)
             fail(violation, original);
         check_picture(tree, original, seed);
+        check_documents(tree, original);
     } else {
         check_refusal(original, n);
         // The tree page draws whatever the tree holds; a refusal leaves a partial tree there
-        // (or the previous one, for the empty text), which must draw without harm too.
+        // (or the previous one, for the empty text), which must draw without harm too, and so
+        // must the documents of it.
         check_picture(tree, original, seed);
+        check_documents(tree, original);
     }
     return 0;
 }

@@ -90,6 +90,18 @@ TEST_F(Files, LoadOpensTheEditorOnTheFileAndTheTreeFollows)
         return count_differences(s, window, 0, 0, 674, 599) == 0;
     })) << keep_screenshot(screenshot(), "tree");
     destroy_bitmap(window);
+
+    // A file saved with a UTF-8 byte-order mark loads as the text after it, which is valid.
+    write_file(work_dir + "/marked.vrn", "\xEF\xBB\xBF" "a&b\r\n");
+    ASSERT_NO_FATAL_FAILURE(open_selector(LOAD_Y, "Vyberte subor pre nacitanie"));
+    choose(work_dir + "/marked.vrn");
+    ASSERT_TRUE(wait_until(editor_shown));
+    EXPECT_TRUE(wait_until([](const Screenshot &s) { return field_shows(s, "a&b"); }))
+        << keep_screenshot(screenshot(), "marked");
+    press_key("Return");
+    EXPECT_TRUE(wait_until(
+        [](const Screenshot &s) { return intro_tab_pressed(s) && !editor_shown(s); }))
+        << keep_screenshot(screenshot(), "marked-accepted");
 }
 
 TEST_F(Files, ALoadThatCannotOpenItsFileSaysSoAndChangesNothing)

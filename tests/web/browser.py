@@ -183,7 +183,17 @@ class Browser:
         return [(d["name"], base64.b64decode(d["data"])) for d in result[0]], result[1]
 
     def downloaded(self, name):
-        """The bytes of the download named name, once it is complete."""
+        """The bytes of the download named name, once it is complete. Chromium starts at most
+        ten downloads a second from a page and drops the eleventh without a trace, so a test
+        that saves more files than that in a row compares them in the page instead
+        (keep_downloads). An eleventh download here within a second fails at once and says why,
+        rather than after a wait for a file that never comes."""
+        now = time.monotonic()
+        self.download_times = [t for t in getattr(self, "download_times", []) if now - t < 1.0]
+        self.download_times.append(now)
+        if len(self.download_times) > 10:
+            raise AssertionError("more than ten downloads within a second: Chromium drops the "
+                                 "eleventh; keep them in the page (keep_downloads)")
         path = os.path.join(self.downloads, name)
         self.wait(lambda: os.path.exists(path) and not os.path.exists(path + ".crdownload"),
                   f"the download {name}")
@@ -215,10 +225,16 @@ def light(pixel):
     return sum(pixel) > 3 * 200
 
 
+# The rule under a one-line header on the fitted page: its row, and its ends' distance from the
+# page's edges.
+RULE_ROW = 34
+MARGIN = 10
+
+
 def picture_origin(image):
-    """Where the tree picture's (0, 0) is in image (RGB): the rule under the header is the
-    longest run of ink on a row, 30 rows down from the picture's left edge; and that run's
-    length."""
+    """Where the tree picture's (0, 0) is in image (RGB), for a picture whose header is one line:
+    the rule under the header is the longest run of ink on a row, RULE_ROW rows down and MARGIN
+    columns in from the page's corner; and the page's width, the run's and its two margins."""
     width, height = image.size
     pixels = image.load()
     best = (0, 0, 0)
@@ -234,7 +250,7 @@ def picture_origin(image):
                     best = (run, start, y)
                 run = 0
     run, left, y = best
-    return left, y - 30, run
+    return left - MARGIN, y - RULE_ROW, run + 2 * MARGIN
 
 
 def wait_until(condition, what, timeout=TIMEOUT):
@@ -253,10 +269,10 @@ def vorn_render(*arguments):
     return run.returncode, run.stdout, run.stderr
 
 
-def rendered_document(text, format_name):
+def rendered_document(text, format_name, *options):
     """The document vorn-render writes to standard output for the proposition text (bytes or
-    str)."""
-    status, out, err = vorn_render("--format", format_name, "-o", "-", "--", text)
+    str), with options (--page screen, --no-header)."""
+    status, out, err = vorn_render("--format", format_name, *options, "-o", "-", "--", text)
     if status != 0:
         raise AssertionError(f"vorn-render --format {format_name} {text!r}: {status} {err!r}")
     return out

@@ -126,6 +126,14 @@ class Narrow(BrowserTest):
                 self.assertEqual(outside[2], [])
                 self.browser.screenshot(f"narrow-{len(fragment)}.png")
 
+    def test_export_menu_stays_inside_the_width(self):
+        self.browser.open("#p=a%26b")
+        self.browser.open_export_menu()
+        box = self.browser.find("#export-menu").rect
+        self.assertGreaterEqual(box["x"], 0)
+        self.assertLessEqual(box["x"] + box["width"], 320)
+        self.assertEqual(self.browser.js("return document.documentElement.scrollWidth"), 320)
+
     def test_caret_of_a_long_text_is_scrolled_into_view(self):
         self.browser.open("#p=" + LONG_REFUSED.replace("&", "%26").replace("|", "%7C"))
         self.browser.wait(lambda: self.browser.state()["position"] == "507", "the refusal")
@@ -154,15 +162,16 @@ class Dark(BrowserTest):
         picture = shot.crop((int(box["x"]) + 2, int(box["y"]) + 2,
                              int(box["x"] + box["width"]) - 2, int(box["y"] + box["height"]) - 2))
         self.assertEqual(picture.getpixel((picture.width - 4, picture.height - 4)), (255, 255, 255))
-        # The rule and the boxes in black, every pixel of ink a grey between black and white; the
-        # rule under the header as far as the tree and its margin.
-        left, top, rule = picture_origin(picture)
-        self.assertEqual(rule, max(node["box"]["right"] for node in rendered_tree("a&b")["nodes"])
-                         + 21)
-        self.assertEqual(picture.getpixel((left, top + 30)), (0, 0, 0))
+        # The rule and the boxes in black, every pixel of ink a grey between black and white.
+        left, top, width = picture_origin(picture)
+        tree = rendered_tree("a&b")
+        self.assertEqual(width, tree["width"])
+        self.assertEqual(picture.getpixel((left + 10, top + 34)), (0, 0, 0))
         self.assertTrue(all(r == g == b for _, (r, g, b) in picture.getcolors(1 << 20)),
                         "a colour in the picture")
-        self.assertEqual(picture.getpixel((left + 70, top + 50)), (0, 0, 0), "the root's box")
+        root = tree["nodes"][0]["box"]
+        self.assertEqual(picture.getpixel((left + root["left"], top + root["top"])), (0, 0, 0),
+                         "the root's box")
 
 
 def luminance(css_colour):

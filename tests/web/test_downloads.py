@@ -4,6 +4,7 @@ the scale chosen, on white or transparent, with the tree where the layout puts i
 beyond the browser's canvas said in a note that offers the largest that fits."""
 
 import io
+import json
 import math
 import os
 import shutil
@@ -12,7 +13,7 @@ import unittest
 
 from PIL import Image
 
-from browser import DOCUMENTS, BrowserTest, rendered_tree, vorn_render
+from browser import DOCUMENTS, BrowserTest, rendered_document, rendered_tree, vorn_render
 
 # Chromium's largest canvas: its side and its area.
 CANVAS_SIDE = 32767
@@ -85,6 +86,45 @@ class Downloads(BrowserTest):
                                          document(text, format_name, background))
         finally:
             shutil.rmtree(folder, ignore_errors=True)
+
+    def test_the_page_and_the_header_chosen_are_vorn_renders(self):
+        text = "alfa & (prsi_vonku | !gama)"
+        self.browser.set_field(text)
+        page = self.browser.find("#document-page")
+        header = self.browser.find("#document-header")
+        choices = [("screen", True, ["--page", "screen"]),
+                   ("fitted", False, ["--no-header"]),
+                   ("screen", False, ["--page", "screen", "--no-header"]),
+                   ("fitted", True, [])]
+        for value, with_header, options in choices:
+            with self.subTest(page=value, header=with_header):
+                self.browser.js("""const [page, header, value, checked] = arguments;
+                    if (page.value !== value) {
+                      page.value = value;
+                      page.dispatchEvent(new Event('change', {bubbles: true}));
+                    }
+                    if (header.checked !== checked)
+                      header.click();""", page, header, value, with_header)
+                tree = json.loads(rendered_document(text, "json", *options))
+                # The picture shown is drawn on the page chosen: its boxes are the document's.
+                shown = self.browser.js("""return Array.from(
+                    document.querySelectorAll('#picture rect:not(.highlight)'), (r) =>
+                    ['x', 'y', 'width', 'height'].map((a) => Math.floor(+r.getAttribute(a))));""")
+                self.assertEqual(sorted(shown), sorted(
+                    [n["box"]["left"], n["box"]["top"], n["box"]["right"] - n["box"]["left"],
+                     n["box"]["bottom"] - n["box"]["top"]] for n in tree["nodes"]))
+                # The bytes each button hands the browser, kept in the page (the files they
+                # make are the test above's); DOT has no page: it is the same whatever is chosen.
+                self.browser.keep_downloads()
+                downloads, _ = self.browser.kept_downloads(
+                    """for (const format of arguments[0])
+                         document.querySelector(`[data-download="${format}"]`).click();""",
+                    list(DOCUMENTS))
+                self.assertEqual(downloads, [
+                    (f"Vorn.{format_name}",
+                     rendered_document(text, format_name,
+                                       *(options if format_name != "dot" else [])))
+                    for format_name in DOCUMENTS])
 
     def test_menu_opens_on_one_row_and_escape_closes_it(self):
         self.browser.set_field("a & b")

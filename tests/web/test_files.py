@@ -11,6 +11,7 @@ import unittest
 from browser import BrowserTest
 
 CUT = "nacitala sa len jeho cast"
+BOM = b"\xef\xbb\xbf"
 OTHER_LINES = "len prvy riadok"
 
 # A file's name and bytes; the field it gives, what the page says, and the bytes saved again.
@@ -29,6 +30,14 @@ FILES = [
     ("nul.vrn", b"a\x00b\nc\n", "a", [CUT, OTHER_LINES], b"a\n"),
     ("no-line-end", b"a|b", "a|b", [], b"a|b\n"),
     ("line-end-only.vrn", b"\n", "", [], b"\n"),
+    # A UTF-8 byte-order mark at the start is skipped, as the program skips it: not counted, not
+    # saved again; only a whole one, and only there.
+    ("bom.vrn", BOM + b"a&b\r\n", "a&b", [], b"a&b\n"),
+    ("bom-full.vrn", BOM + b"x" * 509 + b"\n", "x" * 509, [], b"x" * 509 + b"\n"),
+    ("bom-long.vrn", BOM + b"x" * 510 + b"\n", "x" * 509, [CUT], b"x" * 509 + b"\n"),
+    ("bom-empty-line.vrn", BOM + b"\nb\n", "", [OTHER_LINES], b"\n"),
+    ("half-bom.vrn", b"\xef\xbbx\n", "\u00ef\u00bbx", [], b"\xef\xbbx\n"),
+    ("bom-twice.vrn", BOM + BOM + b"a\n", "\u00ef\u00bb\u00bfa", [], BOM + b"a\n"),
 ]
 
 
@@ -60,7 +69,18 @@ class Files(BrowserTest):
         self.browser.find('[data-download="vrn"]').click()
         return self.browser.downloaded(name)
 
+    def kept_save(self):
+        """The one file that "Ulozit" hands to the browser, kept in the page: (name, bytes)."""
+        kept, _ = self.browser.kept_downloads(
+            "document.querySelector('[data-download=\"vrn\"]').click();")
+        self.assertEqual(len(kept), 1)
+        return kept[0]
+
+    # Fourteen files saved one after another: faster than the browser downloads them (ten a
+    # second at most), so the saves are compared in the page; the others go through the
+    # browser's downloads.
     def test_opened_file_follows_the_loading_rules_and_saves_as_the_line_and_lf(self):
+        self.browser.keep_downloads()
         for name, content, field, said, saved in FILES:
             with self.subTest(name=name):
                 state = self.choose(name, content)
@@ -70,13 +90,15 @@ class Files(BrowserTest):
                 if not said:
                     self.assertEqual(state["notice"], "")
                 base = os.path.splitext(name)[0] if "." in name else name
-                self.assertEqual(self.save(base + ".vrn"), saved)
+                self.assertEqual(self.kept_save(), (base + ".vrn", saved))
 
     def test_empty_file_leaves_the_proposition_as_it_was(self):
         self.choose("first.vrn", b"p|q\n")
-        state = self.choose("empty.vrn", b"")
-        self.assertEqual((state["field"], state["formula"]), ("p|q", "(p|q)"))
-        self.assertIn("prazdny", state["notice"])
+        for name, content in [("empty.vrn", b""), ("bom-only.vrn", BOM)]:
+            with self.subTest(name=name):
+                state = self.choose(name, content)
+                self.assertEqual((state["field"], state["formula"]), ("p|q", "(p|q)"))
+                self.assertIn("prazdny", state["notice"])
 
     def test_opened_file_becomes_a_history_entry(self):
         entries = self.browser.js("return history.length")

@@ -136,8 +136,9 @@ class LayoutCases:
                       b[1] >= top and b[3] < top + height]
             window = self.browser.js("const p = document.getElementById('picture');"
                                      "return [p.clientWidth, p.clientHeight];")
-            fit = min(window[0] / (max(b[2] for b in boxes) + 21),
-                      window[1] / (max(b[3] for b in boxes) + 21))
+            tree = rendered_tree(text)
+            fit = min(window[0] / min(tree["width"], max(b[2] for b in boxes) + 21),
+                      window[1] / min(tree["height"], max(b[3] for b in boxes) + 21))
             with self.subTest(name=name):
                 self.assertIn(boxes[0], inside, "the root in view")
                 if fit >= LEGIBLE_SCALE and name == "fitted":

@@ -20,9 +20,11 @@ LEGIBLE_SCALE = 0.6
 MARGIN = 20  # the paper shown right of and below the last box
 
 
-def extent(boxes):
-    """The tree's part of its picture: to its last box and the margin."""
-    return max(b[2] for b in boxes) + 1 + MARGIN, max(b[3] for b in boxes) + 1 + MARGIN
+def extent(tree):
+    """The tree's part of its picture: to its last box and the margin, within the picture."""
+    boxes = boxes_of(tree)
+    return (min(tree["width"], max(b[2] for b in boxes) + 1 + MARGIN),
+            min(tree["height"], max(b[3] for b in boxes) + 1 + MARGIN))
 
 
 def meets(box, view):
@@ -62,13 +64,8 @@ class Picture(BrowserTest):
                 shot = self.browser.screenshot(f"picture-{len(text)}.png",
                                                self.browser.find("#picture"))
                 left, top, rule = picture_origin(shot)
+                self.assertEqual(rule, tree["width"], "the rule from margin to margin")
                 pixels = shot.load()
-                # The rule reaches as far as the tree or its header (whose ink ends a pixel or
-                # two short of its advance), and the margin.
-                header = max(x for x in range(left, shot.width) for y in range(top, top + 29)
-                             if dark(pixels[x, y])) - left + 1
-                self.assertTrue(rule == extent(boxes_of(tree))[0] or
-                                abs(rule - (header + MARGIN)) <= 3, (rule, header))
 
                 def at(x, y):
                     return pixels[left + x, top + y]
@@ -93,6 +90,23 @@ class Picture(BrowserTest):
                                      ((below["left"] + below["right"]) // 2, below["top"] - 1)]:
                             self.assertTrue(any(dark(at(x + d, y)) for d in range(-2, 4)),
                                             (node, child, x, y))
+
+    def test_labels_are_set_in_the_pages_own_font_and_fit_their_boxes(self):
+        text = "mmmmmmmmmmmmmmm & (WWWWWWWWWWWWWWW | !prsi_vonku)"
+        self.show(text)
+        self.browser.wait(lambda: self.browser.js("""return Array.from(document.fonts).some(
+            (f) => f.family.includes('Vorn DejaVu Sans') && f.status === 'loaded')"""),
+            "the page's font")
+        labels = self.browser.js("""return Array.from(
+            document.querySelectorAll('#picture text[text-anchor=middle]'),
+            (t) => [t.textContent, t.getComputedTextLength(), getComputedStyle(t).fontFamily])""")
+        nodes = rendered_tree(text)["nodes"]
+        self.assertEqual([label for label, _, _ in labels], [n["label"] for n in nodes])
+        for (label, width, family), node in zip(labels, nodes):
+            with self.subTest(label=label):
+                self.assertTrue(family.startswith('"Vorn DejaVu Sans"'), family)
+                # The label's advance with 6 pixels on each side fits its box.
+                self.assertLessEqual(width + 12, node["box"]["width"] + 0.01)
 
     def test_picture_carries_the_proposition_as_its_title_and_the_formula_as_description(self):
         text = "a & (b | !c)"
@@ -181,7 +195,7 @@ class Picture(BrowserTest):
         small = "&".join(["a"] * 10)
         self.browser.set_field(small)
         left, top, width, height = self.view_box()
-        right, bottom = extent(boxes_of(rendered_tree(small)))
+        right, bottom = extent(rendered_tree(small))
         # No further out than the whole tree.
         size = self.browser.js("const p = document.getElementById('picture');"
                                "return [p.clientWidth, p.clientHeight];")
@@ -201,8 +215,9 @@ class Picture(BrowserTest):
             with self.subTest(text=text[:30]):
                 self.browser.open("#p=" + urllib.parse.quote(text, safe=""))
                 self.browser.wait(lambda: self.browser.state()["field"] == text, "the link")
-                boxes = boxes_of(rendered_tree(text))
-                right, bottom = extent(boxes)
+                tree = rendered_tree(text)
+                boxes = boxes_of(tree)
+                right, bottom = extent(tree)
                 fit = min(size[0] / right, size[1] / bottom)
                 view, scale = self.browser.picture_view()
                 left, top, width, height = view
