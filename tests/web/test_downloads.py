@@ -126,6 +126,24 @@ class Downloads(BrowserTest):
                                        *(options if format_name != "dot" else [])))
                     for format_name in DOCUMENTS])
 
+    def test_dimmed_tree_follows_the_page_and_header_chosen(self):
+        text = "alfa & (prsi_vonku | !gama)"
+        self.browser.set_field(text)
+        self.browser.set_field(text + " &")
+        self.browser.js("document.getElementById('document-header').click()")
+        tree = json.loads(rendered_document(text, "json", "--no-header"))
+        picture = self.browser.find("#picture")
+        self.assertEqual((picture.get_attribute("data-formula"),
+                          picture.get_attribute("data-last-formula")),
+                         (None, tree["formula"]))
+        self.assertIn("dimmed", picture.get_attribute("class"))
+        shown = self.browser.js("""return Array.from(
+            document.querySelectorAll('#picture rect:not(.highlight)'), (r) =>
+            ['x', 'y'].map((a) => Math.floor(+r.getAttribute(a))));""")
+        self.assertEqual(sorted(shown), sorted([n["box"]["left"], n["box"]["top"]]
+                                               for n in tree["nodes"]))
+        self.assertEqual(self.browser.state()["position"], str(len(text) + 3))
+
     def test_menu_opens_on_one_row_and_escape_closes_it(self):
         self.browser.set_field("a & b")
         tools = self.browser.js("""return Array.from(document.querySelector('.tools').children)
