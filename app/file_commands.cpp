@@ -9,6 +9,7 @@
 #include "files/picture_file.h"
 #include "files/proposition_file.h"
 #include "words/words.h"
+#include "writers/bmp_writer.h"
 
 static void report_write_failure()
 {
@@ -38,9 +39,15 @@ void command_export(ViewState &view)
     if (!select_file(view, SELECT_EXPORT_TITLE, "bmp"))
         return;
     replace_extension(view.export_path, view.select_path, "bmp", PATH_LIMIT);
-    // At the screen's depth, as the page shows it; written a band of rows at a time.
-    const Outcome result = write_picture_file(view.export_path, view.picture, view.fonts,
-                                              bitmap_color_depth(back_buffer));
+    // At the screen's depth, as the page shows it; written a band of rows at a time, whose
+    // memory comes first: a picture that cannot be drawn touches no file.
+    BmpBands bands;
+    Outcome result = make_bmp_bands(bands, view.picture, bitmap_color_depth(back_buffer));
+    if (!result.failed()) {
+        const BmpStream bmp{bands, view.picture, view.glyphs};
+        result = write_picture_stream(view.export_path, picture_bmp_size(view.picture),
+                                      write_bmp_stream, &bmp);
+    }
     if (result.kind == OUTCOME_NO_MEMORY)
         report_tree_failure();
     else if (result.failed())

@@ -16,6 +16,7 @@
 #include "platform/system.h"
 #include "raster/raster.h"
 #include "resources/archive.h"
+#include "resources/font_glyphs.h"
 #include "words/words.h"
 
 enum {
@@ -139,9 +140,14 @@ void start_main_loop(ViewState &view)
     forget_recorded_input();
     mouse_callback = record_mouse;
     keyboard_lowlevel_callback = record_key;
-    view.fonts = {static_cast<FONT *>(resource_archive[RES_FONT].dat),
-                  static_cast<FONT *>(resource_archive[RES_SYMBOL_FONT].dat)};
-    view.panel.label_font = view.fonts.text;
+    FONT *text_font = static_cast<FONT *>(resource_archive[RES_FONT].dat);
+    // The archive's fonts are mono (start-up took no other archive): only memory can fail.
+    if (convert_font_glyphs(text_font, view.text_font) != 0 ||
+        convert_font_glyphs(static_cast<FONT *>(resource_archive[RES_SYMBOL_FONT].dat),
+                            view.symbol_font) != 0)
+        shut_down(NO_SCREEN_MEMORY);
+    view.glyphs = {glyph_font_of(view.text_font), glyph_font_of(view.symbol_font)};
+    view.panel.label_font = text_font;
     // The pages are drawn straight into the frame; the first pass composes the intro page.
     view.page_area = create_sub_bitmap(back_buffer, 0, 0, PAGE_AREA_WIDTH, PAGE_AREA_HEIGHT);
     if (view.page_area == nullptr)
@@ -158,8 +164,10 @@ static void compose(ViewState &view)
     if (view.page == PAGE_INTRO)
         blit(archive_bitmap(RES_INTRO_PICTURE), view.page_area, 0, 0, 0, 0, PAGE_AREA_WIDTH,
              PAGE_AREA_HEIGHT);
+    // The raster draws the tree page straight into the page area's rows of the frame.
     if (view.page == PAGE_TREE)
-        draw_picture_window(view.page_area, view.picture, view.fonts, view.pan_x, view.pan_y);
+        draw_picture_window(bitmap_pixel_rows(view.page_area), view.picture, view.glyphs,
+                            view.pan_x, view.pan_y);
     view.dirty = 0;
 }
 
@@ -223,7 +231,7 @@ void select_page(ViewState &view, int id)
 {
     view.page = id;
     if (id == PAGE_TREE) {
-        if (make_tree_picture(view.tree, bitmap_text_measure(view.fonts), view.picture) != 0) {
+        if (make_tree_picture(view.tree, glyph_text_measure(view.glyphs), view.picture) != 0) {
             before_dialog();
             report_tree_failure();
             after_dialog(view);

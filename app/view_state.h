@@ -7,7 +7,8 @@
 #include "app/button_panel.h"
 #include "model/limits.h"
 #include "model/syntax_tree.h"
-#include "raster/raster.h"
+#include "picture/picture.h"
+#include "raster/glyphs.h"
 
 struct ViewState {
     int32_t page;     // PAGE_INTRO or PAGE_TREE
@@ -29,7 +30,9 @@ struct ViewState {
     char select_path[PATH_BUFFER_SIZE];
     char export_path[PATH_BUFFER_SIZE];
     ButtonPanel panel;   // the side panel's buttons
-    PictureFonts fonts;  // the archive's GUI and symbol fonts
+    GlyphFontData text_font;   // the archive's GUI and symbol fonts, converted at start
+    GlyphFontData symbol_font;
+    PictureGlyphs glyphs;      // the two, as the tree picture is set and drawn in them
     SyntaxTree tree;     // the current proposition's tree: the one the editor last accepted
     TreePicture picture; // the tree page's picture, made anew on every entry to the page
     BITMAP *page_area;   // the page area of back_buffer, a sub-bitmap the pages are drawn into

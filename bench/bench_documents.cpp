@@ -12,7 +12,6 @@
 #include "bench/propositions.h"
 #include "bench/process.h"
 #include "bench/scratch.h"
-#include "cli/headless.h"
 #include "cli/render_picture.h"
 #include "model/parser.h"
 
@@ -23,17 +22,9 @@ std::string largest()
     return bench::conjunction_chain();
 }
 
-// tree holding text's tree and the library started; false (with the benchmark skipped) when
-// either fails.
+// tree holding text's tree; false (with the benchmark skipped) when it is refused.
 bool prepare(benchmark::State &state, const std::string &text, SyntaxTree &tree)
 {
-    static bool started = false;
-    char error[200];
-    if (!started && start_headless_drawing(error, sizeof error) != 0) {
-        state.SkipWithError(error);
-        return false;
-    }
-    started = true;
     if (validate_proposition(text.c_str(), tree) != 0) {
         state.SkipWithError("the proposition was refused");
         return false;

@@ -11,6 +11,7 @@
 #include "model/parser.h"
 #include "picture/picture.h"
 #include "raster/raster.h"
+#include "resources/font_glyphs.h"
 
 namespace {
 
@@ -23,19 +24,20 @@ std::string largest_chain()
     return conjunction_chain();
 }
 
-// The library without a display; its built-in font stands in for both fonts (under the
-// single-byte text format it has glyphs at the symbol codes too).
-const PictureFonts &start_library()
+// The library without a display, for its built-in font, which stands in for both fonts (under
+// the single-byte text format it has glyphs at the symbol codes too), as the raster's glyphs.
+const PictureGlyphs &start_library()
 {
-    static bool started = false;
-    if (!started) {
+    static GlyphFontData builtin;
+    static PictureGlyphs glyphs = {};
+    if (glyphs.text.glyphs == nullptr) {
         set_uformat(U_ASCII);
-        if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+        if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0 ||
+            convert_font_glyphs(font, builtin) != 0)
             std::abort();
-        started = true;
+        glyphs = {glyph_font_of(builtin), glyph_font_of(builtin)};
     }
-    static const PictureFonts fonts = {font, font};
-    return fonts;
+    return glyphs;
 }
 
 double peak_memory_mb()
@@ -57,7 +59,7 @@ const SyntaxTree *validated(benchmark::State &state, const std::string &proposit
 
 void layout(benchmark::State &state, std::string (*make_text)())
 {
-    const TextMeasure measure = bitmap_text_measure(start_library());
+    const TextMeasure measure = glyph_text_measure(start_library());
     const SyntaxTree *tree = validated(state, make_text());
     if (tree == nullptr)
         return;
@@ -75,15 +77,16 @@ void layout(benchmark::State &state, std::string (*make_text)())
 
 void window_at_far_corner(benchmark::State &state, std::string (*make_text)())
 {
-    const PictureFonts &fonts = start_library();
+    const PictureGlyphs &glyphs = start_library();
     const SyntaxTree *tree = validated(state, make_text());
     if (tree == nullptr)
         return;
     TreePicture picture;
-    make_tree_picture(*tree, bitmap_text_measure(fonts), picture);
+    make_tree_picture(*tree, glyph_text_measure(glyphs), picture);
     BITMAP *window = create_bitmap_ex(static_cast<int>(state.range(0)), 675, 600);
+    const PixelRows rows = bitmap_pixel_rows(window);
     for (auto _ : state)
-        draw_picture_window(window, picture, fonts, picture.width - 675, picture.height - 600);
+        draw_picture_window(rows, picture, glyphs, picture.width - 675, picture.height - 600);
     destroy_bitmap(window);
     state.counters["peak_rss_MB"] = peak_memory_mb();
 }

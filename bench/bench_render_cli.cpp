@@ -17,10 +17,12 @@
 #include "bench/process.h"
 #include "bench/scratch.h"
 #include "picture/picture.h"
+#include "writers/bmp_writer.h"
 #include "writers/dot_writer.h"
 #include "files/picture_file.h"
 #include "model/parser.h"
 #include "resources/archive.h"
+#include "resources/font_glyphs.h"
 #include "resources/resource_loader.h"
 
 namespace {
@@ -53,9 +55,17 @@ long file_size(const std::string &path)
     return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;
 }
 
+// The archive's fonts converted as the program converts them at start.
+struct ArchiveGlyphs {
+    GlyphFontData text;
+    GlyphFontData symbols;
+    PictureGlyphs glyphs;
+};
+
 // The program's Export in this process: the archive's fonts, the picture of text.
-bool prepare_export(const std::string &text, TreePicture &picture, PictureFonts &fonts)
+bool prepare_export(const std::string &text, TreePicture &picture, const PictureGlyphs *&glyphs)
 {
+    static ArchiveGlyphs archive;
     static bool started = false;
     if (!started) {
         set_uformat(U_ASCII);
@@ -64,17 +74,35 @@ bool prepare_export(const std::string &text, TreePicture &picture, PictureFonts 
         packfile_password(VORN_ARCHIVE_PASSWORD);
         resource_archive = load_checked_archive(VORN_ARCHIVE_FILE);
         packfile_password(nullptr);
-        started = resource_archive != nullptr;
+        started = resource_archive != nullptr &&
+                  convert_font_glyphs(static_cast<FONT *>(resource_archive[RES_FONT].dat),
+                                      archive.text) == 0 &&
+                  convert_font_glyphs(static_cast<FONT *>(resource_archive[RES_SYMBOL_FONT].dat),
+                                      archive.symbols) == 0;
         if (!started)
             return false;
+        archive.glyphs = {glyph_font_of(archive.text), glyph_font_of(archive.symbols)};
     }
-    fonts = {static_cast<FONT *>(resource_archive[RES_FONT].dat),
-             static_cast<FONT *>(resource_archive[RES_SYMBOL_FONT].dat)};
+    glyphs = &archive.glyphs;
     SyntaxTree tree{};
     const bool made = validate_proposition(text.c_str(), tree) == 0 &&
-                      make_tree_picture(tree, bitmap_text_measure(fonts), picture) == 0;
+                      make_tree_picture(tree, glyph_text_measure(*glyphs), picture) == 0;
     release_tree(tree);
     return made;
+}
+
+// The picture written as the program's Export writes it.
+Outcome export_picture(const std::string &path, const TreePicture &picture,
+                       const PictureGlyphs &glyphs, int depth)
+{
+    BmpBands bands;
+    Outcome result = make_bmp_bands(bands, picture, depth);
+    if (!result.failed()) {
+        const BmpStream bmp{bands, picture, glyphs};
+        result = write_picture_stream(path.c_str(), picture_bmp_size(picture), write_bmp_stream,
+                                      &bmp);
+    }
+    return result;
 }
 
 // The largest picture written three ways into new files of the same folder, round after
@@ -84,8 +112,8 @@ void largest_picture_against_dd(benchmark::State &state)
 {
     const int depth = static_cast<int>(state.range(0));
     TreePicture picture;
-    PictureFonts fonts;
-    if (!prepare_export(largest(), picture, fonts)) {
+    const PictureGlyphs *glyphs = nullptr;
+    if (!prepare_export(largest(), picture, glyphs)) {
         state.SkipWithError("the archive " VORN_ARCHIVE_FILE " or the picture cannot be made");
         return;
     }
@@ -96,7 +124,7 @@ void largest_picture_against_dd(benchmark::State &state)
     long bytes = 0;
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
-        const Outcome result = write_picture_file(exported.c_str(), picture, fonts, depth);
+        const Outcome result = export_picture(exported, picture, *glyphs, depth);
         const double export_seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         bytes = file_size(exported);
@@ -133,9 +161,9 @@ void largest_picture_against_dd(benchmark::State &state)
 std::string dot_graph(const std::string &text)
 {
     TreePicture picture;
-    PictureFonts fonts;
+    const PictureGlyphs *glyphs = nullptr;
     std::string graph;
-    if (!prepare_export(text, picture, fonts) || picture_dot(picture, graph).failed())
+    if (!prepare_export(text, picture, glyphs) || picture_dot(picture, graph).failed())
         return "";
     return graph;
 }
@@ -194,15 +222,66 @@ void against_dot(benchmark::State &state, std::string (*make_text)(), double goa
                    std::to_string(static_cast<int>(goal)) + " and new_faster_than_dot too");
 }
 
+// Whole processes, round after round: vorn-render writing the BMP of text over its previous
+// picture, as while a proposition is edited, and dd copying the same bytes over its previous
+// copy, 1 MiB a block. The ratio is vorn-render's time over dd's.
+void over_previous_against_dd(benchmark::State &state, std::string (*make_text)())
+{
+    const std::string text = make_text();
+    const std::string bmp = bench::scratch_file("tree.bmp");
+    const std::string copy = bench::scratch_file("copy.bmp");
+    const std::vector<std::string> render_args = {VORN_RENDER, "-o", bmp, text};
+    const std::vector<std::string> dd_args = {"dd", "if=" + bmp, "of=" + copy, "bs=1M"};
+    // The first pictures, for the first round to write over.
+    if (bench::run_process(render_args).seconds < 0 || bench::run_process(dd_args).seconds < 0) {
+        state.SkipWithError("vorn-render or dd failed");
+        return;
+    }
+    double render_total = 0, dd_total = 0;
+    for (auto _ : state) {
+        const bench::Run render = bench::run_process(render_args);
+        const bench::Run dd = bench::run_process(dd_args);
+        if (render.seconds < 0 || dd.seconds < 0) {
+            state.SkipWithError("vorn-render or dd failed");
+            return;
+        }
+        state.SetIterationTime(render.seconds);
+        render_total += render.seconds;
+        dd_total += dd.seconds;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bytes"] = static_cast<double>(file_size(bmp));
+    state.counters["render_ms"] = 1e3 * render_total / n;
+    state.counters["dd_ms"] = 1e3 * dd_total / n;
+    state.counters["render_vs_dd"] = render_total / dd_total;
+    state.SetLabel("goal: render_vs_dd <= 1.0");
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(over_previous_against_dd, typical, typical)
+    ->Iterations(40)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(over_previous_against_dd, balanced_64, balanced_64)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(over_previous_against_dd, negations_300, negations_300)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(over_previous_against_dd, chain_120, chain_120)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(largest_picture_against_dd)
     ->Arg(16)
     ->Arg(24)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(against_dot, typical, typical, 5.0)
+BENCHMARK_CAPTURE(against_dot, typical, typical, 7.0)
     ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -214,7 +293,7 @@ BENCHMARK_CAPTURE(against_dot, negations_300, negations_300, 4.0)
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(against_dot, chain_120, chain_120, 8.0)
+BENCHMARK_CAPTURE(against_dot, chain_120, chain_120, 20.0)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -12,6 +12,7 @@
 #include "bench/propositions.h"
 #include "files/picture_file.h"
 #include "model/parser.h"
+#include "writers/bmp_writer.h"
 
 namespace {
 
@@ -91,9 +92,15 @@ void export_picture(benchmark::State &state, std::string (*make_text)())
     }
     const std::string path = std::string(pattern) + "/export.bmp";
     for (auto _ : state) {
-        if (write_picture_file(path.c_str(), view.picture, view.fonts,
-                               bitmap_color_depth(back_buffer))
-                .failed()) {
+        // As the program's Export writes it.
+        BmpBands bands;
+        Outcome result = make_bmp_bands(bands, view.picture, bitmap_color_depth(back_buffer));
+        if (!result.failed()) {
+            const BmpStream bmp{bands, view.picture, view.glyphs};
+            result = write_picture_stream(path.c_str(), picture_bmp_size(view.picture),
+                                          write_bmp_stream, &bmp);
+        }
+        if (result.failed()) {
             state.SkipWithError("the export failed");
             break;
         }

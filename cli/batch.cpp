@@ -12,7 +12,6 @@
 #include <system_error>
 #include <vector>
 
-#include "cli/headless.h"
 #include "cli/printable.h"
 #include "cli/refusal.h"
 #include "cli/render_picture.h"
@@ -173,11 +172,6 @@ int render_batch(const CliOptions &options)
     }
     if (check_collisions(pictures) != EXIT_VALID)
         return EXIT_TROUBLE;
-    char error[WORDS_MESSAGE_SIZE];
-    if (start_headless_drawing(error, sizeof error) != 0) {
-        print_trouble(error);
-        return EXIT_TROUBLE;
-    }
     int status = EXIT_VALID;
     SyntaxTree tree{};
     for (const BatchPicture &picture : pictures)

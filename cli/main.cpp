@@ -1,12 +1,9 @@
 // vorn-render: validates a proposition as the editor does, prints its formula, writes its picture.
-#include <allegro.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <string>
 
 #include "cli/batch.h"
-#include "cli/headless.h"
 #include "cli/options.h"
 #include "cli/printable.h"
 #include "cli/refusal.h"
@@ -83,9 +80,6 @@ static int render_proposition(const CliOptions &options, SyntaxTree &tree)
 
     const PictureRequest request{options.format, options.depth, options.scale, text,
                                  options.background, options.document};
-    char start_error[WORDS_MESSAGE_SIZE];
-    if (start_headless_drawing(start_error, sizeof start_error) != 0)
-        return trouble(start_error);
     FileReplacement replacement;
     if (prepare_tree_picture(replacement, to_file ? options.output : nullptr, tree, request,
                              error) != 0)

@@ -5,13 +5,14 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/headless.h"
+#include "cli/embedded_fonts.h"
 #include "cli/printable.h"
 #include "files/picture_file.h"
 #include "files/proposition_file.h"
 #include "picture/picture.h"
 #include "platform/system.h"
 #include "words/words.h"
+#include "writers/bmp_writer.h"
 #include "writers/dot_writer.h"
 #include "writers/json_writer.h"
 #include "writers/svg_writer.h"
@@ -136,11 +137,19 @@ static Outcome write_standard_output(const std::string &bytes)
 }
 
 static Outcome write_picture(FileReplacement &replacement, const char *path,
-                             const TreePicture &picture, const PictureFonts &fonts,
+                             const TreePicture &picture, const PictureGlyphs &glyphs,
                              const PictureRequest &request, const CairoWriters *cairo)
 {
-    if (request.format == FORMAT_BMP)
-        return prepare_picture_bmp(replacement, path, picture, fonts, request.depth);
+    if (request.format == FORMAT_BMP) {
+        // The bands come first: a picture that cannot be drawn touches no file.
+        BmpBands bands;
+        const Outcome made = make_bmp_bands(bands, picture, request.depth);
+        if (made.failed())
+            return made;
+        const BmpStream bmp{bands, picture, glyphs};
+        return prepare_picture_stream(replacement, path, picture_bmp_size(picture),
+                                      write_bmp_stream, &bmp);
+    }
 #ifdef VORN_CAIRO
     if (request.format == FORMAT_PNG) {
         // Its size is known only once it is compressed: nothing is reserved ahead.
@@ -205,12 +214,12 @@ int prepare_tree_picture(FileReplacement &replacement, const char *path, const S
     }
 #endif
     // Only the BMP is drawn in the bitmap fonts; the documents set their text as text.
-    const bool bitmap = request.format == FORMAT_BMP;
-    const PictureFonts fonts = bitmap ? embedded_picture_fonts() : PictureFonts{nullptr, nullptr};
+    const PictureGlyphs glyphs = embedded_picture_glyphs();
     TreePicture picture;
-    const int made = bitmap ? make_tree_picture(tree, bitmap_text_measure(fonts), picture)
-                            : make_document_picture(tree, request.document, picture);
-    Outcome result = made == 0 ? write_picture(replacement, path, picture, fonts, request, cairo)
+    const int made = request.format == FORMAT_BMP
+                         ? make_tree_picture(tree, glyph_text_measure(glyphs), picture)
+                         : make_document_picture(tree, request.document, picture);
+    Outcome result = made == 0 ? write_picture(replacement, path, picture, glyphs, request, cairo)
                                : failure(OUTCOME_NO_MEMORY);
     if (!result.failed())
         return 0;

@@ -1,43 +1,6 @@
 // Picture files written through a safe replacement of the target.
 #include "files/picture_file.h"
 
-#include "raster/bmp_writer.h"
-
-struct BandJob {
-    BmpBands &bands;
-    const TreePicture &picture;
-    const PictureFonts &fonts;
-};
-
-static Outcome write_bands(FILE *file, const void *context)
-{
-    const BandJob &job = *static_cast<const BandJob *>(context);
-    return write_bmp_bands(file, job.bands, job.picture, job.fonts);
-}
-
-Outcome prepare_picture_bmp(FileReplacement &replacement, const char *path,
-                            const TreePicture &picture, const PictureFonts &fonts, int depth)
-{
-    // The bands come first: a picture that cannot be drawn touches no file.
-    BmpBands bands;
-    Outcome result = make_bmp_bands(bands, picture, depth);
-    if (!result.failed()) {
-        const BandJob job{bands, picture, fonts};
-        result = prepare_picture_stream(replacement, path, picture_bmp_size(picture), write_bands,
-                                        &job);
-    }
-    free_bmp_bands(bands);
-    return result;
-}
-
-Outcome write_picture_file(const char *path, const TreePicture &picture, const PictureFonts &fonts,
-                           int depth)
-{
-    FileReplacement replacement;
-    const Outcome prepared = prepare_picture_bmp(replacement, path, picture, fonts, depth);
-    return prepared.failed() ? prepared : commit_replacement(replacement);
-}
-
 Outcome prepare_picture_stream(FileReplacement &replacement, const char *path, long long size,
                                PictureStreamWriter write, const void *context)
 {
@@ -45,6 +8,14 @@ Outcome prepare_picture_stream(FileReplacement &replacement, const char *path, l
     if (begun.failed())
         return begun;
     return close_replacement(replacement, write(replacement.file, context));
+}
+
+Outcome write_picture_stream(const char *path, long long size, PictureStreamWriter write,
+                             const void *context)
+{
+    FileReplacement replacement;
+    const Outcome prepared = prepare_picture_stream(replacement, path, size, write, context);
+    return prepared.failed() ? prepared : commit_replacement(replacement);
 }
 
 static Outcome write_bytes(FILE *file, const void *context)

@@ -1,37 +1,39 @@
-// The tree picture drawn into the library's bitmaps: any window of it at 16 or 24 bits.
+// The tree picture drawn into rows of pixels at 16 or 24 bits: its lines, boxes and glyphs, pixel
+// for pixel as the graphics library draws them into its memory bitmaps.
 #pragma once
 
-#include <allegro.h>
-
 #include "picture/picture.h"
+#include "raster/glyphs.h"
 
-// The two bitmap fonts the picture's text is set in.
-struct PictureFonts {
-    FONT *text;    // plain tokens: names, parentheses, "Vyrok: "
-    FONT *symbols; // the connectives and the Greek letters, addressed by their Symbol codes
+// Rows of pixels laid out as the library's memory bitmaps hold them: row y starts at rows[y],
+// 2 bytes a pixel at a depth of 16 bits, 3 at 24.
+struct PixelRows {
+    unsigned char *const *rows;
+    int width;
+    int height;
+    int depth;
 };
 
-// The measures of the fonts' glyphs, for make_tree_picture; fonts must outlive the result.
-TextMeasure bitmap_text_measure(const PictureFonts &fonts);
+// The picture is black ink on white paper. At both depths black is a pixel with every bit clear
+// and white one with every bit set, so a tone is the byte that each byte of its pixel holds.
+enum PixelTone : unsigned char { TONE_INK = 0x00, TONE_PAPER = 0xFF };
 
-// Draws the part of picture whose top-left is (left, top) into target, at target's own colour
-// depth: white paper, everything else in colour 0. Pixels of target beyond the picture's edge
-// stay white. left and top are at least 0.
-void draw_picture_window(BITMAP *target, const TreePicture &picture, const PictureFonts &fonts,
-                         int left, int top);
-// Draws only the picture's lines, boxes and text, in colour, over what target holds. Drawing
-// the same window again in white puts back white paper exactly where the ink went.
-void draw_picture_ink(BITMAP *target, const TreePicture &picture, const PictureFonts &fonts,
-                      int left, int top, int colour);
-// For each of the rows top .. top + rows - 1 of the picture, the first and last column (from
-// left, within width) that ink drawn in a window there may reach; first > last where none.
-void picture_ink_columns(const TreePicture &picture, int left, int top, int width, int rows,
-                         int *first, int *last);
-// The paper colour at the bitmap's depth.
-int picture_paper(BITMAP *target);
+// The library's primitives, each clipped per pixel to clip, an inclusive rectangle within the
+// rows. A line goes from (x1, y1) to (x2, y2) by the library's Bresenham steps, whose ties are
+// broken by the line's direction; a box is the outline of its inclusive corners, in any order; a
+// text's glyphs stand one after another from its top-left (x, y).
+void raster_line(const PixelRows &target, const PictureRect &clip, const PictureLine &line,
+                 PixelTone tone);
+void raster_box(const PixelRows &target, const PictureRect &clip, const PictureRect &box,
+                PixelTone tone);
+void raster_text(const PixelRows &target, const PictureRect &clip, const GlyphFont &font,
+                 const char *text, int x, int y, PixelTone tone);
 
-// Makes the memory bitmaps the picture is drawn into whole (an export's bands).
-typedef BITMAP *(*BitmapMaker)(int depth, int width, int height);
-BITMAP *make_picture_bitmap(int depth, int width, int height);
-// Tests install a maker that fails; nullptr restores create_bitmap_ex.
-void set_bitmap_maker(BitmapMaker maker);
+// Draws the part of picture whose top-left is (left, top) into target: white paper, black ink.
+// Pixels of target beyond the picture's edge stay paper. left and top are at least 0.
+void draw_picture_window(const PixelRows &target, const TreePicture &picture,
+                         const PictureGlyphs &glyphs, int left, int top);
+// Draws only the picture's lines, boxes and text in tone over what target holds: drawing the
+// same window again in paper puts back paper exactly where the ink went.
+void draw_picture_ink(const PixelRows &target, const TreePicture &picture,
+                      const PictureGlyphs &glyphs, int left, int top, PixelTone tone);

@@ -31,6 +31,10 @@ int archive_is_usable(const DATAFILE *archive)
             archive[i].dat == nullptr)
             return 0;
     }
+    // The picture's text is drawn from the two fonts' glyph bits.
+    for (int index : {RES_FONT, RES_SYMBOL_FONT})
+        if (!is_mono_font(static_cast<FONT *>(archive[index].dat)))
+            return 0;
     const BITMAP *intro = static_cast<const BITMAP *>(archive[RES_INTRO_PICTURE].dat);
     return intro->w >= PAGE_AREA_WIDTH && intro->h >= PAGE_AREA_HEIGHT;
 }

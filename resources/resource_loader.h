@@ -4,7 +4,7 @@
 #include <allegro.h>
 #include <cstddef>
 
-// 1 when the archive holds at least five objects, fonts at RES_FONT and RES_SYMBOL_FONT,
+// 1 when the archive holds at least five objects, mono fonts at RES_FONT and RES_SYMBOL_FONT,
 // bitmaps at the two cursor indices and an intro picture of at least 675x600.
 int archive_is_usable(const DATAFILE *archive);
 // 1 when bytes, the contents of a datafile as the packfile layer hands them out (the password

@@ -59,3 +59,10 @@ gtest_discover_tests(table_memory_tests)
 if(VORN_SANITIZE)
   target_compile_definitions(cli_tests PRIVATE VORN_SANITIZED=1)
 endif()
+
+# vorn-render draws its BMPs with the program's own raster: it links neither the graphics library
+# nor, through it, any X11 library.
+add_test(NAME RenderLinks.NoGraphicsLibraryAndNoX11Library
+  COMMAND sh -c "libraries=$(ldd \"$1\") && echo \"$libraries\" && ! echo \"$libraries\" | grep -E 'liballeg|libX'"
+          sh $<TARGET_FILE:vorn-render>)
+set_tests_properties(RenderLinks.NoGraphicsLibraryAndNoX11Library PROPERTIES LABELS cli)

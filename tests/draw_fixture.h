@@ -18,7 +18,9 @@
 #include "model/syntax_tree.h"
 #include "picture/picture.h"
 #include "raster/raster.h"
+#include "resources/font_glyphs.h"
 #include "tests/case_names.h"
+#include "tests/library_picture.h"
 
 struct BitmapDeleter {
     void operator()(BITMAP *bmp) const { destroy_bitmap(bmp); }
@@ -196,10 +198,43 @@ inline FONT *test_symbol_font()
 }
 
 // The built-in font as the GUI font and the grid font as the symbol font.
-inline const PictureFonts &test_fonts()
+inline const LibraryFonts &test_fonts()
 {
-    static const PictureFonts fonts = {builtin_font(), test_symbol_font()};
+    static const LibraryFonts fonts = {builtin_font(), test_symbol_font()};
     return fonts;
+}
+
+// The two fonts of a LibraryFonts as the raster's glyphs, held for the process.
+struct ConvertedGlyphs {
+    GlyphFontData text;
+    GlyphFontData symbols;
+    PictureGlyphs glyphs;
+};
+
+inline void convert_glyphs(const LibraryFonts &fonts, ConvertedGlyphs &converted)
+{
+    const bool mono = convert_font_glyphs(fonts.text, converted.text) == 0 &&
+                      convert_font_glyphs(fonts.symbols, converted.symbols) == 0;
+    EXPECT_TRUE(mono) << "a font is not mono";
+    converted.glyphs = {glyph_font_of(converted.text), glyph_font_of(converted.symbols)};
+}
+
+// The test fonts as the raster's glyphs.
+inline const PictureGlyphs &test_glyphs()
+{
+    static ConvertedGlyphs *converted = nullptr;
+    if (converted == nullptr) {
+        converted = new ConvertedGlyphs;
+        convert_glyphs(test_fonts(), *converted);
+    }
+    return converted->glyphs;
+}
+
+// The raster's window of picture at (left, top), drawn into bmp's own rows.
+inline void draw_window_into(BITMAP *bmp, const TreePicture &picture, const PictureGlyphs &glyphs,
+                             int left, int top)
+{
+    draw_picture_window(bitmap_pixel_rows(bmp), picture, glyphs, left, top);
 }
 
 inline void start_headless_library()
@@ -258,7 +293,7 @@ protected:
     TreePicture picture_of_tree() const
     {
         TreePicture picture;
-        EXPECT_EQ(make_tree_picture(tree, bitmap_text_measure(test_fonts()), picture), 0);
+        EXPECT_EQ(make_tree_picture(tree, glyph_text_measure(test_glyphs()), picture), 0);
         return picture;
     }
 
@@ -396,7 +431,7 @@ inline Bitmap picture_by_hand(const SyntaxTree &tree)
 inline Bitmap rendered_whole(const TreePicture &picture)
 {
     Bitmap bmp(create_bitmap(picture.width, picture.height));
-    draw_picture_window(bmp.get(), picture, test_fonts(), 0, 0);
+    draw_window_into(bmp.get(), picture, test_glyphs(), 0, 0);
     return bmp;
 }
 

@@ -37,11 +37,11 @@ target_link_libraries(gui_tests PRIVATE vorn_widgets vorn_raster vorn_resources 
 add_dependencies(gui_tests vorn_program vorn_test_archive)
 gtest_discover_tests(gui_tests PROPERTIES LABELS gui TIMEOUT 180)
 
-# The program with picture bitmaps that cannot be made, for the failures that can still happen
-# to a picture: it reads Vorn.dat from its working folder.
-add_executable(vorn_refusing_bitmaps gui/refusing_program.cpp)
-target_link_libraries(vorn_refusing_bitmaps PRIVATE vorn_app)
+# The program with a picture or an export's bands whose memory cannot be had, for the failures
+# that can still happen to a picture: it reads Vorn.dat from its working folder.
+add_executable(vorn_refusing_program gui/refusing_program.cpp)
+target_link_libraries(vorn_refusing_program PRIVATE vorn_app)
 target_compile_definitions(gui_tests PRIVATE
-  VORN_REFUSING_PROGRAM="$<TARGET_FILE:vorn_refusing_bitmaps>"
+  VORN_REFUSING_PROGRAM="$<TARGET_FILE:vorn_refusing_program>"
   VORN_RENDER="$<TARGET_FILE:vorn-render>")
-add_dependencies(gui_tests vorn_refusing_bitmaps vorn-render)
+add_dependencies(gui_tests vorn_refusing_program vorn-render)

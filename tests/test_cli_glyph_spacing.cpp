@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "cli/headless.h"
+#include "cli/embedded_fonts.h"
 #include "picture/picture.h"
 #include "raster/raster.h"
 #include "model/parser.h"
+#include "resources/font_glyphs.h"
 #include "tests/test_cli_process.h"
 
 namespace {
@@ -29,8 +32,13 @@ class WrittenPicture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char error[128];
-        ASSERT_EQ(start_headless_drawing(error, sizeof error), 0) << error;
+        // The library reads the pictures back.
+        static bool started = false;
+        if (!started) {
+            set_uformat(U_ASCII);
+            ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
+            started = true;
+        }
         dir_ = make_folder();
     }
     void TearDown() override
@@ -55,12 +63,13 @@ protected:
     {
         if (validate_proposition(text, tree, nullptr) != 0)
             return ::testing::AssertionFailure() << "'" << text << "' refused";
-        if (make_tree_picture(tree, bitmap_text_measure(embedded_picture_fonts()), picture) != 0)
+        if (make_tree_picture(tree, glyph_text_measure(embedded_), picture) != 0)
             return ::testing::AssertionFailure() << "no picture of '" << text << "'";
         return ::testing::AssertionSuccess();
     }
 
     SyntaxTree tree{};
+    const PictureGlyphs embedded_ = embedded_picture_glyphs();
 
     std::string dir_;
 };
@@ -164,8 +173,10 @@ TEST_F(WrittenPicture, BoxesAndLinesAreTheGeometrysAndTextStaysInItsTokensBoxes)
         TreePicture picture;
         ASSERT_TRUE(geometry_of(text, picture));
         TreePicture in_builtin_font;
-        const PictureFonts builtin{font, font};
-        ASSERT_EQ(make_tree_picture(tree, bitmap_text_measure(builtin), in_builtin_font), 0);
+        GlyphFontData builtin;
+        ASSERT_EQ(convert_font_glyphs(font, builtin), 0);
+        const PictureGlyphs builtin_glyphs{glyph_font_of(builtin), glyph_font_of(builtin)};
+        ASSERT_EQ(make_tree_picture(tree, glyph_text_measure(builtin_glyphs), in_builtin_font), 0);
         EXPECT_TRUE(same_boxes_and_lines(picture, in_builtin_font));
         const Bitmap written = written_picture(text);
         ASSERT_TRUE(written);
@@ -176,7 +187,7 @@ TEST_F(WrittenPicture, BoxesAndLinesAreTheGeometrysAndTextStaysInItsTokensBoxes)
         untexted.header.clear();
         untexted.labels.clear();
         const Bitmap lines(create_bitmap_ex(24, picture.width, picture.height));
-        draw_picture_window(lines.get(), untexted, embedded_picture_fonts(), 0, 0);
+        draw_picture_window(bitmap_pixel_rows(lines.get()), untexted, embedded_, 0, 0);
         std::vector<char> in_text(static_cast<size_t>(picture.width) * picture.height, 0);
         for (const auto *texts : {&picture.header, &picture.labels})
             for (const PictureText &t : *texts)

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "cli/headless.h"
+#include "cli/embedded_fonts.h"
 #include "picture/picture.h"
 #include "raster/raster.h"
-#include "raster/bmp_writer.h"
 #include "model/parser.h"
 #include "resources/archive.h"
+#include "resources/font_glyphs.h"
 #include "resources/resource_loader.h"
+#include "writers/bmp_writer.h"
 #include "tests/case_names.h"
 #include "tests/test_cli_process.h"
 
@@ -39,10 +40,20 @@ void start_library_with_archive()
     started = true;
 }
 
-PictureFonts archive_fonts()
+// The archive's two fonts as the program converts them at start.
+const PictureGlyphs &archive_glyphs()
 {
-    return {static_cast<FONT *>(resource_archive[RES_FONT].dat),
-            static_cast<FONT *>(resource_archive[RES_SYMBOL_FONT].dat)};
+    static GlyphFontData text, symbols;
+    static PictureGlyphs glyphs = {};
+    if (glyphs.text.glyphs == nullptr) {
+        EXPECT_EQ(convert_font_glyphs(static_cast<FONT *>(resource_archive[RES_FONT].dat), text),
+                  0);
+        EXPECT_EQ(convert_font_glyphs(static_cast<FONT *>(resource_archive[RES_SYMBOL_FONT].dat),
+                                      symbols),
+                  0);
+        glyphs = {glyph_font_of(text), glyph_font_of(symbols)};
+    }
+    return glyphs;
 }
 
 // Red, green and blue of every pixel equal, whatever the two bitmaps' depths.
@@ -95,13 +106,12 @@ protected:
     {
         SyntaxTree tree{};
         ASSERT_EQ(validate_proposition(text, tree), 0);
-        const PictureFonts fonts = archive_fonts();
         TreePicture picture;
-        const int made = make_tree_picture(tree, bitmap_text_measure(fonts), picture);
+        const int made = make_tree_picture(tree, glyph_text_measure(archive_glyphs()), picture);
         release_tree(tree);
         ASSERT_EQ(made, 0);
         whole_.reset(create_bitmap_ex(depth, picture.width, picture.height));
-        draw_picture_window(whole_.get(), picture, archive_fonts(), 0, 0);
+        draw_picture_window(bitmap_pixel_rows(whole_.get()), picture, archive_glyphs(), 0, 0);
     }
 
     Bitmap whole_;
@@ -143,15 +153,15 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(param.param.depth);
     });
 
-// The CRC and the byte count of what write_picture_bmp writes, as the system's cksum gives them.
+// The CRC and the byte count of what the BMP writer writes, as the system's cksum gives them.
 std::string digest_of_picture(const char *text, int depth)
 {
     SyntaxTree tree{};
     const int refused = validate_proposition(text, tree);
+    const PictureGlyphs glyphs = embedded_picture_glyphs();
     TreePicture picture;
-    const int made = refused != 0 ? -1
-                     : make_tree_picture(tree, bitmap_text_measure(embedded_picture_fonts()),
-                                         picture);
+    const int made =
+        refused != 0 ? -1 : make_tree_picture(tree, glyph_text_measure(glyphs), picture);
     release_tree(tree);
     if (refused != 0)
         return "refused";
@@ -162,7 +172,10 @@ std::string digest_of_picture(const char *text, int depth)
     FILE *pipe = popen(("cksum >'" + sum + "'").c_str(), "w");
     if (pipe == nullptr)
         return "no cksum";
-    const Outcome written = write_picture_bmp(pipe, picture, embedded_picture_fonts(), depth);
+    BmpBands bands;
+    Outcome written = make_bmp_bands(bands, picture, depth);
+    if (!written.failed())
+        written = write_bmp_bands(pipe, bands, picture, glyphs);
     const int closed = pclose(pipe);
     std::string digest = read_file(sum);
     digest = digest.substr(0, digest.find_first_of(" \n", digest.find(' ') + 1));

@@ -26,7 +26,7 @@ protected:
     Bitmap window(const TreePicture &picture, int left, int top, int w, int h, int depth = 0)
     {
         Bitmap bmp(create_bitmap_ex(depth != 0 ? depth : GetParam(), w, h));
-        draw_picture_window(bmp.get(), picture, test_fonts(), left, top);
+        draw_window_into(bmp.get(), picture, test_glyphs(), left, top);
         return bmp;
     }
 };
@@ -207,8 +207,9 @@ TEST_P(RasterTest, InkDrawnAgainInWhiteLeavesPaper)
     const TreePicture picture = picture_of_tree();
     Bitmap band = make_bitmap(picture.width, 37, white());
     for (int top : {0, 20, 100, 163, 300}) {
-        draw_picture_ink(band.get(), picture, test_fonts(), 0, top, 0);
-        draw_picture_ink(band.get(), picture, test_fonts(), 0, top, picture_paper(band.get()));
+        const PixelRows rows = bitmap_pixel_rows(band.get());
+        draw_picture_ink(rows, picture, test_glyphs(), 0, top, TONE_INK);
+        draw_picture_ink(rows, picture, test_glyphs(), 0, top, TONE_PAPER);
         EXPECT_TRUE(area_is(band.get(), 0, 0, band->w - 1, band->h - 1, white())) << top;
     }
 }
@@ -244,17 +245,6 @@ TEST_P(RasterTest, TheLargestPicturesShowTheirFarCorners)
     EXPECT_TRUE(area_is(corner.get(), 175, 580, 674, 599, white()));
     Bitmap rule = window(picture, 24825, 30, 675, 1);
     EXPECT_TRUE(area_is(rule.get(), 0, 0, 674, 0, 0)) << "the rule spans the whole picture";
-}
-
-TEST_P(RasterTest, TheBitmapMakerCanBeMadeToFail)
-{
-    set_bitmap_maker([](int, int, int) -> BITMAP * { return nullptr; });
-    EXPECT_EQ(make_picture_bitmap(GetParam(), 675, 600), nullptr);
-    set_bitmap_maker(nullptr);
-    BITMAP *made = make_picture_bitmap(GetParam(), 675, 600);
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(bitmap_color_depth(made), GetParam());
-    destroy_bitmap(made);
 }
 
 INSTANTIATE_AT_BOTH_DEPTHS(RasterTest);

@@ -107,6 +107,40 @@ TEST(RealArchive, IsWellFormedAndLoadsUsableAtBothScreenDepths)
     set_color_depth(16);
 }
 
+// A font of two glyphs grabbed from a grid with two colours of ink: a colour font.
+FONT *colour_font()
+{
+    BITMAP *grid = create_bitmap_ex(8, 7, 6);
+    clear_to_color(grid, 255);
+    rectfill(grid, 1, 1, 2, 4, 1);
+    rectfill(grid, 4, 1, 5, 4, 2);
+    FONT *made = grab_font_from_bitmap(grid);
+    destroy_bitmap(grid);
+    return made;
+}
+
+// The tree picture is drawn from the fonts' glyph bits: an archive with a colour font at either
+// font's place is passed over as a damaged one is.
+TEST(RealArchive, IsNotUsableWithAFontThatIsNotMono)
+{
+    packfile_password(VORN_ARCHIVE_PASSWORD);
+    DATAFILE *archive = load_checked_archive(VORN_ARCHIVE_FILE);
+    packfile_password(nullptr);
+    ASSERT_NE(archive, nullptr);
+    FONT *colour = colour_font();
+    ASSERT_NE(colour, nullptr);
+    ASSERT_FALSE(is_mono_font(colour));
+    for (int index : {RES_FONT, RES_SYMBOL_FONT}) {
+        void *mono = archive[index].dat;
+        archive[index].dat = colour;
+        EXPECT_FALSE(archive_is_usable(archive)) << "a colour font at " << index;
+        archive[index].dat = mono;
+    }
+    EXPECT_TRUE(archive_is_usable(archive));
+    destroy_font(colour);
+    unload_datafile(archive);
+}
+
 std::string text_pixels(FONT *f, int code)
 {
     const char text[2] = {static_cast<char>(code), '\0'};

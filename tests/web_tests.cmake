@@ -8,6 +8,18 @@ if(NOT VORN_CHROMIUM OR NOT VORN_CHROMEDRIVER)
   message(FATAL_ERROR "chromium or chromedriver is missing: the page's tests cannot run (make "
                       "test installs chromium and chromium-driver)")
 endif()
+# Debian's Selenium drives the browser, Pillow reads its screenshots.
+foreach(module selenium:python3-selenium PIL:python3-pil)
+  string(REPLACE ":" ";" module ${module})
+  list(GET module 0 name)
+  list(GET module 1 package)
+  execute_process(COMMAND ${VORN_WEB_PYTHON} -c "import ${name}" RESULT_VARIABLE missing
+                  OUTPUT_QUIET ERROR_QUIET)
+  if(missing)
+    message(FATAL_ERROR "${VORN_WEB_PYTHON} cannot import ${name}: the page's tests cannot run "
+                        "(make test installs ${package})")
+  endif()
+endforeach()
 set(VORN_WEB_OUTPUT ${CMAKE_BINARY_DIR}/web-output)
 file(MAKE_DIRECTORY ${VORN_WEB_OUTPUT})
 

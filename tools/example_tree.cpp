@@ -2,11 +2,14 @@
 #include "tools/example_tree.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "model/parser.h"
+#include "raster/raster.h"
+#include "resources/font_glyphs.h"
 #include "words/words.h"
 
-int lay_out_example_tree(const char *proposition, const PictureFonts &fonts,
+int lay_out_example_tree(const char *proposition, const PictureGlyphs &glyphs,
                          TreePicture &picture)
 {
     SyntaxTree tree{};
@@ -15,11 +18,21 @@ int lay_out_example_tree(const char *proposition, const PictureFonts &fonts,
     if (result != 0) {
         const RefusalLines lines = refusal_lines(refusal);
         fprintf(stderr, "%s: %s\n", lines.title, lines.reason);
-    } else if ((result = make_tree_picture(tree, bitmap_text_measure(fonts), picture)) != 0) {
+    } else if ((result = make_tree_picture(tree, glyph_text_measure(glyphs), picture)) != 0) {
         fprintf(stderr, "cannot lay out the example tree\n");
     }
     release_tree(tree);
     return result;
+}
+
+void convert_example_glyphs(FONT *gui_font, FONT *symbol_font, ExampleGlyphs &glyphs)
+{
+    if (convert_font_glyphs(gui_font, glyphs.text) != 0 ||
+        convert_font_glyphs(symbol_font, glyphs.symbols) != 0) {
+        fprintf(stderr, "the example tree's fonts are not mono fonts\n");
+        exit(1);
+    }
+    glyphs.glyphs = {glyph_font_of(glyphs.text), glyph_font_of(glyphs.symbols)};
 }
 
 BITMAP *draw_example_tree(const char *proposition, FONT *gui_font, FONT *symbol_font, int *rule_y)
@@ -29,16 +42,17 @@ BITMAP *draw_example_tree(const char *proposition, FONT *gui_font, FONT *symbol_
         destroy_bitmap(drawn);
         drawn = nullptr;
     }
-    const PictureFonts fonts{gui_font, symbol_font};
+    ExampleGlyphs glyphs;
+    convert_example_glyphs(gui_font, symbol_font, glyphs);
     TreePicture picture;
-    if (lay_out_example_tree(proposition, fonts, picture) != 0)
+    if (lay_out_example_tree(proposition, glyphs.glyphs, picture) != 0)
         return nullptr;
     drawn = create_bitmap(picture.width, picture.height);
     if (drawn == nullptr) {
         fprintf(stderr, "cannot create the example tree's bitmap\n");
         return nullptr;
     }
-    draw_picture_window(drawn, picture, fonts, 0, 0);
+    draw_picture_window(bitmap_pixel_rows(drawn), picture, glyphs.glyphs, 0, 0);
     *rule_y = picture.rule.y1;
     return drawn;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "raster/raster.h"
+#include "resources/font_glyphs.h"
 
 enum {
     SUPERSAMPLE = 8, // samples a pixel across and down, averaged to soften slants and glyph edges
@@ -140,7 +141,7 @@ struct ScaledTree {
 // Boxes and lines are drawn from that geometry with strokes of whole pixels that grow with the
 // icon, at least one, and box edges on pixel bounds, so that they stay sharp at every size; the
 // labels are the renderer's own glyph pixels, enlarged or shrunk.
-static ScaledTree scale_tree(const TreePicture &picture, const PictureFonts &fonts, int size)
+static ScaledTree scale_tree(const TreePicture &picture, const PictureGlyphs &glyphs, int size)
 {
     ScaledTree tree;
     tree.crop = crop_to_boxes(picture);
@@ -170,7 +171,7 @@ static ScaledTree scale_tree(const TreePicture &picture, const PictureFonts &fon
     tree.labels = create_bitmap_ex(LABEL_DEPTH, crop.width(), crop.height());
     if (tree.labels == nullptr)
         fail("cannot create the labels' bitmap");
-    draw_picture_window(tree.labels, labels_only, fonts, crop.left, crop.top);
+    draw_picture_window(bitmap_pixel_rows(tree.labels), labels_only, glyphs, crop.left, crop.top);
     return tree;
 }
 
@@ -267,11 +268,12 @@ int main(int argc, char **argv)
         fail("cannot start the graphics library");
     set_uformat(U_ASCII);
     set_color_depth(LABEL_DEPTH);
-    const PictureFonts fonts{open_font(argv[2]), open_font(argv[3])};
+    ExampleGlyphs glyphs;
+    convert_example_glyphs(open_font(argv[2]), open_font(argv[3]), glyphs);
     TreePicture picture;
-    if (lay_out_example_tree(argv[1], fonts, picture) != 0)
+    if (lay_out_example_tree(argv[1], glyphs.glyphs, picture) != 0)
         return 1;
     const int side = static_cast<int>(size);
-    const ScaledTree tree = scale_tree(picture, fonts, side);
+    const ScaledTree tree = scale_tree(picture, glyphs.glyphs, side);
     return write_png(argv[5], draw_icon(tree, side), side) == 0 ? 0 : 1;
 }

@@ -251,7 +251,6 @@ const char RENDER_FILE_FORMAT[] = "vorn-render: '%s': ";
 const char RENDER_REFUSAL_FORMAT[] = "%s: %s\n";
 
 const char CANNOT_WRITE_STANDARD_OUTPUT[] = "cannot write standard output";
-const char CANNOT_START_LIBRARY[] = "cannot start the graphics library";
 const char CANNOT_MAKE_PICTURE[] = "cannot make the picture: not enough memory";
 const char CANNOT_READ_FORMAT[] = "cannot read '%s'";
 const char CANNOT_READ_FONT_FORMAT[] = "cannot read the font '%s'";

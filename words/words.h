@@ -113,7 +113,6 @@ extern const char RENDER_FILE_FORMAT[];        // %s: a file of a batch, before 
 extern const char RENDER_REFUSAL_FORMAT[];     // %s %s: a refusal's two lines on one
 
 extern const char CANNOT_WRITE_STANDARD_OUTPUT[];
-extern const char CANNOT_START_LIBRARY[];
 extern const char CANNOT_MAKE_PICTURE[];
 extern const char CANNOT_READ_FORMAT[];        // %s: a proposition file
 extern const char CANNOT_READ_FONT_FORMAT[];   // %s: the font file

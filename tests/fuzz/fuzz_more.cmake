@@ -1,9 +1,9 @@
 # libFuzzer targets of the proposition-file reader, of the headless picture path (text,
-# validation, layout, tree image, SVG and DOT), of a proposition's values and kind, and of the
-# archive check and loader. The code
-# under test is compiled here a second time with the fuzzer's coverage instrumentation, so that
-# the fuzzer is guided by the model, the drawing, the file and the archive code themselves and
-# not only by the targets. fuzz.cmake, read first, has made sure that the compiler is clang.
+# validation, layout, tree image against the library's drawing, SVG and DOT), of a
+# proposition's values and kind, and of the archive check and loader. The code under test is
+# compiled here a second time with the fuzzer's coverage instrumentation, so that the fuzzer is
+# guided by the model, the drawing, the file and the archive code themselves and not only by the
+# targets. fuzz.cmake, read first, has made sure that the compiler is clang.
 
 set(FUZZ_MORE_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
     -fno-omit-frame-pointer)
@@ -40,8 +40,8 @@ target_link_libraries(fuzz_more_model PUBLIC vorn_solver)
 target_link_libraries(fuzz_more_words PUBLIC fuzz_more_model)
 target_link_libraries(fuzz_more_picture PUBLIC fuzz_more_words fuzz_more_model)
 target_link_libraries(fuzz_more_raster PUBLIC fuzz_more_picture)
-target_link_libraries(fuzz_more_files PUBLIC fuzz_more_raster vorn_platform)
-target_link_libraries(fuzz_more_resources PUBLIC vorn_platform)
+target_link_libraries(fuzz_more_files PUBLIC fuzz_more_model vorn_platform)
+target_link_libraries(fuzz_more_resources PUBLIC fuzz_more_raster vorn_platform)
 
 # fuzz_more_target(<name> <source> <library>...): a libFuzzer executable.
 function(fuzz_more_target name source)
@@ -60,7 +60,8 @@ find_package(LibXml2 REQUIRED)
 fuzz_more_target(fuzz_render fuzz_render.cpp ${CMAKE_CURRENT_LIST_DIR}/tree_invariants.cpp
   ${CMAKE_CURRENT_LIST_DIR}/document_checks.cpp ${CMAKE_SOURCE_DIR}/writers/svg_writer.cpp
   ${CMAKE_SOURCE_DIR}/writers/dot_writer.cpp ${CMAKE_SOURCE_DIR}/writers/text_append.cpp)
-target_link_libraries(fuzz_render PRIVATE fuzz_more_raster fuzz_more_model LibXml2::LibXml2)
+target_link_libraries(fuzz_render PRIVATE fuzz_more_resources fuzz_more_raster fuzz_more_model
+                      LibXml2::LibXml2)
 
 fuzz_more_target(fuzz_meaning fuzz_meaning.cpp ${CMAKE_CURRENT_LIST_DIR}/meaning_oracle.cpp)
 target_link_libraries(fuzz_meaning PRIVATE fuzz_more_model)

@@ -12,17 +12,21 @@
 #include "model/parser.h"
 #include "picture/picture.h"
 #include "raster/raster.h"
+#include "resources/font_glyphs.h"
 #include "writers/dot_writer.h"
 #include "writers/svg_writer.h"
 #include "tests/fuzz/document_checks.h"
 #include "tests/fuzz/tree_invariants.h"
+#include "tests/library_picture.h"
 
 // The editor's field holds at most 128 characters; longer texts come only from files and are
 // left to the parser's own fuzz target, since their pictures take long to draw.
 static const size_t MAX_TEXT = 128;
 
-// The library's built-in font serves as both fonts.
-static PictureFonts fonts;
+// The library's built-in font serves as both fonts, drawn by the library and by the raster.
+static LibraryFonts fonts;
+static GlyphFontData builtin;
+static PictureGlyphs glyphs;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -33,6 +37,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     }
     set_color_depth(16);
     fonts = {font, font};
+    if (convert_font_glyphs(font, builtin) != 0) {
+        fprintf(stderr, "fuzz_render: the built-in font is not mono\n");
+        abort();
+    }
+    glyphs = {glyph_font_of(builtin), glyph_font_of(builtin)};
     return 0;
 }
 
@@ -65,6 +74,14 @@ static int expected_extent(int largest, int minimum)
     return largest + 100 < minimum ? minimum : largest + 100;
 }
 
+static bool same_bytes(BITMAP *a, BITMAP *b)
+{
+    for (int y = 0; y < a->h; y++)
+        if (memcmp(a->line[y], b->line[y], static_cast<size_t>(a->w) * 2) != 0)
+            return false;
+    return true;
+}
+
 static bool same_pixels(BITMAP *window, BITMAP *whole, int left, int top)
 {
     for (int y = 0; y < window->h; y++)
@@ -82,13 +99,13 @@ static bool same_pixels(BITMAP *window, BITMAP *whole, int left, int top)
 static void check_picture(const SyntaxTree &tree, const char *text, unsigned seed)
 {
     TreePicture picture;
-    if (make_tree_picture(tree, bitmap_text_measure(fonts), picture) != 0)
+    if (make_tree_picture(tree, glyph_text_measure(glyphs), picture) != 0)
         fail("the picture of a short text was not laid out", text);
     if (picture.width != expected_extent(tree.max_x, PAGE_AREA_WIDTH) ||
         picture.height != expected_extent(tree.max_y, PAGE_AREA_HEIGHT))
         fail("the picture has the wrong size", text);
     BITMAP *whole = create_bitmap(picture.width, picture.height);
-    draw_picture_window(whole, picture, fonts, 0, 0);
+    draw_picture_window(bitmap_pixel_rows(whole), picture, glyphs, 0, 0);
     if (getpixel(whole, 0, 30) != 0 || getpixel(whole, whole->w - 1, 30) != 0)
         fail("the rule under the header is missing", text);
     // Every node's box is outlined where the layout put it; lines and labels are black as well,
@@ -107,9 +124,14 @@ static void check_picture(const SyntaxTree &tree, const char *text, unsigned see
     const int left = static_cast<int>((seed * 2654435761u) % static_cast<unsigned>(picture.width));
     const int top = static_cast<int>((seed * 40503u) % static_cast<unsigned>(picture.height));
     BITMAP *window = create_bitmap(w, h);
-    draw_picture_window(window, picture, fonts, left, top);
+    draw_picture_window(bitmap_pixel_rows(window), picture, glyphs, left, top);
     if (!same_pixels(window, whole, left, top))
         fail("a window differs from the whole picture", text);
+    BITMAP *by_library = create_bitmap(w, h);
+    library_picture_window(by_library, picture, fonts, left, top);
+    if (!same_bytes(window, by_library))
+        fail("a window differs from the library's drawing of it", text);
+    destroy_bitmap(by_library);
     destroy_bitmap(window);
     destroy_bitmap(whole);
     std::string document;

@@ -176,13 +176,21 @@ bool find_text(const Screenshot &shot, const char *text, int *found_x, int *foun
 #include "model/parser.h"
 #include "picture/picture.h"
 #include "raster/raster.h"
+#include "resources/font_glyphs.h"
 
 static TreePicture expected_picture;
 
-static PictureFonts archive_fonts()
+// The archive's fonts as the program converts them at start.
+static const PictureGlyphs &archive_glyphs()
 {
-    return {static_cast<FONT *>(resource_archive[RES_FONT].dat),
-            static_cast<FONT *>(resource_archive[RES_SYMBOL_FONT].dat)};
+    static GlyphFontData text, symbols;
+    static PictureGlyphs glyphs = {};
+    if (glyphs.text.glyphs == nullptr &&
+        convert_font_glyphs(static_cast<FONT *>(resource_archive[RES_FONT].dat), text) == 0 &&
+        convert_font_glyphs(static_cast<FONT *>(resource_archive[RES_SYMBOL_FONT].dat),
+                            symbols) == 0)
+        glyphs = {glyph_font_of(text), glyph_font_of(symbols)};
+    return glyphs;
 }
 
 const TreePicture *expected_tree_picture(const char *text)
@@ -190,9 +198,9 @@ const TreePicture *expected_tree_picture(const char *text)
     if (expected_archive() == nullptr)
         return nullptr;
     SyntaxTree tree{};
-    const PictureFonts fonts = archive_fonts();
-    const bool made = validate_proposition(text, tree) == 0 &&
-                      make_tree_picture(tree, bitmap_text_measure(fonts), expected_picture) == 0;
+    const bool made =
+        archive_glyphs().text.glyphs != nullptr && validate_proposition(text, tree) == 0 &&
+        make_tree_picture(tree, glyph_text_measure(archive_glyphs()), expected_picture) == 0;
     release_tree(tree);
     return made ? &expected_picture : nullptr;
 }
@@ -200,6 +208,6 @@ const TreePicture *expected_tree_picture(const char *text)
 BITMAP *expected_tree_window(int left, int top, int w, int h)
 {
     BITMAP *window = create_bitmap_ex(16, w, h);
-    draw_picture_window(window, expected_picture, archive_fonts(), left, top);
+    draw_picture_window(bitmap_pixel_rows(window), expected_picture, archive_glyphs(), left, top);
     return window;
 }

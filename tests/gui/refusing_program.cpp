@@ -1,6 +1,7 @@
 // The program that cannot have what the environment's VORN_REFUSE names: "picture", the memory
-// of the tree picture (no C++ allocation succeeds once it has started), or "band", the bitmaps
-// of an export. Everything else is the program itself.
+// of the tree picture (no C++ allocation succeeds once the main loop has started), or "band",
+// the memory of an export's bands (no C++ allocation of a band's size succeeds). Everything else
+// is the program itself.
 #include <allegro.h>
 
 #include <cstdlib>
@@ -9,14 +10,19 @@
 
 #include "app/main_loop.h"
 #include "app/screen.h"
-#include "raster/raster.h"
 
-static bool refuse_memory;
+enum {
+    // A band holds a quarter of a megabyte of the file or more; nothing else that the program
+    // allocates itself comes near.
+    BAND_SIZE = 128 * 1024,
+};
+
+static size_t refused_size = static_cast<size_t>(-1); // allocations of this many bytes and more
 
 // Every allocation of the program's own C++ code comes here; the library allocates with malloc.
 void *operator new(std::size_t size)
 {
-    void *block = refuse_memory ? nullptr : std::malloc(size != 0 ? size : 1);
+    void *block = size >= refused_size ? nullptr : std::malloc(size != 0 ? size : 1);
     if (block == nullptr)
         throw std::bad_alloc();
     return block;
@@ -32,21 +38,16 @@ void operator delete(void *block, std::size_t) noexcept
     std::free(block);
 }
 
-static BITMAP *refusing_maker(int, int, int)
-{
-    return nullptr;
-}
-
 int main()
 {
     const char *which = getenv("VORN_REFUSE");
     const bool picture = which != nullptr && strcmp(which, "picture") == 0;
     start_up();
-    if (picture)
-        refuse_memory = true;
-    else
-        set_bitmap_maker(refusing_maker);
-    run_main_loop();
+    ViewState view;
+    start_main_loop(view);
+    refused_size = picture ? 0 : BAND_SIZE;
+    while (run_pass(view)) {
+    }
     shut_down("");
 }
 END_OF_MAIN()

@@ -1,5 +1,5 @@
 // The BMP file written in bands: save_bmp's bytes at both depths; a failure leaves nothing.
-#include "raster/bmp_writer.h"
+#include "writers/bmp_writer.h"
 #include "files/picture_file.h"
 
 #include <dirent.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/draw_fixture.h"
+#include "tests/failing_allocation.h"
 #include "tests/outcome_text.h"
 
 namespace {
@@ -61,18 +62,39 @@ protected:
     }
     void TearDown() override
     {
-        set_bitmap_maker(nullptr);
+        stop_failing_allocations();
         system(("rm -rf '" + dir_ + "'").c_str());
         DrawTest::TearDown();
     }
 
-    // The bytes write_picture_bmp gives for the tree's picture.
+    // What writing picture to file through bands made for it at depth gives.
+    static Outcome write_bmp(FILE *file, const TreePicture &picture, int depth)
+    {
+        BmpBands bands;
+        const Outcome made = make_bmp_bands(bands, picture, depth);
+        return made.failed() ? made : write_bmp_bands(file, bands, picture, test_glyphs());
+    }
+
+    // The whole BMP of picture at path, as the program's Export and vorn-render write it: the
+    // bands first, then the file through the safe replacement.
+    static Outcome export_bmp(const std::string &path, const TreePicture &picture, int depth)
+    {
+        BmpBands bands;
+        Outcome result = make_bmp_bands(bands, picture, depth);
+        if (!result.failed()) {
+            const BmpStream bmp{bands, picture, test_glyphs()};
+            result = write_picture_stream(path.c_str(), picture_bmp_size(picture),
+                                          write_bmp_stream, &bmp);
+        }
+        return result;
+    }
+
+    // The bytes the BMP writer gives for the tree's picture.
     std::string banded()
     {
         FILE *file = tmpfile();
         EXPECT_NE(file, nullptr);
-        EXPECT_EQ(outcome_text(write_picture_bmp(file, picture_of_tree(), test_fonts(), GetParam())),
-                  "done");
+        EXPECT_EQ(outcome_text(write_bmp(file, picture_of_tree(), GetParam())), "done");
         std::string data = read_all(file);
         fclose(file);
         return data;
@@ -128,25 +150,40 @@ TEST_P(PictureFileTest, EveryRowPaddingIsWrittenAsSaveBmpWritesIt)
     }
 }
 
+// Each allocation of the bands is made to fail in turn, until the export succeeds.
 TEST_P(PictureFileTest, ABandThatCannotBeMadeLeavesTheTargetAsItWas)
 {
     ASSERT_TRUE(validate("a & b"));
     const std::string path = dir_ + "/tree.bmp";
     const TreePicture picture = picture_of_tree();
-    ASSERT_EQ(outcome_text(write_picture_file(path.c_str(), picture, test_fonts(), GetParam())),
-              "done");
+    ASSERT_EQ(outcome_text(export_bmp(path, picture, GetParam())), "done");
     const std::string before = read_path(path);
 
-    set_bitmap_maker([](int, int, int) -> BITMAP * { return nullptr; });
     ASSERT_TRUE(validate("a & (b | c)"));
-    EXPECT_EQ(outcome_text(
-                  write_picture_file(path.c_str(), picture_of_tree(), test_fonts(), GetParam())),
-              "no memory");
-    EXPECT_TRUE(read_path(path) == before);
-    EXPECT_EQ(outcome_text(write_picture_file((dir_ + "/new.bmp").c_str(), picture, test_fonts(),
-                                              GetParam())),
-              "no memory");
-    EXPECT_EQ(entries(dir_), std::vector<std::string>{"tree.bmp"}) << "nothing half-written";
+    const TreePicture other = picture_of_tree();
+    const std::string new_path = dir_ + "/new.bmp";
+    int failed = 0;
+    for (;; ++failed) {
+        SCOPED_TRACE("allocation " + std::to_string(failed) + " failing");
+        fail_allocation_after(failed);
+        BmpBands bands;
+        const Outcome made = make_bmp_bands(bands, other, GetParam());
+        if (!stop_failing_allocations()) {
+            ASSERT_EQ(outcome_text(made), "done");
+            break;
+        }
+        EXPECT_EQ(outcome_text(made), "no memory");
+        fail_allocation_after(failed);
+        EXPECT_EQ(outcome_text(export_bmp(path, other, GetParam())), "no memory");
+        fail_allocation_after(failed);
+        EXPECT_EQ(outcome_text(export_bmp(new_path, picture, GetParam())), "no memory");
+        stop_failing_allocations();
+        EXPECT_TRUE(read_path(path) == before);
+        EXPECT_EQ(entries(dir_), std::vector<std::string>{"tree.bmp"}) << "nothing half-written";
+    }
+    EXPECT_GT(failed, 0) << "the bands took no memory";
+    ASSERT_EQ(outcome_text(export_bmp(path, other, GetParam())), "done");
+    EXPECT_FALSE(read_path(path) == before);
 }
 
 TEST_P(PictureFileTest, AWriteThatFailsIsReported)
@@ -156,12 +193,11 @@ TEST_P(PictureFileTest, AWriteThatFailsIsReported)
     ASSERT_NE(full, nullptr);
     // The write fails once the stream's buffer is flushed into the device: the system's reason.
     setvbuf(full, nullptr, _IONBF, 0);
-    EXPECT_EQ(outcome_text(write_picture_bmp(full, picture_of_tree(), test_fonts(), GetParam())),
+    EXPECT_EQ(outcome_text(write_bmp(full, picture_of_tree(), GetParam())),
               "cannot write: No space left on device");
     fclose(full);
     FILE *file = tmpfile();
-    EXPECT_EQ(outcome_text(write_picture_bmp(file, picture_of_tree(), test_fonts(), 32)),
-              "unsupported");
+    EXPECT_EQ(outcome_text(write_bmp(file, picture_of_tree(), 32)), "unsupported");
     fclose(file);
 }
 
