@@ -26,17 +26,30 @@ ParseCase valid(const std::string &text, const std::string &formula)
     return {text, 0, formula + "\n", ""};
 }
 
-// Refused at 1-based character; shown is the proposition as echoed, one column per byte.
-ParseCase refused(const std::string &text, int character, const std::string &shown)
+// What the line under the caret says of each kind of refusal.
+std::string bad_character(const std::string &name)
+{
+    return "Tento znak nemoze byt v mene atomu: " + name + ".";
+}
+const std::string MISSING = "Tu chyba operand: atom alebo vyrok v zatvorkach.";
+const std::string UNPAIRED = "Tato zatvorka tu nema svoju dvojicu.";
+const std::string OUTSIDE = "Tento text nepatri k ziadnemu operandu; nechyba tu spojka?";
+const std::string LONG_NAME = "Meno atomu moze mat najviac 15 znakov.";
+const std::string ATOM_129 = "Tu zacina 129. rozny atom; vyrok ich moze mat najviac 128.";
+
+// Refused at 1-based character for reason; shown is the proposition as echoed, one column per
+// byte.
+ParseCase refused(const std::string &text, int character, const std::string &reason,
+                  const std::string &shown)
 {
     return {text, 1, "",
             "Validator: Chyba je pri " + std::to_string(character) + ". znaku vyroku.\n" + shown +
-                "\n" + std::string(character - 1, ' ') + "^\n"};
+                "\n" + std::string(character - 1, ' ') + "^\n" + reason + "\n"};
 }
 
-ParseCase refused(const std::string &text, int character)
+ParseCase refused(const std::string &text, int character, const std::string &reason)
 {
-    return refused(text, character, text);
+    return refused(text, character, reason, text);
 }
 
 // Two-character names, distinct ignoring case: a0 ... m7 for atoms 1 ... 128.
@@ -122,44 +135,57 @@ std::vector<ParseCase> parse_cases()
         valid(deepest, deepest_formula),
 
         // Characters no operand may hold, a tab and a byte above 127 echoed as '?'.
-        refused("a$b", 2),
-        refused("a-b", 2),
-        refused("a\tb", 2, "a?b"),
-        refused("a\xe9z", 2, "a?z"),
-        refused("-a", 1),
+        refused("a$b", 2, bad_character("'$'")),
+        refused("a-b", 2, bad_character("'-'")),
+        refused("a\tb", 2, bad_character("tabulator (kod 9)"), "a?b"),
+        refused("a\xe9z", 2, bad_character("pismeno s diakritikou (U+00E9)"), "a?z"),
+        refused("-a", 1, bad_character("'-'")),
+        // A character beyond ASCII is named by its code point where its bytes are UTF-8, else
+        // each byte as the character of its code, as the page reads a file.
+        refused("alfa\xc2\xa0& beta", 5, bad_character("nedelitelna medzera (U+00A0)"),
+                "alfa??& beta"),
+        refused("b | \xc4\x8dierna", 5, bad_character("pismeno s diakritikou (U+010D)"),
+                "b | ??ierna"),
+        refused("a \xe2\x88\xa7 b", 3, bad_character("znak konjunkcie (U+2227)"), "a ??? b"),
+        refused("a\xe2\x88", 2, bad_character("pismeno s diakritikou (U+00E2)"), "a??"),
+        refused("\xc0\xaf" "a", 1, bad_character("pismeno s diakritikou (U+00C0)"), "??a"),
+        refused("\xed\xa0\x80", 1, bad_character("pismeno s diakritikou (U+00ED)"), "???"),
+        refused("x\xf0\x9f\x98\x80", 2, bad_character("U+1F600"), "x????"),
+        refused("a\x01", 2, bad_character("riadiaci znak (kod 1)"), "a?"),
+        refused("a\x7f", 2, bad_character("riadiaci znak DEL (kod 127)"), "a?"),
         // Parentheses inside an operand.
-        refused("(a)(b)", 4),
-        refused(")(", 1),
-        refused(")a(", 1),
-        refused("a)(b", 2),
-        refused("(a&b)(c|d)", 5),
+        refused("(a)(b)", 4, UNPAIRED),
+        refused(")(", 1, UNPAIRED),
+        refused(")a(", 1, UNPAIRED),
+        refused("a)(b", 2, UNPAIRED),
+        refused("(a&b)(c|d)", 5, UNPAIRED),
         // Missing operands, at the first position of the empty range: one past the end for a
         // text that stops after its connective.
-        refused("&a", 1),
-        refused("a&", 3),
-        refused("a&&b", 3),
-        refused("a||b", 3),
-        refused("!", 2),
-        refused("a& ", 3),
-        refused("   ", 1),
-        refused("()", 1),
+        refused("&a", 1, MISSING),
+        refused("a&", 3, MISSING),
+        refused("a&&b", 3, MISSING),
+        refused("a||b", 3, MISSING),
+        refused("!", 2, MISSING),
+        refused("a& ", 3, MISSING),
+        refused("   ", 1, MISSING),
+        refused("()", 1, MISSING),
         // Unbalanced parentheses, at the first one without a partner.
-        refused("(a", 1),
-        refused("((a)", 1),
-        refused("(a&b", 1),
-        refused("a)", 2),
-        refused("$&(b", 1),
-        refused("a$b)", 2),
+        refused("(a", 1, UNPAIRED),
+        refused("((a)", 1, UNPAIRED),
+        refused("(a&b", 1, UNPAIRED),
+        refused("a)", 2, UNPAIRED),
+        refused("$&(b", 1, bad_character("'$'")),
+        refused("a$b)", 2, bad_character("'$'")),
         // Text outside every operand.
-        refused("x(a&b)", 1),
-        refused("$(a&b)", 1),
-        refused("a!b", 1),
-        refused("(a&b)!c", 1),
-        refused("a)((b&c)", 1),
-        refused("(a&b)y", 6),
+        refused("x(a&b)", 1, OUTSIDE),
+        refused("$(a&b)", 1, bad_character("'$'")),
+        refused("a!b", 1, OUTSIDE),
+        refused("(a&b)!c", 1, OUTSIDE),
+        refused("a)((b&c)", 1, OUTSIDE),
+        refused("(a&b)y", 6, OUTSIDE),
         // The atom table: a 16-character name, a 129th atom at its first character.
-        refused("abcdefghijklmnop", 16),
-        refused(chain129, 385),
+        refused("abcdefghijklmnop", 16, LONG_NAME),
+        refused(chain129, 385, ATOM_129),
         // The empty proposition names no position: no proposition line, no caret.
         {"", 1, "", "Validator: Vyrok musi obsahovat aspon jeden atom!\n"},
     };

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "model/formula.h"
 #include "model/layout.h"
 #include "model/parser.h"
 #include "model/syntax_tree.h"
@@ -37,11 +39,17 @@ ParserCase valid(std::string text, std::vector<Node> nodes, std::vector<std::str
     return {std::move(text), std::move(nodes), std::move(atoms), {REFUSAL_NONE, 0}};
 }
 
-// character counts from 1, as the user is told it; the refusal holds the 0-based position.
-ParserCase refused(std::string text, int character)
+// character counts from 1, as the user is told it; the refusal holds the 0-based position and
+// what stands there.
+ParserCase refused(std::string text, int character, RefusalCause cause)
 {
-    return {std::move(text), {}, {}, {REFUSAL_AT_POSITION, character - 1}};
+    return {std::move(text), {}, {}, {REFUSAL_AT_POSITION, character - 1, cause}};
 }
+
+const RefusalCause CHARACTER = CAUSE_CHARACTER;
+const RefusalCause MISSING = CAUSE_MISSING_OPERAND;
+const RefusalCause UNPAIRED = CAUSE_UNPAIRED_PARENTHESIS;
+const RefusalCause OUTSIDE = CAUSE_OUTSIDE_OPERANDS;
 
 const int AND = OP_AND;
 const int OR = OP_OR;
@@ -174,64 +182,64 @@ std::vector<ParserCase> parser_cases()
         valid("(abcdefghijklmno)", single_a, {"abcdefghijklmno"}),
 
         // Names over 15 characters are refused at their 16th character.
-        refused("abcdefghijklmnop", 16),
-        refused("abcdefgh ijklmnop", 16),
-        refused("x & abcdefghijklmnopqrs", 20),
+        refused("abcdefghijklmnop", 16, CAUSE_LONG_NAME),
+        refused("abcdefgh ijklmnop", 16, CAUSE_LONG_NAME),
+        refused("x & abcdefghijklmnopqrs", 20, CAUSE_LONG_NAME),
 
         // Characters that no operand may hold, and parentheses of an operand out of order.
-        refused("a$b", 2),
-        refused("a-b", 2),
-        refused("a\tb", 2),
-        refused("a\xE9" "b", 2),
-        refused("(a)(b)", 4),
-        refused(")(", 1),
-        refused(")a(", 1),
-        refused("a)(b", 2),
-        refused("(a&b)(c|d)", 5),
+        refused("a$b", 2, CHARACTER),
+        refused("a-b", 2, CHARACTER),
+        refused("a\tb", 2, CHARACTER),
+        refused("a\xE9" "b", 2, CHARACTER),
+        refused("(a)(b)", 4, UNPAIRED),
+        refused(")(", 1, UNPAIRED),
+        refused(")a(", 1, UNPAIRED),
+        refused("a)(b", 2, UNPAIRED),
+        refused("(a&b)(c|d)", 5, UNPAIRED),
 
         // A missing operand is refused at the first position of its range, also when the node
         // table is full.
-        refused("&a", 1),
-        refused("a&", 3),
-        refused("a&&b", 3),
-        refused("a||b", 3),
-        refused("!", 2),
-        refused("a& ", 3),
-        refused("   ", 1),
-        refused("()", 1),
-        refused("( )", 1),
-        refused("a&()", 3),
+        refused("&a", 1, MISSING),
+        refused("a&", 3, MISSING),
+        refused("a&&b", 3, MISSING),
+        refused("a||b", 3, MISSING),
+        refused("!", 2, MISSING),
+        refused("a& ", 3, MISSING),
+        refused("   ", 1, MISSING),
+        refused("()", 1, MISSING),
+        refused("( )", 1, MISSING),
+        refused("a&()", 3, MISSING),
 
         // Unbalanced parentheses: the first unpartnered parenthesis or impossible character.
-        refused("(a", 1),
-        refused("((a)", 1),
-        refused("(a&b", 1),
-        refused("a)", 2),
-        refused("$&(b", 1),
-        refused("a$b)", 2),
-        refused("a&(b", 3),
-        refused("a&b)", 4),
-        refused("(a)(", 4),
-        refused("((a&b))()", 6),
+        refused("(a", 1, UNPAIRED),
+        refused("((a)", 1, UNPAIRED),
+        refused("(a&b", 1, UNPAIRED),
+        refused("a)", 2, UNPAIRED),
+        refused("$&(b", 1, CHARACTER),
+        refused("a$b)", 2, CHARACTER),
+        refused("a&(b", 3, UNPAIRED),
+        refused("a&b)", 4, UNPAIRED),
+        refused("(a)(", 4, UNPAIRED),
+        refused("((a&b))()", 6, UNPAIRED),
 
         // Text outside every operand must be blank; it is refused in the order of the text.
-        refused("x(a&b)", 1),
-        refused("$(a&b)", 1),
-        refused("a!b", 1),
-        refused("(a&b)!c", 1),
-        refused("a)((b&c)", 1),
-        refused("(a&b)y", 6),
-        refused("(a&b) y", 7),
-        refused("(a&$)y", 4),
-        refused("x(a&$)", 1),
-        refused("()!a", 1),
-        refused("(x!a)", 2),
-        refused("!a!b", 2),
+        refused("x(a&b)", 1, OUTSIDE),
+        refused("$(a&b)", 1, CHARACTER),
+        refused("a!b", 1, OUTSIDE),
+        refused("(a&b)!c", 1, OUTSIDE),
+        refused("a)((b&c)", 1, OUTSIDE),
+        refused("(a&b)y", 6, OUTSIDE),
+        refused("(a&b) y", 7, OUTSIDE),
+        refused("(a&$)y", 4, CHARACTER),
+        refused("x(a&$)", 1, OUTSIDE),
+        refused("()!a", 1, OUTSIDE),
+        refused("(x!a)", 2, OUTSIDE),
+        refused("!a!b", 2, OUTSIDE),
 
         // The longest chains a proposition buffer holds, and one character more.
         negations(508),
         negations(510),
-        refused(std::string(511, '!') + "a", 512),
+        refused(std::string(511, '!') + "a", 512, CAUSE_TOO_LONG),
     };
 
     // 128 distinct atoms fill the table; a known name is still found, a new one is refused at
@@ -243,7 +251,8 @@ std::vector<ParserCase> parser_cases()
         codes.push_back(n);
     codes.push_back(1);
     cases.push_back(with_text(full, full.text + "&A0", chain(AND, codes)));
-    cases.push_back(refused(full.text + "&zz", static_cast<int>(full.text.size()) + 2));
+    cases.push_back(refused(full.text + "&zz", static_cast<int>(full.text.size()) + 2,
+                            CAUSE_TOO_MANY_ATOMS));
 
     // The empty text has a refusal of its own, at no position.
     cases.push_back(valid("", {}, {}));
@@ -260,16 +269,17 @@ std::string case_name(const testing::TestParamInfo<ParserCase> &info)
 // reported. The refusal starts out at a position that no validation reports, so that one left
 // unwritten shows.
 testing::AssertionResult validation_gives(SyntaxTree &tree, const char *text, RefusalKind kind,
-                                          int position = 0)
+                                          int position = 0, RefusalCause cause = CAUSE_NONE)
 {
-    Refusal refusal = {REFUSAL_NO_MEMORY, -7};
+    Refusal refusal = {REFUSAL_NO_MEMORY, -7, CAUSE_LONG_NAME};
     const int result = validate_proposition(text, tree, &refusal);
     if (result != (kind == REFUSAL_NONE ? 0 : -1))
         return testing::AssertionFailure() << "result " << result;
-    if (refusal.kind != kind || refusal.position != position)
-        return testing::AssertionFailure() << "refusal of kind " << refusal.kind << " at "
-                                           << refusal.position << ", expected kind " << kind
-                                           << " at " << position;
+    if (refusal.kind != kind || refusal.position != position || refusal.cause != cause)
+        return testing::AssertionFailure()
+               << "refusal of kind " << refusal.kind << " at " << refusal.position << " for "
+               << refusal.cause << ", expected kind " << kind << " at " << position << " for "
+               << cause;
     return testing::AssertionSuccess();
 }
 
@@ -289,7 +299,7 @@ TEST_P(ParserTable, BuildsTheTreeOrRefusesAtThePosition)
     text.push_back('\0');
 
     const testing::AssertionResult outcome =
-        validation_gives(tree, text.data(), c.refusal.kind, c.refusal.position);
+        validation_gives(tree, text.data(), c.refusal.kind, c.refusal.position, c.refusal.cause);
 
     EXPECT_STREQ(text.data(), c.text.c_str()) << "the text is only read";
     ASSERT_TRUE(outcome);
@@ -334,7 +344,7 @@ TEST_F(Validation, RefusedTextKeepsWhatWasMadeBeforeTheError)
 {
     ASSERT_EQ(validate_proposition("p|q|r|s", tree), 0);
 
-    EXPECT_TRUE(validation_gives(tree, "a&b&$", REFUSAL_AT_POSITION, 4));
+    EXPECT_TRUE(validation_gives(tree, "a&b&$", REFUSAL_AT_POSITION, 4, CAUSE_CHARACTER));
 
     EXPECT_EQ(tree.node_capacity, 5);
     EXPECT_EQ(tree.node_count, 4);
@@ -402,12 +412,55 @@ TEST_F(Validation, OneTextIntoTwoTreesGivesEqualTreesAndLeavesTheText)
         EXPECT_EQ(v1, v2);
         EXPECT_EQ(r1.kind, r2.kind);
         EXPECT_EQ(r1.position, r2.position);
+        EXPECT_EQ(r1.cause, r2.cause);
         EXPECT_NE(first.nodes, second.nodes);
         EXPECT_TRUE(same_trees(first, second));
         EXPECT_EQ(tree_invariant_violation(other, "q|r&s"), nullptr);
         release_tree(first);
         release_tree(second);
         release_tree(other);
+    }
+}
+
+// Each node's span names its own text, without the blanks around it, and its sub-formula in
+// the formula the walk gives.
+TEST_F(Validation, SpansGiveEachNodesTextAndItsSubFormula)
+{
+    struct SpanCase {
+        const char *text;
+        std::vector<std::string> texts;    // of each node, in index order
+        std::vector<std::string> formulas; // its sub-formula
+    };
+    const SpanCase cases[] = {
+        {"a & (b | !c)",
+         {"a & (b | !c)", "a", "(b | !c)", "b", "!c", "c"},
+         {"(a&(b|(!c)))", "a", "(b|(!c))", "b", "(!c)", "c"}},
+        {"((a)|(b))&!(c)",
+         {"((a)|(b))&!(c)", "((a)|(b))", "(a)", "(b)", "!(c)", "(c)"},
+         {"((a|b)&(!c))", "(a|b)", "a", "b", "(!c)", "c"}},
+        {" (a&b) ", {"(a&b)", "a", "b"}, {"(a&b)", "a", "b"}},
+        {"!!a", {"!!a", "!a", "a"}, {"(!(!a))", "(!a)", "a"}},
+        {"  x  y ", {"x  y"}, {"x__y"}},
+        {"alfa|Beta & ALFA", {"alfa|Beta & ALFA", "alfa|Beta", "alfa", "Beta", "ALFA"},
+         {"((alfa|Beta)&alfa)", "(alfa|Beta)", "alfa", "Beta", "alfa"}},
+    };
+    for (const SpanCase &c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<TextSpan> spans(strlen(c.text), TextSpan{-1, -1});
+        ASSERT_EQ(validate_proposition(c.text, tree, nullptr, spans.data()), 0);
+        ASSERT_EQ(tree.node_count, static_cast<int>(c.texts.size()));
+        std::string formula;
+        walk_formula(
+            tree, [](void *out, const char *token) { *static_cast<std::string *>(out) += token; },
+            &formula);
+        std::vector<TextSpan> in_formula(spans.size(), TextSpan{-1, -1});
+        formula_spans(tree, in_formula.data());
+        for (int i = 0; i < tree.node_count; ++i) {
+            const TextSpan t = spans[static_cast<size_t>(i)];
+            const TextSpan f = in_formula[static_cast<size_t>(i)];
+            EXPECT_EQ(std::string(c.text + t.first, c.text + t.last + 1), c.texts[i]) << i;
+            EXPECT_EQ(formula.substr(f.first, f.last - f.first + 1), c.formulas[i]) << i;
+        }
     }
 }
 
