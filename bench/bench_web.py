@@ -1,9 +1,12 @@
 #!/usr/bin/python3
-"""The page in headless Chromium: from an input event to the page's DOM updated and laid out
-(a forced layout, no wait for a frame), the picture's window included, beside the same event on
-a bare field; from opening index.html#p=... to its picture shown; and the page's size compressed
-with gzip. It measures
-and prints; it fails only when it cannot run.
+"""The page in headless Chromium, each row the median of 50 runs with its goal beside it: from an
+input event to the page's DOM updated and laid out (a forced layout, no wait for a frame), the
+picture's window included, for a typical proposition and the largest, beside the same event on a
+bare field; from the largest proposition pasted over a small one, its tree fitted anew, and
+from a click on "Cely strom" over it, to the next frame painted (the event's work and the
+frame's own, not the wait for the frame to begin); from opening
+index.html#p=... to its picture shown; and the page's size compressed with gzip. It measures and
+prints; it fails only when it cannot run.
 
     bench/bench_web.py build-web/index.html     (after make web)
 """
@@ -24,8 +27,8 @@ LARGEST = "&".join(["a"] * 255)  # 509 characters, the picture of 509 boxes
 # another name in its last leaf.
 SMALL_OTHER = "a & (b | !d)"
 LARGEST_OTHER = LARGEST[:-1] + "b"
-INPUTS = 300                     # input events measured per row, after as many to warm up
-LOADS = 15                       # page loads measured per row
+RUNS = 50                        # measured per row, after as many to warm up (loads: after 2)
+WARM_LOADS = 2
 
 # Each input alternates between two texts, so that every event changes the picture the page
 # shows; the layout is forced by reading a box's size.
@@ -49,6 +52,75 @@ for (let i = 0; i < 2 * count; ++i) {
 if (bare)
   field.remove();
 return times;
+"""
+
+# A click on "Cely strom" from the view at 1:1, to the frame that shows the whole tree: the
+# click and its layout, then the next frame's own work, from its start (requestAnimationFrame) to
+# a task queued in it, which runs once the frame is painted.
+FIT_LOOP = """
+const [count] = arguments;
+const done = arguments[arguments.length - 1];
+const fit = document.querySelector('[data-view=fit]');
+const actual = document.querySelector('[data-view=actual]');
+const picture = document.getElementById('picture');
+const times = [];
+const frame = () => new Promise((resolve) => requestAnimationFrame(() => {
+  const begun = performance.now();
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => resolve(performance.now() - begun);
+  channel.port2.postMessage(null);
+}));
+(async () => {
+  for (let i = 0; i < 2 * count; ++i) {
+    actual.click();
+    await frame();
+    const start = performance.now();
+    fit.click();
+    picture.getBoundingClientRect();
+    picture.querySelector('svg').getBBox();
+    const work = performance.now() - start;
+    const painted = await frame();
+    if (i >= count)
+      times.push(work + painted);
+  }
+  done(times);
+})();
+"""
+
+# The largest proposition pasted over a one-atom one, in a window that the user has not moved:
+# its tree placed anew (fitted down to the legible scale, its top shown), to the frame that shows
+# it, measured as the click above.
+PLACE_LOOP = """
+const [text, count] = arguments;
+const done = arguments[arguments.length - 1];
+const field = document.getElementById('proposition');
+const picture = document.getElementById('picture');
+const input = (value) => {
+  field.value = value;
+  field.dispatchEvent(new Event('input', {bubbles: true}));
+};
+const times = [];
+const frame = () => new Promise((resolve) => requestAnimationFrame(() => {
+  const begun = performance.now();
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => resolve(performance.now() - begun);
+  channel.port2.postMessage(null);
+}));
+(async () => {
+  for (let i = 0; i < 2 * count; ++i) {
+    input('a');
+    await frame();
+    const start = performance.now();
+    input(text);
+    picture.getBoundingClientRect();
+    picture.querySelector('svg').getBBox();
+    const work = performance.now() - start;
+    const painted = await frame();
+    if (i >= count)
+      times.push(work + painted);
+  }
+  done(times);
+})();
 """
 
 # Installed before the page's own scripts: the time from the navigation's start to the first
@@ -76,18 +148,32 @@ def milliseconds(times):
 
 def input_row(browser, texts, bare=False):
     browser.open()
-    return milliseconds(browser.js(INPUT_LOOP, texts, INPUTS, bare))
+    return milliseconds(browser.js(INPUT_LOOP, texts, RUNS, bare))
+
+
+def fit_row(browser):
+    browser.open("#p=" + urllib.parse.quote(LARGEST, safe=""))
+    browser.wait(lambda: browser.js("return document.querySelector('#picture rect') !== null"),
+                 "the largest tree")
+    return milliseconds(browser.driver.execute_async_script(FIT_LOOP, RUNS))
+
+
+def place_row(browser):
+    browser.open("#p=a")
+    browser.wait(lambda: browser.js("return document.querySelector('#picture rect') !== null"),
+                 "the first tree")
+    return milliseconds(browser.driver.execute_async_script(PLACE_LOOP, LARGEST, RUNS))
 
 
 def open_row(browser, text):
     fragment = "#p=" + urllib.parse.quote(text, safe="")
     times = []
-    for _ in range(LOADS + 2):
+    for _ in range(RUNS + WARM_LOADS):
         browser.open(fragment)
         browser.wait(lambda: browser.js("return window.vornShownAt !== undefined"),
                      "the proposition to be shown")
         times.append(browser.js("return window.vornShownAt"))
-    return milliseconds(times[2:])
+    return milliseconds(times[WARM_LOADS:])
 
 
 def main():
@@ -98,8 +184,9 @@ def main():
         content = built.read()
     compressed = len(gzip.compress(content, compresslevel=9))
 
-    browser = Browser(page=page)
+    browser = Browser(1280, 800, page=page)
     try:
+        browser.driver.set_script_timeout(120)
         version = browser.driver.capabilities.get("browserVersion", "?")
         rows = [
             (f"input to DOM laid out, '{SMALL}'", input_row(browser, [SMALL, SMALL_OTHER]),
@@ -108,6 +195,8 @@ def main():
              input_row(browser, [SMALL, SMALL_OTHER], bare=True), ""),
             ("input to DOM laid out, largest (509 characters)",
              input_row(browser, [LARGEST, LARGEST_OTHER]), "<= 16 ms"),
+            ("the largest pasted, fitted, to the next frame", place_row(browser), "<= 16 ms"),
+            ("'Cely strom' of the largest to the next frame", fit_row(browser), "<= 16 ms"),
         ]
         browser.driver.execute_cdp_cmd("Page.enable", {})
         browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
@@ -121,10 +210,10 @@ def main():
         browser.close()
 
     print()
-    print(f"The page in headless Chromium {version}, from the file system "
-          f"({INPUTS} inputs, {LOADS} loads a row)")
+    print(f"The page in headless Chromium {version} at 1280 x 800, from the file system "
+          f"({RUNS} runs a row)")
     width = max(len(name) for name, _, _ in rows)
-    print(f"{'':{width}}  {'mean':>9}  {'median':>9}  {'95th pct':>9}  goal")
+    print(f"{'':{width}}  {'mean':>9}  {'median':>9}  {'95th pct':>9}  goal (median)")
     for name, (mean, median, high), goal in rows:
         print(f"{name:{width}}  {mean:6.2f} ms  {median:6.2f} ms  {high:6.2f} ms  {goal}")
     print(f"{'page with script and WebAssembly, gzip -9':{width}}  {compressed / 1000:6.1f} kB"

@@ -14,15 +14,19 @@ enum {
     UNBALANCED = -2,    // the range's parentheses do not balance; error_position is set
 };
 
-// The text being parsed and the tree it goes into.
+// The text being parsed, the tree it goes into, what stopped it, and where each node's text
+// goes when the caller asked for it.
 struct Parse {
     const char *text;
     SyntaxTree &tree;
+    RefusalCause cause;
+    TextSpan *spans;
 };
 
-static int fail_at(Parse &p, int position)
+static int fail_at(Parse &p, int position, RefusalCause cause)
 {
     p.tree.error_position = position;
+    p.cause = cause;
     return -1;
 }
 
@@ -94,7 +98,9 @@ static int find_main_connective(Parse &p, int start, int end, int *depth)
         }
     }
     if (level != 0) {
-        p.tree.error_position = first_unbalanced_position(p.text, start, end);
+        const int found = first_unbalanced_position(p.text, start, end);
+        const char ch = p.text[found];
+        fail_at(p, found, ch == '(' || ch == ')' ? CAUSE_UNPAIRED_PARENTHESIS : CAUSE_CHARACTER);
         return UNBALANCED;
     }
     if (position != NO_CONNECTIVE)
@@ -125,14 +131,29 @@ static int before_closing(const char *text, int end, int d)
 }
 
 // Text of a range that belongs to no operand may hold only blanks and the parentheses counted
-// by the stripping (counted is '\0' where there are none): typed text is never dropped.
+// by the stripping (counted is '\0' where there are none): typed text is never dropped. A
+// character that no proposition may hold is named as such wherever it stands.
 static int check_outside(Parse &p, int from, int to, char counted)
 {
     for (int i = from; i <= to; ++i) {
-        if (p.text[i] != ' ' && p.text[i] != counted)
-            return fail_at(p, i);
+        if (p.text[i] == ' ' || p.text[i] == counted)
+            continue;
+        return fail_at(p, i, may_stand_in_proposition(p.text[i]) ? CAUSE_OUTSIDE_OPERANDS
+                                                                  : CAUSE_CHARACTER);
     }
     return 0;
+}
+
+// Records where node index stands in the text: text[start..end] without its blanks.
+static void record_span(Parse &p, int index, int start, int end)
+{
+    if (p.spans == nullptr)
+        return;
+    while (start < end && p.text[start] == ' ')
+        ++start;
+    while (end > start && p.text[end] == ' ')
+        --end;
+    p.spans[index] = {start, end};
 }
 
 // Within an atom operand its parentheses count as blanks.
@@ -152,14 +173,14 @@ static int read_atom(Parse &p, int start, int end)
     for (int i = start; i <= end; ++i) {
         if (text[i] == '(') {
             if (closed)
-                return fail_at(p, i);
+                return fail_at(p, i, CAUSE_UNPAIRED_PARENTHESIS);
             ++open;
         } else if (text[i] == ')') {
             closed = true;
             if (--open < 0)
-                return fail_at(p, i);
+                return fail_at(p, i, CAUSE_UNPAIRED_PARENTHESIS);
         } else if (!is_name_char(text[i])) {
-            return fail_at(p, i);
+            return fail_at(p, i, CAUSE_CHARACTER);
         }
     }
 
@@ -167,13 +188,13 @@ static int read_atom(Parse &p, int start, int end)
     while (first <= end && is_operand_blank(text[first]))
         ++first;
     if (first > end)
-        return fail_at(p, start);
+        return fail_at(p, start, CAUSE_MISSING_OPERAND);
     int last = end;
     while (is_operand_blank(text[last]))
         --last;
     int length = last - first + 1;
     if (length > MAX_NAME_LENGTH)
-        return fail_at(p, first + MAX_NAME_LENGTH);
+        return fail_at(p, first + MAX_NAME_LENGTH, CAUSE_LONG_NAME);
 
     char name[ATOM_NAME_SIZE];
     for (int k = 0; k < length; ++k)
@@ -181,8 +202,9 @@ static int read_atom(Parse &p, int start, int end)
     name[length] = '\0';
     int number = intern_atom(p.tree, name);
     if (number < 0)
-        return fail_at(p, first);
+        return fail_at(p, first, CAUSE_TOO_MANY_ATOMS);
 
+    record_span(p, p.tree.node_count, start, end);
     p.tree.nodes[p.tree.node_count].code = static_cast<uint8_t>(number);
     p.tree.node_count += 1;
     return 0;
@@ -195,7 +217,7 @@ static int parse_range(Parse &p, int start, int end, int parent)
     SyntaxTree &tree = p.tree;
     // One slot per character: the table fills only when the text lacks its final operand.
     if (tree.node_count >= tree.node_capacity)
-        return fail_at(p, start);
+        return fail_at(p, start, CAUSE_MISSING_OPERAND);
     tree.nodes[tree.node_count].parent = static_cast<int16_t>(parent);
 
     int depth;
@@ -209,6 +231,7 @@ static int parse_range(Parse &p, int start, int end, int parent)
     int code = connective_code(static_cast<unsigned char>(p.text[position]));
     tree.nodes[idx].code = static_cast<uint8_t>(code);
     tree.node_count += 1;
+    record_span(p, idx, start, end);
 
     int s = start;
     int e = end;
@@ -235,14 +258,15 @@ static int parse_range(Parse &p, int start, int end, int parent)
 }
 
 // Hands the verdict to a caller that asked for it; the result is the parse's.
-static int report(Refusal *refusal, RefusalKind kind, int position)
+static int report(Refusal *refusal, RefusalKind kind, int position,
+                  RefusalCause cause = CAUSE_NONE)
 {
     if (refusal != nullptr)
-        *refusal = {kind, position};
+        *refusal = {kind, position, cause};
     return kind == REFUSAL_NONE ? 0 : -1;
 }
 
-int parse_proposition(const char *text, SyntaxTree &tree, Refusal *refusal)
+int parse_proposition(const char *text, SyntaxTree &tree, Refusal *refusal, TextSpan *spans)
 {
     const size_t length = strlen(text);
     if (length == 0)
@@ -253,16 +277,17 @@ int parse_proposition(const char *text, SyntaxTree &tree, Refusal *refusal)
     const int n = too_long ? MAX_PROPOSITION_LENGTH + 1 : static_cast<int>(length);
     if (begin_tree(tree, n) != 0)
         return report(refusal, REFUSAL_NO_MEMORY, 0);
-    Parse p{text, tree};
-    const int result = too_long ? fail_at(p, MAX_PROPOSITION_LENGTH) : parse_range(p, 0, n - 1, -1);
+    Parse p{text, tree, CAUSE_NONE, spans};
+    const int result = too_long ? fail_at(p, MAX_PROPOSITION_LENGTH, CAUSE_TOO_LONG)
+                                : parse_range(p, 0, n - 1, -1);
     if (result != 0)
-        return report(refusal, REFUSAL_AT_POSITION, tree.error_position);
+        return report(refusal, REFUSAL_AT_POSITION, tree.error_position, p.cause);
     return report(refusal, REFUSAL_NONE, 0);
 }
 
-int validate_proposition(const char *text, SyntaxTree &tree, Refusal *refusal)
+int validate_proposition(const char *text, SyntaxTree &tree, Refusal *refusal, TextSpan *spans)
 {
-    if (parse_proposition(text, tree, refusal) != 0)
+    if (parse_proposition(text, tree, refusal, spans) != 0)
         return -1;
     layout_tree(tree);
     return 0;

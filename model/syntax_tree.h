@@ -27,6 +27,12 @@ struct TreeNode {
 
 typedef char AtomTable[MAX_ATOMS][ATOM_NAME_SIZE];
 
+// Where a node stands in a text: the positions of its first and last characters, 0-based.
+struct TextSpan {
+    int first;
+    int last;
+};
+
 // The allocation of the node table, with the contract of calloc; the block is released with
 // free.
 typedef void *(*NodeAllocator)(size_t count, size_t size);

@@ -48,11 +48,11 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${zip_root} ${VORN_WIN_ZIP}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_stage}/licenses ${zip_stage}/web
   COMMAND ${CMAKE_COMMAND} -E copy ${program} $<TARGET_FILE:vorn-render> ${zip_stage}
-  COMMAND ${CMAKE_COMMAND} -E copy ${VORN_WEB_PAGE} ${zip_stage}/web/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${VORN_WEB_FILES} ${zip_stage}/web
   ${text_commands}
   COMMAND ${CMAKE_COMMAND} -E chdir ${zip_root}
           ${CMAKE_COMMAND} -E tar cf ${VORN_WIN_ZIP} --format=zip ${zip_folder}
-  DEPENDS vorn_program ${program} vorn-render ${VORN_WEB_PAGE} ${text_sources}
+  DEPENDS vorn_program ${program} vorn-render ${VORN_WEB_FILES} ${text_sources}
           ${CMAKE_CURRENT_SOURCE_DIR}/crlf.cmake
   COMMENT "Packing ${zip_folder}.zip"
   VERBATIM)

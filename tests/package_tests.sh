@@ -38,7 +38,9 @@ EXPECTED_FILES="./usr/bin/vorn
 ./usr/share/lintian/overrides/vorn
 ./usr/share/man/man1/vorn-render.1.gz
 ./usr/share/man/man1/vorn.1.gz
-./usr/share/vorn/web/index.html"
+./usr/share/vorn/web/index.html
+./usr/share/vorn/web/manifest.webmanifest
+./usr/share/vorn/web/sw.js"
 
 # A proposition with every connective and a Greek atom.
 PROPOSITION='alfa & (b | !gama)'
@@ -149,9 +151,11 @@ case_render() {
 }
 
 case_page() {
-  local root=$1 built=$2
-  cmp -s "$root/usr/share/vorn/web/index.html" "$built" ||
-    fail "the installed page is not the one built at $built"
+  local root=$1 built=$2 name
+  for name in index.html manifest.webmanifest sw.js; do
+    cmp -s "$root/usr/share/vorn/web/$name" "$(dirname "$built")/$name" ||
+      fail "the installed $name is not the one built beside $built"
+  done
 }
 
 name=${1:-}

@@ -195,7 +195,17 @@ struct TextCase {
     std::string first_line; // standard output's when valid, standard error's when refused
     int caret;              // the character a position message names; 0 for none
     Via via;
+    std::string reason = ""; // the line under the caret, for a position message
 };
+
+// The reason lines vorn-render prints under its caret.
+std::string bad_character(const std::string &name)
+{
+    return "Tento znak nemoze byt v mene atomu: " + name + ".";
+}
+const std::string MISSING = "Tu chyba operand: atom alebo vyrok v zatvorkach.";
+const std::string UNPAIRED = "Tato zatvorka tu nema svoju dvojicu.";
+const std::string LONG_NAME = "Meno atomu moze mat najviac 15 znakov.";
 
 std::vector<TextCase> text_cases()
 {
@@ -205,42 +215,59 @@ std::vector<TextCase> text_cases()
     const std::vector<std::string> atoms129 = distinct_names(129);
     const int new_name_at = static_cast<int>(joined(atoms128, "&").size()) + 2;
     std::vector<TextCase> cases = {
-        {"byte_128_alone", "\x80", REFUSED, position_message(1), 1, BOTH},
-        {"byte_225_after_a_connective", "a&\xe1", REFUSED, position_message(3), 3, BOTH},
-        {"byte_255_ending_a_name", "alpha\xff", REFUSED, position_message(6), 6, BOTH},
-        {"bytes_from_128_in_a_name", "b\xc3\xa1r | c", REFUSED, position_message(2), 2, BOTH},
+        {"byte_128_alone", "\x80", REFUSED, position_message(1), 1, BOTH,
+         bad_character("riadiaci znak (U+0080)")},
+        {"byte_225_after_a_connective", "a&\xe1", REFUSED, position_message(3), 3, BOTH,
+         bad_character("pismeno s diakritikou (U+00E1)")},
+        {"byte_255_ending_a_name", "alpha\xff", REFUSED, position_message(6), 6, BOTH,
+         bad_character("pismeno s diakritikou (U+00FF)")},
+        {"bytes_from_128_in_a_name", "b\xc3\xa1r | c", REFUSED, position_message(2), 2, BOTH,
+         bad_character("pismeno s diakritikou (U+00E1)")},
         {"nul_ends_the_text", std::string("a&b\0c|$", 7), VALID, "(a&b)", 0, FILE_ONLY},
         {"nul_first_leaves_nothing", std::string("\0a", 2), REFUSED, EMPTY_MESSAGE, 0,
          FILE_ONLY},
-        {"tab_between_names", "a\tb", REFUSED, position_message(2), 2, BOTH},
-        {"tab_before_a_connective", "a\t&b", REFUSED, position_message(2), 2, BOTH},
-        {"tab_alone", "\t", REFUSED, position_message(1), 1, BOTH},
-        {"control_char_1", "\x01", REFUSED, position_message(1), 1, BOTH},
-        {"escape_after_a_connective", "a&\x1b", REFUSED, position_message(3), 3, BOTH},
-        {"delete_after_a_connective", "a|\x7f", REFUSED, position_message(3), 3, BOTH},
-        {"vertical_tab_in_a_name", "a\vb", REFUSED, position_message(2), 2, BOTH},
-        {"carriage_return_in_a_name", "a\rb", REFUSED, position_message(2), 2, BOTH},
-        {"newline_in_an_argument", "a\nb", REFUSED, position_message(2), 2, ARGUMENT_ONLY},
-        {"509_letters", repeated("a", 509), REFUSED, position_message(16), 16, BOTH},
-        {"509_underscores", repeated("_", 509), REFUSED, position_message(16), 16, BOTH},
-        {"509_digits", repeated("7", 509), REFUSED, position_message(16), 16, BOTH},
-        {"509_blanks", repeated(" ", 509), REFUSED, position_message(1), 1, BOTH},
-        {"509_negations", repeated("!", 509), REFUSED, position_message(510), 510, BOTH},
-        {"509_conjunctions", repeated("&", 509), REFUSED, position_message(1), 1, BOTH},
-        {"509_disjunctions", repeated("|", 509), REFUSED, position_message(1), 1, BOTH},
-        {"509_opening_parentheses", repeated("(", 509), REFUSED, position_message(1), 1, BOTH},
-        {"509_closing_parentheses", repeated(")", 509), REFUSED, position_message(1), 1, BOTH},
-        {"509_tabs", repeated("\t", 509), REFUSED, position_message(1), 1, BOTH},
-        {"509_bytes_255", repeated("\xff", 509), REFUSED, position_message(1), 1, BOTH},
+        {"tab_between_names", "a\tb", REFUSED, position_message(2), 2, BOTH,
+         bad_character("tabulator (kod 9)")},
+        {"tab_before_a_connective", "a\t&b", REFUSED, position_message(2), 2, BOTH,
+         bad_character("tabulator (kod 9)")},
+        {"tab_alone", "\t", REFUSED, position_message(1), 1, BOTH,
+         bad_character("tabulator (kod 9)")},
+        {"control_char_1", "\x01", REFUSED, position_message(1), 1, BOTH,
+         bad_character("riadiaci znak (kod 1)")},
+        {"escape_after_a_connective", "a&\x1b", REFUSED, position_message(3), 3, BOTH,
+         bad_character("riadiaci znak (kod 27)")},
+        {"delete_after_a_connective", "a|\x7f", REFUSED, position_message(3), 3, BOTH,
+         bad_character("riadiaci znak DEL (kod 127)")},
+        {"vertical_tab_in_a_name", "a\vb", REFUSED, position_message(2), 2, BOTH,
+         bad_character("riadiaci znak (kod 11)")},
+        {"carriage_return_in_a_name", "a\rb", REFUSED, position_message(2), 2, BOTH,
+         bad_character("navrat na zaciatok riadku (kod 13)")},
+        {"newline_in_an_argument", "a\nb", REFUSED, position_message(2), 2, ARGUMENT_ONLY,
+         bad_character("koniec riadku (kod 10)")},
+        {"509_letters", repeated("a", 509), REFUSED, position_message(16), 16, BOTH, LONG_NAME},
+        {"509_underscores", repeated("_", 509), REFUSED, position_message(16), 16, BOTH, LONG_NAME},
+        {"509_digits", repeated("7", 509), REFUSED, position_message(16), 16, BOTH, LONG_NAME},
+        {"509_blanks", repeated(" ", 509), REFUSED, position_message(1), 1, BOTH, MISSING},
+        {"509_negations", repeated("!", 509), REFUSED, position_message(510), 510, BOTH, MISSING},
+        {"509_conjunctions", repeated("&", 509), REFUSED, position_message(1), 1, BOTH, MISSING},
+        {"509_disjunctions", repeated("|", 509), REFUSED, position_message(1), 1, BOTH, MISSING},
+        {"509_opening_parentheses", repeated("(", 509), REFUSED, position_message(1), 1, BOTH,
+         UNPAIRED},
+        {"509_closing_parentheses", repeated(")", 509), REFUSED, position_message(1), 1, BOTH,
+         UNPAIRED},
+        {"509_tabs", repeated("\t", 509), REFUSED, position_message(1), 1, BOTH,
+         bad_character("tabulator (kod 9)")},
+        {"509_bytes_255", repeated("\xff", 509), REFUSED, position_message(1), 1, BOTH,
+         bad_character("pismeno s diakritikou (U+00FF)")},
         {"deepest_508_negations", deepest, VALID, negations_formula(508, "a"), 0, BOTH},
         {"widest_255_atoms", joined(widest, "&"), VALID, right_nested(widest, '&'), 0, BOTH},
         {"128_atoms", joined(atoms128, "&"), VALID, right_nested(atoms128, '&'), 0, BOTH},
         {"129_atoms", joined(atoms129, "&"), REFUSED, position_message(new_name_at), new_name_at,
-         BOTH},
+         BOTH, "Tu zacina 129. rozny atom; vyrok ich moze mat najviac 128."},
         {"name_of_15", "abcdefghijklmno", VALID, "abcdefghijklmno", 0, BOTH},
-        {"name_of_16", "abcdefghijklmnop", REFUSED, position_message(16), 16, BOTH},
+        {"name_of_16", "abcdefghijklmnop", REFUSED, position_message(16), 16, BOTH, LONG_NAME},
         {"name_of_16_after_a_connective", "a|abcdefghijklmnop", REFUSED, position_message(18), 18,
-         BOTH},
+         BOTH, LONG_NAME},
     };
     return cases;
 }
@@ -269,11 +296,12 @@ protected:
         }
         EXPECT_EQ(result.out, "") << "standard output must stay empty on a refusal";
         std::vector<std::string> lines = lines_of(err);
-        ASSERT_EQ(lines.size(), c.caret > 0 ? 3u : 1u) << result.err;
+        ASSERT_EQ(lines.size(), c.caret > 0 ? 4u : 1u) << result.err;
         EXPECT_EQ(lines[0], c.first_line);
         if (c.caret > 0) {
             EXPECT_EQ(lines[1], echoed(c.text.substr(0, c.text.find('\0'))));
             EXPECT_EQ(lines[2], std::string(c.caret - 1, ' ') + "^");
+            EXPECT_EQ(lines[3], c.reason);
         }
     }
 };

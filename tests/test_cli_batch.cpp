@@ -17,7 +17,8 @@ const char REFUSED[] = "a & (b |\n";
 // What a batch says of the file bad.vrn holding REFUSED.
 const std::string BAD_REPORT = "vorn-render: 'bad.vrn': Validator: Chyba je pri 5. znaku vyroku.\n"
                                "a & (b |\n"
-                               "    ^\n";
+                               "    ^\n"
+                               "Tato zatvorka tu nema svoju dvojicu.\n";
 
 class Batch : public FolderTest {
 protected:

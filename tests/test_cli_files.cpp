@@ -197,6 +197,9 @@ TEST_F(Cli, PropositionFileIsReadByTheLoadRules)
     for (int i = 0; i < 508; ++i)
         deepest_formula += "(!";
     deepest_formula += "a" + std::string(508, ')') + "\n";
+    // A byte-order mark anywhere but at the very start is a character of its own.
+    const std::string BAD_MARK =
+        "Tento znak nemoze byt v mene atomu: neviditelna znacka poradia bajtov (U+FEFF).\n";
     // 'a&' 300 times is cut after its 255th atom, which it is valid as.
     std::string pairs, chain_formula = "a";
     for (int i = 0; i < 300; ++i)
@@ -217,13 +220,15 @@ TEST_F(Cli, PropositionFileIsReadByTheLoadRules)
         {"p.vrn", pairs + "\n", 0, chain_formula + "\n", cut},
         {"p.vrn", "!" + pairs + "\n", 1, "",
          cut + "Validator: Chyba je pri 510. znaku vyroku.\n" + ("!" + pairs).substr(0, 509) +
-             "\n" + std::string(509, ' ') + "^\n"},
+             "\n" + std::string(509, ' ') + "^\n" +
+             "Tu chyba operand: atom alebo vyrok v zatvorkach.\n"},
         // The text ends at a NUL byte: the validation sees what comes before it.
         {"p.vrn", std::string("a&b\0|c\n", 7), 0, "(a&b)\n",
          "vorn-render: 'p.vrn': the line ends at a NUL byte at character 4\n"},
         {"p.vrn", std::string("a&\0b\n", 5), 1, "",
          "vorn-render: 'p.vrn': the line ends at a NUL byte at character 3\n"
-         "Validator: Chyba je pri 3. znaku vyroku.\na&\n  ^\n"},
+         "Validator: Chyba je pri 3. znaku vyroku.\na&\n  ^\n"
+         "Tu chyba operand: atom alebo vyrok v zatvorkach.\n"},
         // Neither the name nor its extension matters.
         {"proposition.txt", "!a\n", 0, "(!a)\n", ""},
         {"noextension", "!a\n", 0, "(!a)\n", ""},
@@ -231,23 +236,32 @@ TEST_F(Cli, PropositionFileIsReadByTheLoadRules)
         {"p.vrn", "", 1, "", "Validator: Vyrok musi obsahovat aspon jeden atom!\n"},
         {"p.vrn", "\na&b\n", 1, "", "Validator: Vyrok musi obsahovat aspon jeden atom!\n"},
         // A refusal echoes the line as read, without its line end.
-        {"p.vrn", "(a&b\r\n", 1, "", "Validator: Chyba je pri 1. znaku vyroku.\n(a&b\n^\n"},
-        {"p.vrn", "a\tb\n", 1, "", "Validator: Chyba je pri 2. znaku vyroku.\na?b\n ^\n"},
+        {"p.vrn", "(a&b\r\n", 1, "",
+         "Validator: Chyba je pri 1. znaku vyroku.\n(a&b\n^\n"
+         "Tato zatvorka tu nema svoju dvojicu.\n"},
+        {"p.vrn", "a\tb\n", 1, "",
+         "Validator: Chyba je pri 2. znaku vyroku.\na?b\n ^\n"
+         "Tento znak nemoze byt v mene atomu: tabulator (kod 9).\n"},
         // A byte-order mark at the start is skipped: neither read nor counted.
         {"p.vrn", "\xEF\xBB\xBF" "a & b\r\n", 0, "(a&b)\n", ""},
         {"p.vrn", "\xEF\xBB\xBF" + std::string(508, '!') + "a\n", 0, deepest_formula, ""},
         {"p.vrn", "\xEF\xBB\xBF" + std::string(508, '!') + "a&\n", 0, deepest_formula, cut},
         {"p.vrn", "\xEF\xBB\xBF" "(a\n", 1, "",
-         "Validator: Chyba je pri 1. znaku vyroku.\n(a\n^\n"},
+         "Validator: Chyba je pri 1. znaku vyroku.\n(a\n^\n"
+         "Tato zatvorka tu nema svoju dvojicu.\n"},
         {"p.vrn", std::string("\xEF\xBB\xBF" "a&\0b\n", 8), 1, "",
          "vorn-render: 'p.vrn': the line ends at a NUL byte at character 3\n"
-         "Validator: Chyba je pri 3. znaku vyroku.\na&\n  ^\n"},
+         "Validator: Chyba je pri 3. znaku vyroku.\na&\n  ^\n"
+         "Tu chyba operand: atom alebo vyrok v zatvorkach.\n"},
         {"p.vrn", "\xEF\xBB\xBF", 1, "", "Validator: Vyrok musi obsahovat aspon jeden atom!\n"},
         // Only a whole mark, and only at the start.
-        {"p.vrn", "\xEF\xBB" "a\n", 1, "", "Validator: Chyba je pri 1. znaku vyroku.\n??a\n^\n"},
-        {"p.vrn", "a\xEF\xBB\xBF\n", 1, "", "Validator: Chyba je pri 2. znaku vyroku.\na???\n ^\n"},
+        {"p.vrn", "\xEF\xBB" "a\n", 1, "",
+         "Validator: Chyba je pri 1. znaku vyroku.\n??a\n^\n"
+         "Tento znak nemoze byt v mene atomu: pismeno s diakritikou (U+00EF).\n"},
+        {"p.vrn", "a\xEF\xBB\xBF\n", 1, "",
+         "Validator: Chyba je pri 2. znaku vyroku.\na???\n ^\n" + BAD_MARK},
         {"p.vrn", "\xEF\xBB\xBF\xEF\xBB\xBF" "a\n", 1, "",
-         "Validator: Chyba je pri 1. znaku vyroku.\n???a\n^\n"},
+         "Validator: Chyba je pri 1. znaku vyroku.\n???a\n^\n" + BAD_MARK},
     };
     for (const FileCase &c : cases) {
         SCOPED_TRACE(std::string(c.name) + ": " + c.contents.substr(0, 30));

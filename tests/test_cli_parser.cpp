@@ -27,17 +27,43 @@ ParseCase valid(const std::string &text, const std::string &formula)
     return {text, 0, formula + "\n", ""};
 }
 
-// Refused at 1-based character; shown is the proposition as echoed, one column per byte.
-ParseCase refused(const std::string &text, int character, const std::string &shown)
+// What the line under the caret says of each kind of refusal.
+std::string bad_character(const std::string &name)
+{
+    return "Tento znak nemoze byt v mene atomu: " + name + ".";
+}
+const std::string MISSING = "Tu chyba operand: atom alebo vyrok v zatvorkach.";
+const std::string UNPAIRED = "Tato zatvorka tu nema svoju dvojicu.";
+const std::string OUTSIDE = "Tento text nepatri k ziadnemu operandu; nechyba tu spojka?";
+const std::string LONG_NAME = "Meno atomu moze mat najviac 15 znakov.";
+const std::string ATOM_129 = "Tu zacina 129. rozny atom; vyrok ich moze mat najviac 128.";
+
+// Refused at 1-based character for reason; shown is the proposition as echoed, one column per
+// byte.
+ParseCase refused(const std::string &text, int character, const std::string &reason,
+                  const std::string &shown)
 {
     return {text, 1, "",
             "Validator: Chyba je pri " + std::to_string(character) + ". znaku vyroku.\n" + shown +
-                "\n" + std::string(character - 1, ' ') + "^\n"};
+                "\n" + std::string(character - 1, ' ') + "^\n" + reason + "\n"};
 }
 
-ParseCase refused(const std::string &text, int character)
+ParseCase refused(const std::string &text, int character, const std::string &reason)
 {
-    return refused(text, character, text);
+    return refused(text, character, reason, text);
+}
+
+// The line under the caret for a refusal of the shared table.
+std::string reason_of(const RefusalCase &r)
+{
+    switch (r.cause) {
+    case CAUSE_CHARACTER: return bad_character(r.named);
+    case CAUSE_MISSING_OPERAND: return MISSING;
+    case CAUSE_UNPAIRED_PARENTHESIS: return UNPAIRED;
+    case CAUSE_OUTSIDE_OPERANDS: return OUTSIDE;
+    case CAUSE_LONG_NAME: return LONG_NAME;
+    default: return "";
+    }
 }
 
 // Two-character names, distinct ignoring case: a0 ... m7 for atoms 1 ... 128.
@@ -122,15 +148,14 @@ std::vector<ParseCase> parse_cases()
         valid(chain128, nested_formula(chain128, '&')),
         valid(deepest, deepest_formula),
 
-        // A byte above 127 echoed as '?', wherever it stands.
-        refused("a\xe9z", 2, "a?z"),
         // The atom table: a 129th atom at its first character.
-        refused(chain129, 385),
+        refused(chain129, 385, ATOM_129),
         // The empty proposition names no position: no proposition line, no caret.
         {"", 1, "", "Validator: Vyrok musi obsahovat aspon jeden atom!\n"},
     };
     for (const RefusalCase &r : refusal_cases())
-        cases.push_back(refused(r.text, r.character, r.echoed.empty() ? r.text : r.echoed));
+        cases.push_back(refused(r.text, r.character, reason_of(r),
+                                r.echoed.empty() ? r.text : r.echoed));
     return cases;
 }
 

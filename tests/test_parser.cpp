@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "model/formula.h"
 #include "model/layout.h"
 #include "model/parser.h"
 #include "model/syntax_tree.h"
@@ -38,10 +40,11 @@ ParserCase valid(std::string text, std::vector<Node> nodes, std::vector<std::str
     return {std::move(text), std::move(nodes), std::move(atoms), {REFUSAL_NONE, 0}};
 }
 
-// character counts from 1, as the user is told it; the refusal holds the 0-based position.
-ParserCase refused(std::string text, int character)
+// character counts from 1, as the user is told it; the refusal holds the 0-based position and
+// what stands there.
+ParserCase refused(std::string text, int character, RefusalCause cause)
 {
-    return {std::move(text), {}, {}, {REFUSAL_AT_POSITION, character - 1}};
+    return {std::move(text), {}, {}, {REFUSAL_AT_POSITION, character - 1, cause}};
 }
 
 const int AND = OP_AND;
@@ -177,11 +180,11 @@ std::vector<ParserCase> parser_cases()
         // The longest chains a proposition buffer holds, and one character more.
         negations(508),
         negations(510),
-        refused(std::string(511, '!') + "a", 512),
+        refused(std::string(511, '!') + "a", 512, CAUSE_TOO_LONG),
     };
 
     for (const RefusalCase &r : refusal_cases())
-        cases.push_back(refused(r.text, r.character));
+        cases.push_back(refused(r.text, r.character, r.cause));
 
     // 128 distinct atoms fill the table; a known name is still found, a new one is refused at
     // its first character.
@@ -192,7 +195,8 @@ std::vector<ParserCase> parser_cases()
         codes.push_back(n);
     codes.push_back(1);
     cases.push_back(with_text(full, full.text + "&A0", chain(AND, codes)));
-    cases.push_back(refused(full.text + "&zz", static_cast<int>(full.text.size()) + 2));
+    cases.push_back(refused(full.text + "&zz", static_cast<int>(full.text.size()) + 2,
+                            CAUSE_TOO_MANY_ATOMS));
 
     // The empty text has a refusal of its own, at no position.
     cases.push_back(valid("", {}, {}));
@@ -209,16 +213,17 @@ std::string case_name(const testing::TestParamInfo<ParserCase> &info)
 // reported. The refusal starts out at a position that no validation reports, so that one left
 // unwritten shows.
 testing::AssertionResult validation_gives(SyntaxTree &tree, const char *text, RefusalKind kind,
-                                          int position = 0)
+                                          int position = 0, RefusalCause cause = CAUSE_NONE)
 {
-    Refusal refusal = {REFUSAL_NO_MEMORY, -7};
+    Refusal refusal = {REFUSAL_NO_MEMORY, -7, CAUSE_LONG_NAME};
     const int result = validate_proposition(text, tree, &refusal);
     if (result != (kind == REFUSAL_NONE ? 0 : -1))
         return testing::AssertionFailure() << "result " << result;
-    if (refusal.kind != kind || refusal.position != position)
-        return testing::AssertionFailure() << "refusal of kind " << refusal.kind << " at "
-                                           << refusal.position << ", expected kind " << kind
-                                           << " at " << position;
+    if (refusal.kind != kind || refusal.position != position || refusal.cause != cause)
+        return testing::AssertionFailure()
+               << "refusal of kind " << refusal.kind << " at " << refusal.position << " for "
+               << refusal.cause << ", expected kind " << kind << " at " << position << " for "
+               << cause;
     return testing::AssertionSuccess();
 }
 
@@ -238,7 +243,7 @@ TEST_P(ParserTable, BuildsTheTreeOrRefusesAtThePosition)
     text.push_back('\0');
 
     const testing::AssertionResult outcome =
-        validation_gives(tree, text.data(), c.refusal.kind, c.refusal.position);
+        validation_gives(tree, text.data(), c.refusal.kind, c.refusal.position, c.refusal.cause);
 
     EXPECT_STREQ(text.data(), c.text.c_str()) << "the text is only read";
     ASSERT_TRUE(outcome);
@@ -283,7 +288,7 @@ TEST_F(Validation, RefusedTextKeepsWhatWasMadeBeforeTheError)
 {
     ASSERT_EQ(validate_proposition("p|q|r|s", tree), 0);
 
-    EXPECT_TRUE(validation_gives(tree, "a&b&$", REFUSAL_AT_POSITION, 4));
+    EXPECT_TRUE(validation_gives(tree, "a&b&$", REFUSAL_AT_POSITION, 4, CAUSE_CHARACTER));
 
     EXPECT_EQ(tree.node_capacity, 5);
     EXPECT_EQ(tree.node_count, 4);
@@ -351,12 +356,55 @@ TEST_F(Validation, OneTextIntoTwoTreesGivesEqualTreesAndLeavesTheText)
         EXPECT_EQ(v1, v2);
         EXPECT_EQ(r1.kind, r2.kind);
         EXPECT_EQ(r1.position, r2.position);
+        EXPECT_EQ(r1.cause, r2.cause);
         EXPECT_NE(first.nodes, second.nodes);
         EXPECT_TRUE(same_trees(first, second));
         EXPECT_EQ(tree_invariant_violation(other, "q|r&s"), nullptr);
         release_tree(first);
         release_tree(second);
         release_tree(other);
+    }
+}
+
+// Each node's span names its own text, without the blanks around it, and its sub-formula in
+// the formula the walk gives.
+TEST_F(Validation, SpansGiveEachNodesTextAndItsSubFormula)
+{
+    struct SpanCase {
+        const char *text;
+        std::vector<std::string> texts;    // of each node, in index order
+        std::vector<std::string> formulas; // its sub-formula
+    };
+    const SpanCase cases[] = {
+        {"a & (b | !c)",
+         {"a & (b | !c)", "a", "(b | !c)", "b", "!c", "c"},
+         {"(a&(b|(!c)))", "a", "(b|(!c))", "b", "(!c)", "c"}},
+        {"((a)|(b))&!(c)",
+         {"((a)|(b))&!(c)", "((a)|(b))", "(a)", "(b)", "!(c)", "(c)"},
+         {"((a|b)&(!c))", "(a|b)", "a", "b", "(!c)", "c"}},
+        {" (a&b) ", {"(a&b)", "a", "b"}, {"(a&b)", "a", "b"}},
+        {"!!a", {"!!a", "!a", "a"}, {"(!(!a))", "(!a)", "a"}},
+        {"  x  y ", {"x  y"}, {"x__y"}},
+        {"alfa|Beta & ALFA", {"alfa|Beta & ALFA", "alfa|Beta", "alfa", "Beta", "ALFA"},
+         {"((alfa|Beta)&alfa)", "(alfa|Beta)", "alfa", "Beta", "alfa"}},
+    };
+    for (const SpanCase &c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<TextSpan> spans(strlen(c.text), TextSpan{-1, -1});
+        ASSERT_EQ(validate_proposition(c.text, tree, nullptr, spans.data()), 0);
+        ASSERT_EQ(tree.node_count, static_cast<int>(c.texts.size()));
+        std::string formula;
+        walk_formula(
+            tree, [](void *out, const char *token) { *static_cast<std::string *>(out) += token; },
+            &formula);
+        std::vector<TextSpan> in_formula(spans.size(), TextSpan{-1, -1});
+        formula_spans(tree, in_formula.data());
+        for (int i = 0; i < tree.node_count; ++i) {
+            const TextSpan t = spans[static_cast<size_t>(i)];
+            const TextSpan f = in_formula[static_cast<size_t>(i)];
+            EXPECT_EQ(std::string(c.text + t.first, c.text + t.last + 1), c.texts[i]) << i;
+            EXPECT_EQ(formula.substr(f.first, f.last - f.first + 1), c.formulas[i]) << i;
+        }
     }
 }
 

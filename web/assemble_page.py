@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the one-file page: web/index.html with its style sheet, its scripts, the module and the
-pictures' font written into it, and the intro page's words (INTRO_PAGE in words/intro_page.cpp) as
-its subtitle, hint and help, their {symbol} words as the characters that the table of the symbols
-gives them (--symbols, which a host build writes)."""
+"""Writes the one-file page: web/index.html with its style sheet and its scripts (without their
+comments and indentation), the module and the pictures' font written into it, and the intro
+page's words (INTRO_PAGE in words/intro_page.cpp) as its subtitle, hint and help, their {symbol}
+words as the characters that the table of the symbols gives them (--symbols, which a host build
+writes)."""
 
 import argparse
 import base64
@@ -97,6 +98,23 @@ def section_html(heading, lines):
     return "\n".join(parts)
 
 
+def compact_script(name, text):
+    """The page's own script without its comment lines and indentation, which are a third of its
+    size with gzip; every line end stays, so that the code reads as before. A template literal
+    over several lines would lose its indentation: such a script is refused."""
+    lines = text.split("\n")
+    if any(line.count("`") % 2 for line in lines):
+        fail(f"{name} holds a template literal over several lines")
+    kept = (line.strip() for line in lines)
+    return "\n".join(line for line in kept if line and not line.startswith("//"))
+
+
+def compact_style(text):
+    """The style sheet without its comments and indentation."""
+    text = re.sub(r"/\*.*?\*/", "", text, flags=re.DOTALL)
+    return "\n".join(line.strip() for line in text.split("\n") if line.strip())
+
+
 def inline(page, pattern, tag, read):
     """Replaces each element that pattern matches by tag holding the file it names."""
     def replace(match):
@@ -129,8 +147,10 @@ def main():
     folder = args.page.parent
 
     def read(name):
-        path = args.module if name == args.module.name else folder / name
-        return path.read_text(encoding="utf-8").strip("\n")
+        if name == args.module.name:
+            return args.module.read_text(encoding="utf-8").strip("\n")
+        text = (folder / name).read_text(encoding="utf-8")
+        return compact_style(text) if name.endswith(".css") else compact_script(name, text)
 
     page = args.page.read_text(encoding="utf-8")
     font = base64.b64encode(args.font.read_bytes()).decode("ascii")

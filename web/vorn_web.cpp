@@ -1,7 +1,7 @@
 // The page's way into the core: C functions that the page's script calls through cwrap, which
 // validate the field's bytes and give back the refusal's words, or the formula, the picture's
-// window as SVG elements and its documents as vorn-render writes them; and the rules that the
-// page keeps no copy of: the longest proposition, the formats, a file's first line.
+// window as SVG elements, its nodes and its documents as vorn-render writes them; and the rules
+// that the page keeps no copy of: the longest proposition, the formats, a file's first line.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/file_line.h"
+#include "model/formula.h"
 #include "model/limits.h"
 #include "model/parser.h"
 #include "picture/picture.h"
@@ -20,36 +21,72 @@
 
 namespace {
 
-// What the last vorn_set_proposition found; the strings handed to the script point into it.
-struct WebState {
-    SyntaxTree tree;
-    DocumentOptions document; // the page and the header the picture is drawn with
-    TreePicture picture; // empty unless the text is valid
-    std::string title;   // the proposition as typed, which the documents carry
-    RefusalLines lines;
-    int position;        // 1-based, 0 when the refusal names no character
-    std::string bytes;   // the window or the document asked for last
-    std::vector<unsigned char> file_start; // the start of a file, written there by the page
-    FileLine file_line;  // what the rule took of it last
+// The numbers the script reads of each node, in this order (see vorn_nodes).
+enum NodeField {
+    FIELD_KIND,           // NodeKind
+    FIELD_LEFT,           // the left child's index, -1 for none
+    FIELD_RIGHT,          // the right child's (a negation's one operand), -1 for none
+    FIELD_BOX_LEFT,       // its box, inclusive corners in picture pixels
+    FIELD_BOX_TOP,
+    FIELD_BOX_RIGHT,
+    FIELD_BOX_BOTTOM,
+    FIELD_TEXT_FIRST,     // the characters of the proposition it was parsed from, 0-based
+    FIELD_TEXT_LAST,
+    FIELD_FORMULA_FIRST,  // its sub-formula in vorn_formula's text
+    FIELD_FORMULA_LAST,
+    NODE_FIELDS,
 };
 
-WebState state = {SyntaxTree{}, DEFAULT_DOCUMENT, TreePicture{}, std::string(), {"", ""}, 0,
-                  std::string(), {}, FileLine{}};
+// What the last vorn_set_proposition found; the strings handed to the script point into it.
+// The picture, its title and its nodes are those of the last valid text: the page shows them,
+// dimmed, while the text is refused.
+struct WebState {
+    SyntaxTree tree = {};
+    DocumentOptions document = DEFAULT_DOCUMENT; // the page and the header pictures are drawn on
+    TreePicture picture;    // empty until a text is valid
+    std::string title;      // the proposition of the picture as typed, which the documents carry
+    bool valid = false;     // the text last set is the picture's
+    Refusal refusal = {REFUSAL_NONE, 0};
+    RefusalLines lines = {"", ""};
+    int position = 0;       // 1-based, 0 when the refusal names no character
+    std::vector<int> nodes; // NODE_FIELDS numbers a node of the picture, in index order
+    std::string bytes;      // the window, the document or the words asked for last
+    std::vector<unsigned char> file_start; // the start of a file, written there by the page
+    FileLine file_line = {}; // what the rule took of it last
+};
 
-void refuse(RefusalKind kind, int position)
+WebState state;
+
+void refuse(const Refusal &refusal)
 {
-    state.picture = TreePicture{};
-    state.lines = refusal_lines(Refusal{kind, position});
-    state.position = kind == REFUSAL_AT_POSITION ? position + 1 : 0;
+    state.valid = false;
+    state.refusal = refusal;
+    state.lines = refusal_lines(refusal);
+    state.position = refusal.kind == REFUSAL_AT_POSITION ? refusal.position + 1 : 0;
 }
 
-// The document of the current picture in format, as vorn-render writes it for `-o -` with its
-// default background and the page and header chosen, into out. False when this build writes no
-// such document or there was no memory for it.
-bool write_document(PictureFormat format, std::string &out)
+// The picture's nodes as the script reads them, from the spans that the parse and the
+// formula's walk gave.
+void keep_nodes(const TextSpan *text_spans, const TextSpan *formula)
+{
+    state.nodes.clear();
+    for (const PictureNode &node : state.picture.nodes) {
+        const PictureRect &box = state.picture.boxes[static_cast<size_t>(node.box)];
+        const TextSpan &text = text_spans[node.index];
+        const TextSpan &part = formula[node.index];
+        state.nodes.insert(state.nodes.end(),
+                           {node.kind, node.left, node.right, box.left, box.top, box.right,
+                            box.bottom, text.first, text.last, part.first, part.last});
+    }
+}
+
+// The document of the current picture in format, as vorn-render writes it for `-o -` on
+// background, with the page and header chosen, into out. False when this build writes no such
+// document or there was no memory for it.
+bool write_document(PictureFormat format, PictureBackground background, std::string &out)
 {
     PictureDocument document;
-    const PictureOptions options = {state.title.c_str(), BACKGROUND_WHITE, 16, 1, nullptr, nullptr};
+    const PictureOptions options = {state.title.c_str(), background, 16, 1, nullptr, nullptr};
     if (picture_document(format, state.picture, options, document).failed() || !document.whole)
         return false;
     out.swap(document.bytes);
@@ -68,31 +105,41 @@ const PictureFormatInfo *format_at(int index)
 extern "C" {
 
 // 0 when text is a valid proposition, 1 when it is refused; the other functions then tell why,
-// or give its formula and its picture. text is never changed.
+// or give its formula and its picture. A refused text leaves the last valid one's picture.
+// text is never changed.
 EMSCRIPTEN_KEEPALIVE int vorn_set_proposition(const char *text)
 {
+    static TextSpan text_spans[PROPOSITION_SIZE];
+    static TextSpan formula[PROPOSITION_SIZE];
+    const Refusal no_memory = {REFUSAL_NO_MEMORY, 0};
     try {
-        state.title = text;
         Refusal refusal;
-        if (validate_proposition(text, state.tree, &refusal) != 0) {
-            refuse(refusal.kind, refusal.position);
+        if (validate_proposition(text, state.tree, &refusal, text_spans) != 0) {
+            refuse(refusal);
             return 1;
         }
         if (make_document_picture(state.tree, state.document, state.picture).failed()) {
-            refuse(REFUSAL_NO_MEMORY, 0);
+            refuse(no_memory);
             return 1;
         }
+        formula_spans(state.tree, formula);
+        keep_nodes(text_spans, formula);
+        state.title = text;
+        state.valid = true;
+        state.refusal = refusal;
         state.lines = refusal_lines(refusal);
         state.position = 0;
         return 0;
     } catch (const std::bad_alloc &) {
-        refuse(REFUSAL_NO_MEMORY, 0);
+        state.picture = TreePicture{};
+        state.nodes.clear();
+        refuse(no_memory);
         return 1;
     }
 }
 
 // The page and the header of the pictures from now on, vorn-render's --page screen (screen_page
-// 1) and --no-header (header 0); the current text is then validated again. 0, or 1 when there
+// 1) and --no-header (header 0); the picture's text is then validated again. 0, or 1 when there
 // was no memory for its picture.
 EMSCRIPTEN_KEEPALIVE int vorn_set_document(int screen_page, int header)
 {
@@ -116,8 +163,17 @@ EMSCRIPTEN_KEEPALIVE int vorn_refusal_position()
     return state.position;
 }
 
+// What stands at the refusal's position, character being the Unicode code point of the
+// character there in the field (0 past its end): vorn-render's line under its caret. Empty
+// for a refusal at no position.
+EMSCRIPTEN_KEEPALIVE const char *vorn_refusal_cause(unsigned int character)
+{
+    state.bytes = refusal_cause_line(state.refusal, character).text;
+    return state.bytes.c_str();
+}
+
 // The fully parenthesised formula as vorn-render prints it, and as the picture shows it, with
-// its symbols (UTF-8); empty unless the text is valid.
+// its symbols (UTF-8): the picture's, which is the last valid text's.
 EMSCRIPTEN_KEEPALIVE const char *vorn_formula()
 {
     return state.picture.plain_formula.c_str();
@@ -126,6 +182,12 @@ EMSCRIPTEN_KEEPALIVE const char *vorn_formula()
 EMSCRIPTEN_KEEPALIVE const char *vorn_shown_formula()
 {
     return state.picture.shown_formula.c_str();
+}
+
+// The header's text as the picture sets it: "Vyrok: " and the shown formula.
+EMSCRIPTEN_KEEPALIVE const char *vorn_header_text()
+{
+    return state.picture.header_run.c_str();
 }
 
 // The picture's size in pixels; 0 while there is none.
@@ -148,11 +210,31 @@ EMSCRIPTEN_KEEPALIVE const char *vorn_window_svg(int left, int top, int width, i
                                                                         : state.bytes.c_str();
 }
 
-// The document of the current picture in format ("svg", "dot", "tex", "json"), byte for byte as
-// vorn-render writes it to standard output; null when there is none or no memory for it.
-EMSCRIPTEN_KEEPALIVE const char *vorn_document(const char *format)
+// The picture's nodes in index order, NODE_FIELDS numbers each (NodeField), and their count.
+EMSCRIPTEN_KEEPALIVE const int *vorn_nodes()
 {
-    if (state.picture.width == 0 || !write_document(picture_format_named(format), state.bytes))
+    return state.nodes.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int vorn_node_count()
+{
+    return static_cast<int>(state.nodes.size() / NODE_FIELDS);
+}
+
+EMSCRIPTEN_KEEPALIVE int vorn_node_fields()
+{
+    return NODE_FIELDS;
+}
+
+// The document of the valid text's picture in format ("svg", "dot", "tex", "json") on
+// background ("white" or "none", for those with paper), byte for byte as vorn-render writes it
+// to standard output with --background; null when the text is refused, a name is none of
+// these or there was no memory for it.
+EMSCRIPTEN_KEEPALIVE const char *vorn_document(const char *format, const char *background)
+{
+    PictureBackground paper;
+    if (!state.valid || !picture_background_named(background, paper) ||
+        !write_document(picture_format_named(format), paper, state.bytes))
         return nullptr;
     return state.bytes.c_str();
 }

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "model/limits.h"
+
 const char HEADER_LABEL[] = "Vyrok: ";
 
 const char BUTTON_QUIT[] = "Koniec";
@@ -66,6 +68,118 @@ RefusalLines refusal_lines(const Refusal &refusal)
         break;
     }
     return lines;
+}
+
+// What the cause line says of each cause.
+static const char CHARACTER_FORMAT[] = "Tento znak nemoze byt v mene atomu: %s."; // its name
+static const char MISSING_OPERAND_LINE[] = "Tu chyba operand: atom alebo vyrok v zatvorkach.";
+static const char UNPAIRED_PARENTHESIS_LINE[] = "Tato zatvorka tu nema svoju dvojicu.";
+static const char LONG_NAME_FORMAT[] = "Meno atomu moze mat najviac %d znakov.";
+// The new atom's number, then the most a proposition may hold.
+static const char TOO_MANY_ATOMS_FORMAT[] =
+    "Tu zacina %d. rozny atom; vyrok ich moze mat najviac %d.";
+static const char OUTSIDE_OPERANDS_LINE[] =
+    "Tento text nepatri k ziadnemu operandu; nechyba tu spojka?";
+static const char TOO_LONG_FORMAT[] = "Vyrok moze mat najviac %d znakov.";
+
+// Characters that look like others, or like nothing, named in words.
+struct CharacterName {
+    unsigned long code;
+    char name[40]; // in the entry itself: a table of pointers would be relocated at load
+};
+
+static const CharacterName CHARACTER_NAMES[] = {
+    {0x09, "tabulator"},
+    {0x0A, "koniec riadku"},
+    {0x0D, "navrat na zaciatok riadku"},
+    {0x7F, "riadiaci znak DEL"},
+    {0xA0, "nedelitelna medzera"},
+    {0xAC, "znak negacie"},
+    {0xAD, "makky rozdelovnik"},
+    {0x200B, "medzera nulovej sirky"},
+    {0x2013, "pomlcka"},
+    {0x2014, "dlha pomlcka"},
+    {0x2018, "typograficky apostrof"},
+    {0x2019, "typograficky apostrof"},
+    {0x201C, "typograficke uvodzovky"},
+    {0x201D, "typograficke uvodzovky"},
+    {0x201E, "typograficke uvodzovky"},
+    {0x202F, "uzka nedelitelna medzera"},
+    {0x2212, "znamienko minus"},
+    {0x2227, "znak konjunkcie"},
+    {0x2228, "znak disjunkcie"},
+    {0x3000, "siroka medzera"},
+    {0xFEFF, "neviditelna znacka poradia bajtov"},
+};
+
+static const char *character_name(unsigned long code)
+{
+    for (const CharacterName &entry : CHARACTER_NAMES) {
+        if (entry.code == code)
+            return entry.name;
+    }
+    if (code < 0x20 || (code >= 0x80 && code < 0xA0))
+        return "riadiaci znak";
+    if (code >= 0x2000 && code <= 0x200A)
+        return "medzera inej sirky";
+    // The Latin letters with diacritics, but for the signs of multiplication and division.
+    if (code >= 0xC0 && code <= 0x17F && code != 0xD7 && code != 0xF7)
+        return "pismeno s diakritikou";
+    return nullptr;
+}
+
+// A character as a user can find it: a visible ASCII character in quotes, any other by its
+// name where it has one, and by its code; a control character by its decimal code too, as
+// editors show it.
+static void describe_character(unsigned long code, char *out, size_t size)
+{
+    const char *name = character_name(code);
+    if (code > 0x20 && code < 0x7F)
+        snprintf(out, size, "'%c'", static_cast<char>(code));
+    else if (code < 0x20 || code == 0x7F)
+        snprintf(out, size, "%s (kod %lu)", name, code);
+    else if (name != nullptr)
+        snprintf(out, size, "%s (U+%04lX)", name, code);
+    else
+        snprintf(out, size, "U+%04lX", code);
+}
+
+RefusalCauseLine refusal_cause_line(const Refusal &refusal, unsigned long character)
+{
+    RefusalCauseLine line = {""};
+    if (refusal.kind != REFUSAL_AT_POSITION)
+        return line;
+    char *out = line.text;
+    const size_t size = sizeof line.text;
+    switch (refusal.cause) {
+    case CAUSE_CHARACTER: {
+        char name[REFUSAL_CAUSE_SIZE - sizeof CHARACTER_FORMAT];
+        describe_character(character, name, sizeof name);
+        snprintf(out, size, CHARACTER_FORMAT, name);
+        break;
+    }
+    case CAUSE_MISSING_OPERAND:
+        snprintf(out, size, "%s", MISSING_OPERAND_LINE);
+        break;
+    case CAUSE_UNPAIRED_PARENTHESIS:
+        snprintf(out, size, "%s", UNPAIRED_PARENTHESIS_LINE);
+        break;
+    case CAUSE_LONG_NAME:
+        snprintf(out, size, LONG_NAME_FORMAT, ATOM_NAME_SIZE - 1);
+        break;
+    case CAUSE_TOO_MANY_ATOMS:
+        snprintf(out, size, TOO_MANY_ATOMS_FORMAT, MAX_ATOMS + 1, MAX_ATOMS);
+        break;
+    case CAUSE_OUTSIDE_OPERANDS:
+        snprintf(out, size, "%s", OUTSIDE_OPERANDS_LINE);
+        break;
+    case CAUSE_TOO_LONG:
+        snprintf(out, size, TOO_LONG_FORMAT, static_cast<int>(MAX_PROPOSITION_LENGTH));
+        break;
+    case CAUSE_NONE:
+        break;
+    }
+    return line;
 }
 
 const char TRUTH_MARK_PRAVDA[] = "P";

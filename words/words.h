@@ -76,6 +76,18 @@ struct RefusalLines {
 // are empty.
 RefusalLines refusal_lines(const Refusal &refusal);
 
+enum { REFUSAL_CAUSE_SIZE = 128 }; // the longest cause line, a character's name included
+
+struct RefusalCauseLine {
+    char text[REFUSAL_CAUSE_SIZE];
+};
+
+// What stands at the position of a REFUSAL_AT_POSITION, in a sentence: character is the
+// Unicode code point of the character there (0 where the text has ended), named for a
+// character that no name may hold. Empty for every other refusal. The message boxes keep their
+// two lines; vorn-render prints this one under its caret, the page beside it.
+RefusalCauseLine refusal_cause_line(const Refusal &refusal, unsigned long character);
+
 // ---- The truth table ---------------------------------------------------------------------------
 
 // One character each, as every mark of a table is.

@@ -33,7 +33,9 @@ $folder/licenses/MinGW-w64.txt
 $folder/vorn-render.exe
 $folder/vorn.exe
 $folder/web/
-$folder/web/index.html"
+$folder/web/index.html
+$folder/web/manifest.webmanifest
+$folder/web/sw.js"
 
 cleanup() {
   wineserver -w 2>/dev/null
@@ -149,10 +151,13 @@ case_formats() {
     why="a PDF was refused with '$(cat "$work/err.txt")'"
 }
 
-# The page as it was built, byte for byte.
+# The page as it was built, byte for byte, and its manifest and service worker beside it.
 case_page() {
-  cmp -s "$work/unpacked/$folder/web/index.html" "$web_page" ||
-    why="web/index.html is not the page built at $web_page"
+  local name
+  for name in index.html manifest.webmanifest sw.js; do
+    cmp -s "$work/unpacked/$folder/web/$name" "$(dirname "$web_page")/$name" ||
+      why="web/$name is not the one built beside $web_page"
+  done
 }
 
 mkdir -p "$work/unpacked" "$work/run"

@@ -1,6 +1,7 @@
 // libFuzzer target: a proposition's values under a valuation, its kind and its first witnesses,
-// against the tests' own evaluator. The input is the text, then a NUL and a byte an atom for
-// the valuation (its remainder by 3: unknown, 0, 1; atoms past the input's end unknown).
+// and its truth table's columns and rows in both orders, against the tests' own evaluator. The
+// input is the text, then a NUL and a byte an atom for the valuation (its remainder by 3:
+// unknown, 0, 1; atoms past the input's end unknown).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "model/limits.h"
 #include "model/meaning.h"
 #include "model/parser.h"
+#include "model/truth_table.h"
 #include "tests/fuzz/meaning_oracle.h"
 
 namespace {
@@ -121,6 +123,94 @@ void check_table(const Classification &c, const OracleFormula &formula, int atom
         violated("the 0-witness is not the table's first row making it 0", text);
 }
 
+// The sub-formulas of a fully parenthesised formula that are no atom, in post-order (children
+// before their parent, left before right), each as its text; read here by the parentheses alone.
+void connective_subformulas(const std::string &formula, size_t &at, std::vector<std::string> &out)
+{
+    if (formula[at] != '(') {
+        while (at < formula.size() && formula[at] != ')' && formula[at] != '&' &&
+               formula[at] != '|')
+            ++at;
+        return;
+    }
+    const size_t begin = at++;
+    if (formula[at] == '!') {
+        ++at;
+    } else {
+        connective_subformulas(formula, at, out);
+        ++at; // the connective
+    }
+    connective_subformulas(formula, at, out);
+    ++at; // ')'
+    out.push_back(formula.substr(begin, at - begin));
+}
+
+std::string folded(std::string text)
+{
+    for (char &ch : text)
+        ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+    return text;
+}
+
+void gather_text(void *context, const char *token)
+{
+    *static_cast<std::string *>(context) += token;
+}
+
+// The table's columns are the atoms in order, then each distinct sub-formula at its first place
+// in post-order (names compared ignoring case), the formula last; every block of rows, in both
+// orders, holds each column's values as the evaluator computes that column's own text.
+void check_truth_table(const SyntaxTree &tree, const std::string &formula_text, const char *text)
+{
+    static TruthTable table;
+    if (make_truth_table(tree, table) != 0)
+        violated("a truth table ran out of memory", text);
+    std::vector<std::string> expected;
+    for (int n = 0; n < tree.atom_count; ++n)
+        expected.push_back(folded(tree.atoms[n]));
+    std::vector<std::string> subformulas;
+    size_t at = 0;
+    connective_subformulas(formula_text, at, subformulas);
+    for (const std::string &sub : subformulas) {
+        bool seen = false;
+        for (const std::string &e : expected)
+            seen = seen || e == folded(sub);
+        if (!seen)
+            expected.push_back(folded(sub));
+    }
+    if (table.columns.size() != expected.size())
+        violated("the table's columns are not the distinct sub-formulas", text);
+    OracleAtoms atoms;
+    std::vector<OracleFormula> columns(expected.size());
+    for (size_t c = 0; c < expected.size(); ++c) {
+        std::string column;
+        walk_table_column(table, static_cast<int>(c), gather_text, &column);
+        if (folded(column) != expected[c])
+            violated("a column is not the sub-formula in its place", text);
+        if (!read_formula(column, atoms, columns[c]))
+            violated("the evaluator cannot read a column's text", text);
+    }
+    if (static_cast<int>(atoms.names.size()) != tree.atom_count)
+        violated("the columns name atoms the proposition does not hold", text);
+    const uint64_t rows = uint64_t(1) << tree.atom_count;
+    for (RowOrder order : {ORDER_TRUE_FIRST, ORDER_FALSE_FIRST}) {
+        for (long block = 0; block < table_block_count(table); ++block) {
+            compute_table_block(table, order, block);
+            const int block_rows = table_block_rows(table, block);
+            for (size_t c = 0; c < columns.size(); ++c) {
+                for (int j = 0; j < block_rows; ++j) {
+                    // Counting up from all 0 is the textbooks' order read from its end.
+                    const uint64_t row = static_cast<uint64_t>(block) * 64 + static_cast<uint64_t>(j);
+                    const uint64_t true_first = order == ORDER_TRUE_FIRST ? row : rows - 1 - row;
+                    const uint64_t word = oracle_block(columns[c], tree.atom_count, true_first / 64);
+                    if ((table.block[c] >> j & 1) != (word >> (true_first % 64) & 1))
+                        violated("a table's row is not the evaluator's", text);
+                }
+            }
+        }
+    }
+}
+
 // A proposition compared with itself is equivalent over its own atoms.
 void check_self_comparison(const SyntaxTree &tree, const char *text)
 {
@@ -170,8 +260,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (classify_proposition(tree, classification) != 0)
         violated("a classification ran out of memory", text);
     check_witnesses(classification, formula, tree.atom_count, text);
-    if (tree.atom_count <= TABLE_ATOMS)
+    if (tree.atom_count <= TABLE_ATOMS) {
         check_table(classification, formula, tree.atom_count, text);
+        check_truth_table(tree, formula_of(tree), text);
+    }
     check_self_comparison(tree, text);
     return 0;
 }

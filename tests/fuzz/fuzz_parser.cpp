@@ -1,4 +1,5 @@
 // libFuzzer target: arbitrary text of up to 511 bytes validated, its tree and refusal checked.
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,34 @@ static void check_refusal(const char *original, const Refusal &refusal, const Sy
         violated("a refusal names another position than the parse's error", original);
     if (refusal.position < 0 || static_cast<size_t>(refusal.position) > length)
         violated("a refusal names a position outside the text", original);
+    const char at = original[refusal.position];
+    const bool in_name = at == ' ' || at == '_' || isalnum(static_cast<unsigned char>(at));
+    const bool parenthesis = at == '(' || at == ')';
+    const bool connective = at == '&' || at == '|' || at == '!';
+    bool fits = true;
+    switch (refusal.cause) {
+    case CAUSE_CHARACTER:
+        fits = at != '\0' && !in_name && !parenthesis && !connective;
+        break;
+    case CAUSE_UNPAIRED_PARENTHESIS:
+        fits = parenthesis;
+        break;
+    case CAUSE_OUTSIDE_OPERANDS:
+        fits = at != ' ' && (in_name || parenthesis || connective);
+        break;
+    case CAUSE_TOO_LONG:
+        fits = refusal.position == MAX_PROPOSITION_LENGTH;
+        break;
+    case CAUSE_MISSING_OPERAND:
+    case CAUSE_LONG_NAME:
+    case CAUSE_TOO_MANY_ATOMS:
+        break;
+    case CAUSE_NONE:
+        fits = false;
+        break;
+    }
+    if (!fits)
+        violated("a refusal's cause does not fit the character at its position", original);
 }
 
 // An accepted text must leave a tree that keeps every invariant of a successful validation; a

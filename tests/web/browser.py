@@ -118,6 +118,28 @@ class Browser:
     def find(self, selector):
         return self.driver.find_element("css selector", selector)
 
+    def cdp(self, command, parameters=None):
+        return self.driver.execute_cdp_cmd(command, parameters or {})
+
+    def open_export_menu(self):
+        """Opens the export menu, where the downloads are."""
+        if self.find("#export").get_attribute("aria-expanded") != "true":
+            self.find("#export").click()
+        self.wait(lambda: self.find("#export-menu").is_displayed(), "the export menu")
+
+    def grant_clipboard(self):
+        """Lets the page read and write the clipboard, as a user's permission would."""
+        self.cdp("Browser.grantPermissions",
+                 {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+
+    def picture_view(self):
+        """The picture's window in picture pixels (left, top, width, height) and its scale."""
+        box, width = self.js("""const picture = document.getElementById('picture');
+            const svg = picture.querySelector('svg');
+            return svg === null ? [null, 0]
+              : [svg.getAttribute('viewBox').split(' ').map(Number), picture.clientWidth];""")
+        return (box, width / box[2]) if box else (None, None)
+
     def state(self):
         """What the DOM contract shows: the field, the refusal and its position, the formula
         line, the hint and the notice."""
@@ -131,6 +153,7 @@ class Browser:
               hint: !get('hint').hidden,
               notice: get('notice').textContent,
               echo: get('echo').hidden ? null : get('echo').textContent,
+              reason: get('reason').textContent,
             };""")
 
     def set_field(self, value):
@@ -258,3 +281,24 @@ def rendered_document(text, format_name, *options):
 def rendered_tree(text):
     """vorn-render's JSON of the proposition's tree: its size, and each node with its box."""
     return json.loads(rendered_document(text, "json"))
+
+
+def rendered_verdict(text):
+    """What vorn-render says of text (bytes or str): its refusal's words, position and reason
+    (the line under its caret), or its formula."""
+    status, out, err = vorn_render("--", text)
+    if status == 0:
+        return {"refusal": "", "position": None, "reason": "",
+                "formula": out.decode().split("\n")[0]}
+    if status != 1:
+        raise AssertionError(f"vorn-render {text!r}: status {status}, {err!r}")
+    lines = err.decode("ascii").split("\n")
+    at = len(lines) > 3 and "^" in lines[2]
+    return {"refusal": lines[0], "position": str(lines[2].index("^") + 1) if at else None,
+            "reason": lines[3] if at else "", "formula": ""}
+
+
+def boxes_of(tree):
+    """The boxes of vorn-render's JSON tree, [left, top, right, bottom] by node index."""
+    return [[n["box"]["left"], n["box"]["top"], n["box"]["right"], n["box"]["bottom"]]
+            for n in tree["nodes"]]

@@ -1,5 +1,7 @@
-"""The page without a mouse, with every control named and its focus visible; at 320 px wide
-with nothing sticking out; and in the system's dark mode, with the picture's paper white."""
+"""The page without a mouse, from the field that has the focus on load to a downloaded SVG, with
+every control named and its focus visible and clear of the field's label; the focus in the field
+after a link; at 320 px wide with nothing sticking out; and in the system's dark mode, with the
+picture's paper white."""
 
 import unittest
 
@@ -16,38 +18,85 @@ class Keyboard(BrowserTest):
     def focused(self):
         return self.browser.js("""const e = document.activeElement;
             const style = getComputedStyle(e);
-            return [e.id || e.dataset.download || e.dataset.view || e.tagName,
-                    style.outlineStyle, parseFloat(style.outlineWidth)];""")
+            return [e.id || e.dataset.download || e.dataset.view || e.dataset.copy || e.name ||
+                    e.tagName, style.outlineStyle, parseFloat(style.outlineWidth)];""")
+
+    def tab(self, count=1, back=False):
+        """Tab count times; the names of the controls reached, each with its focus outlined."""
+        reached = []
+        for _ in range(count):
+            keys = ActionChains(self.browser.driver)
+            if back:
+                keys.key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT)
+            else:
+                keys.send_keys(Keys.TAB)
+            keys.perform()
+            name, outline, width = self.focused()
+            self.assertNotEqual(outline, "none", name)
+            self.assertGreaterEqual(width, 2, name)
+            reached.append(name)
+        return reached
 
     def test_from_load_to_a_downloaded_svg_by_keys_alone_with_visible_focus(self):
         self.browser.open()
+        self.assertEqual(self.focused()[0], "proposition", "the field has the focus on load")
         keys = ActionChains(self.browser.driver)
-        keys.send_keys(Keys.TAB).perform()
-        self.assertEqual(self.focused()[0], "proposition")
         keys.send_keys("a & !b").perform()
         self.browser.wait(lambda: self.browser.state()["formula"] == "(a&(!b))", "the formula")
-        reached = []
-        for _ in range(3):
-            keys.send_keys(Keys.TAB).perform()
-            name, outline, width = self.focused()
-            reached.append(name)
-            self.assertNotEqual(outline, "none", name)
-            self.assertGreaterEqual(width, 2, name)
-        self.assertEqual(reached, ["open", "vrn", "svg"])
+        self.assertEqual(self.tab(2), ["open", "export"])
+        keys.send_keys(Keys.ENTER).perform()
+        self.browser.wait(lambda: self.browser.find("#export-menu").is_displayed(), "the menu")
+        self.assertEqual(self.tab(), ["svg"])
         keys.send_keys(Keys.ENTER).perform()
         self.assertEqual(self.browser.downloaded("Vorn.svg"), rendered_document("a & !b", "svg"))
-        keys.key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).send_keys(Keys.ENTER)
-        keys.perform()
+        self.assertEqual(self.tab(7), ["png", "png-scale", "dot", "tex", "json", "vrn",
+                                       "background"])
+        self.assertEqual(self.tab(back=True), ["vrn"])
+        keys.send_keys(Keys.ENTER).perform()
         self.assertEqual(self.browser.downloaded("Vorn.vrn"), b"a & !b\n")
+        keys.send_keys(Keys.ESCAPE).perform()
+        self.browser.wait(lambda: not self.browser.find("#export-menu").is_displayed(),
+                          "Escape to close the menu")
+        self.assertEqual(self.focused()[0], "export")
+        self.assertEqual(self.tab(5), ["link", "picture", "fit", "actual", "picture"])
 
     def test_every_control_has_a_name(self):
         self.browser.open()
-        controls = self.browser.driver.find_elements(
-            "css selector", "input:not([type=file]), select, button, a[href]")
+        self.browser.open_export_menu()
+        controls = [c for c in self.browser.driver.find_elements(
+            "css selector", "input:not([type=file]), select, button, a[href]") if c.is_displayed()]
+        controls += self.browser.driver.find_elements("css selector", "[role=treeitem]")
         self.assertGreater(len(controls), 5)
         for control in controls:
             with self.subTest(control=control.get_attribute("outerHTML")[:60]):
                 self.assertNotEqual(control.accessible_name.strip(), "")
+        picture = self.browser.find("#picture")
+        self.assertEqual((picture.aria_role, picture.accessible_name), ("group", "Obrazok stromu"))
+
+    def test_focus_ring_of_the_field_is_clear_of_its_label(self):
+        self.browser.open()
+        label_bottom, ring_top = self.browser.js("""
+            const field = document.getElementById('proposition');
+            const style = getComputedStyle(field);
+            const label = document.querySelector('label[for=proposition]');
+            return [label.getBoundingClientRect().bottom, field.getBoundingClientRect().top -
+                    parseFloat(style.outlineOffset) - parseFloat(style.outlineWidth)];""")
+        self.assertEqual(self.focused()[0], "proposition")
+        self.assertLessEqual(label_bottom, ring_top)
+
+    def test_focus_is_in_the_field_after_a_link(self):
+        self.browser.open("#p=a%26b")
+        self.browser.wait(lambda: self.browser.state()["field"] == "a&b", "the link's text")
+        self.assertEqual(self.focused()[0], "proposition")
+        self.browser.js("document.getElementById('open').focus()")
+        example = self.browser.find("#help a[href^='#p=']")
+        example.click()
+        self.browser.wait(lambda: self.browser.state()["field"] != "a&b", "the example's text")
+        self.assertEqual(self.focused()[0], "proposition")
+        self.assertEqual(self.browser.js(
+            "const f = document.getElementById('proposition');"
+            "return [f.selectionStart, f.value.length]")[0],
+            len(self.browser.state()["field"]), "the caret at the text's end")
 
 
 class Narrow(BrowserTest):
@@ -76,6 +125,14 @@ class Narrow(BrowserTest):
                 self.assertEqual(outside[0], 320)
                 self.assertEqual(outside[2], [])
                 self.browser.screenshot(f"narrow-{len(fragment)}.png")
+
+    def test_export_menu_stays_inside_the_width(self):
+        self.browser.open("#p=a%26b")
+        self.browser.open_export_menu()
+        box = self.browser.find("#export-menu").rect
+        self.assertGreaterEqual(box["x"], 0)
+        self.assertLessEqual(box["x"] + box["width"], 320)
+        self.assertEqual(self.browser.js("return document.documentElement.scrollWidth"), 320)
 
     def test_caret_of_a_long_text_is_scrolled_into_view(self):
         self.browser.open("#p=" + LONG_REFUSED.replace("&", "%26").replace("|", "%7C"))

@@ -1,10 +1,13 @@
 """The address: a link's "#p=" fragment opens its proposition and its tree (from the file system
-and from a static server), text from it is only ever shown as text, typing changes the fragment, and Back
-and Forward step between the propositions committed by Enter or by a second without typing."""
+and from a static server), text from it is only ever shown as text, typing changes the fragment,
+and Back and Forward step between the valid propositions committed by Enter or by a second
+without typing, never through refused ones."""
 
 import functools
 import http.server
 import os
+import shutil
+import tempfile
 import threading
 import unittest
 import urllib.parse
@@ -12,6 +15,8 @@ import urllib.parse
 from selenium.webdriver.common.keys import Keys
 
 from browser import PAGE, BrowserTest
+
+COMMIT_DELAY = 1.0  # seconds without typing after which a valid text is committed
 
 AT = "Validator: Chyba je pri {}. znaku vyroku."
 
@@ -166,6 +171,71 @@ class History(BrowserTest):
         self.browser.wait(lambda: self.fragment() == "#p=a", "Back to a again")
         self.shows("a", "the first entry's own text")
 
+    def pause(self):
+        """A pause in typing longer than the one that commits a valid text."""
+        start = self.browser.js("return performance.now()")
+        self.browser.wait(lambda: self.browser.js("return performance.now()") - start >
+                          1500 * COMMIT_DELAY, "the pause")
+
+    def test_refused_texts_are_never_committed_nor_stepped_through(self):
+        self.browser.open()
+        field = self.browser.find("#proposition")
+        start = self.entries()
+        field.send_keys("a & b", Keys.ENTER)
+        self.browser.wait(lambda: self.entries() == start + 1, "Enter to commit a & b")
+        # Refused: neither the pause nor Enter commits it; the address shows it all the same.
+        field.send_keys(" |")
+        self.pause()
+        field.send_keys(Keys.ENTER)
+        self.browser.wait(lambda: self.fragment() == "#p=a%20%26%20b%20%7C", "the address")
+        field.send_keys(" c")
+        self.browser.wait(lambda: self.entries() == start + 2, "the pause to commit a & b | c")
+        # Typed on to a refused text, then Back: the entry left keeps its own proposition.
+        field.send_keys(" &")
+        self.browser.wait(lambda: self.fragment() == "#p=a%20%26%20b%20%7C%20c%20%26",
+                          "the address of the refused text")
+        self.browser.driver.back()
+        self.shows("a & b", "Back to a & b")
+        self.browser.driver.back()
+        self.shows("", "Back to the empty field")
+        self.browser.driver.forward()
+        self.shows("a & b", "Forward to a & b")
+        self.browser.driver.forward()
+        self.shows("a & b | c", "Forward to a & b | c, not to the refused text typed after it")
+        self.assertEqual(self.fragment(), "#p=a%20%26%20b%20%7C%20c")
+        self.assertEqual(self.browser.state()["formula"], "(a&(b|c))")
+        self.assertEqual(self.entries(), start + 2)
+
+    def test_reload_shows_the_text_the_address_shows(self):
+        self.browser.open()
+        field = self.browser.find("#proposition")
+        field.send_keys("a & b", Keys.ENTER)
+        field.send_keys(" &")
+        self.browser.wait(lambda: self.fragment() == "#p=a%20%26%20b%20%26", "the address")
+        self.browser.driver.refresh()
+        self.browser.wait(lambda: self.browser.state()["field"] == "a & b &", "the reloaded text")
+        self.assertEqual(self.browser.state()["position"], "8")
+
+    def test_refused_file_makes_no_entry(self):
+        folder = tempfile.mkdtemp(prefix="vorn-web-history-")
+        try:
+            self.browser.open()
+            start = self.entries()
+            self.browser.find("#proposition").send_keys("x", Keys.ENTER)
+            self.browser.wait(lambda: self.entries() == start + 1, "Enter to commit x")
+            path = os.path.join(folder, "refused.vrn")
+            with open(path, "wb") as file:
+                file.write(b"a&\n")
+            self.browser.find("#file").send_keys(path)
+            self.shows("a&", "the file's text")
+            self.assertEqual(self.fragment(), "#p=a%26")
+            self.assertEqual(self.entries(), start + 1)
+            self.browser.driver.back()
+            self.shows("", "Back to the empty field")
+            self.browser.driver.forward()
+            self.shows("x", "Forward to x, the entry's own")
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
 
 if __name__ == "__main__":
     unittest.main()

@@ -1,13 +1,13 @@
 """The page and vorn-render agree: for 500 propositions from a seeded generator (valid ones,
 their mutations, and the limits: 509 characters, 15-character names, 128 atoms, the deepest
-and the widest trees, bytes outside ASCII), the page's refusal words, error position and
+and the widest trees, bytes outside ASCII), the page's refusal words, error position, reason and
 formula equal vorn-render's, and its SVG, DOT, TikZ and JSON downloads are vorn-render's bytes."""
 
 import random
 import string
 import unittest
 
-from browser import DOCUMENTS, BrowserTest, rendered_document, vorn_render
+from browser import DOCUMENTS, BrowserTest, rendered_document, rendered_verdict
 
 SEED = 1789
 BATCH = 25  # propositions typed in one script: their documents come back together
@@ -82,16 +82,18 @@ def field_value(text):
                    for b in text)
 
 
-def verdict(text):
-    """What vorn-render says of text: its refusal's words and position, or its formula."""
-    status, out, err = vorn_render("--", text)
-    if status == 0:
-        return {"refusal": "", "position": None, "formula": out.decode().split("\n")[0]}
-    if status != 1:
-        raise AssertionError(f"vorn-render {text!r}: status {status}, {err!r}")
-    lines = err.decode("ascii").split("\n")
-    position = str(lines[2].index("^") + 1) if len(lines) > 2 and "^" in lines[2] else None
-    return {"refusal": lines[0], "position": position, "formula": ""}
+def utf8_at(text, position):
+    """Whether the bytes of text from position (from 1) start a character of UTF-8 beyond
+    ASCII, which vorn-render names as that character; the page has each byte a character."""
+    if position > len(text) or text[position - 1] < 0x80:
+        return False
+    for length in (2, 3, 4):
+        try:
+            text[position - 1:position - 1 + length].decode("utf-8")
+            return True
+        except UnicodeDecodeError:
+            continue
+    return False
 
 
 # Types each text of arguments[0] and, while its picture is shown, clicks every document's
@@ -109,6 +111,7 @@ return arguments[0].map((value) => {
       document.querySelector(`[data-download="${format}"]`).click();
   return {field: field.value, refusal: refusal.textContent,
           position: refusal.getAttribute('data-position'),
+          reason: document.getElementById('reason').textContent,
           formula: document.getElementById('formula').textContent, shown};
 });
 """
@@ -126,8 +129,10 @@ class Equality(BrowserTest):
             downloads, shown = self.browser.kept_downloads(
                 TYPE_AND_DOWNLOAD, [field_value(t) for t in batch], list(DOCUMENTS))
             for text, page in zip(batch, shown):
-                expected = verdict(text)
+                expected = rendered_verdict(text)
                 refused += expected["refusal"] != ""
+                if expected["position"] and utf8_at(text, int(expected["position"])):
+                    del expected["reason"]
                 got = {key: page[key] for key in expected}
                 if page["field"] != field_value(text) or got != expected:
                     differences.append((text, page, expected))

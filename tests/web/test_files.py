@@ -65,6 +65,7 @@ class Files(BrowserTest):
                                  f"{name} to be read")
 
     def save(self, name):
+        self.browser.open_export_menu()
         self.browser.find('[data-download="vrn"]').click()
         return self.browser.downloaded(name)
 

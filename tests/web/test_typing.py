@@ -1,6 +1,7 @@
-"""Typing into the page's field: the refusal's words and the caret under the character at the
-error (from the DOM, and seen in a screenshot), the formula of a valid proposition, the empty
-field's hint, characters outside the program's alphabet, and the limit of 509 characters."""
+"""Typing into the page's field: the refusal's words, the caret under the character at the error
+(from the DOM, and seen in a screenshot) and what stands there, the formula of a valid
+proposition, the empty field's hint, characters outside the program's alphabet, and the limit
+of 509 characters."""
 
 import unittest
 
@@ -9,12 +10,24 @@ from selenium.webdriver.common.keys import Keys
 from browser import BrowserTest
 
 AT = "Validator: Chyba je pri {}. znaku vyroku."
+MISSING = "Tu chyba operand: atom alebo vyrok v zatvorkach."
+UNPAIRED = "Tato zatvorka tu nema svoju dvojicu."
+OUTSIDE = "Tento text nepatri k ziadnemu operandu; nechyba tu spojka?"
 
-# Text typed and the character (from 1) at which it is refused.
+
+def bad(name):
+    return f"Tento znak nemoze byt v mene atomu: {name}."
+
+
+# Text typed, the character (from 1) at which it is refused, and what is said of it.
 REFUSED = [
-    ("a&&b", 3), ("a$b", 2), ("&a", 1), ("a&", 3), ("(a", 1), ("a)", 2), ("(a)(b)", 4),
-    ("x(a&b)", 1), ("a!b", 1), ("abcdefghijklmnopq", 16), ("a\u00e9&b", 2),
-    ("b | \u010dierna", 5), ("<b>x</b>", 1),
+    ("a&&b", 3, MISSING), ("a$b", 2, bad("'$'")), ("&a", 1, MISSING), ("a&", 3, MISSING),
+    ("(a", 1, UNPAIRED), ("a)", 2, UNPAIRED), ("(a)(b)", 4, UNPAIRED), ("x(a&b)", 1, OUTSIDE),
+    ("a!b", 1, OUTSIDE), ("abcdefghijklmnopq", 16, "Meno atomu moze mat najviac 15 znakov."),
+    ("a\u00e9&b", 2, bad("pismeno s diakritikou (U+00E9)")),
+    ("b | \u010dierna", 5, bad("pismeno s diakritikou (U+010D)")), ("<b>x</b>", 1, bad("'<'")),
+    ("alfa\u00a0& beta", 5, bad("nedelitelna medzera (U+00A0)")),
+    ("a \u2227 b", 3, bad("znak konjunkcie (U+2227)")), ("x\U0001f600", 2, bad("U+1F600")),
 ]
 # Text typed and its fully parenthesised formula.
 VALID = [
@@ -36,27 +49,28 @@ class Typing(BrowserTest):
         self.browser.wait(lambda: self.browser.state()["field"] == text, f"the field to hold {text!r}")
 
     def picture_contract(self, formula):
-        """#picture's data-formula is the formula while a picture is shown, absent otherwise."""
-        shown, data = self.browser.js("""const picture = document.getElementById('picture');
-            return [picture.querySelector('svg') !== null, picture.getAttribute('data-formula')];""")
-        self.assertEqual(data, formula if shown else None)
+        """#picture's data-formula is the formula of the text in the field, absent while it is
+        refused."""
+        self.assertEqual(self.browser.find("#picture").get_attribute("data-formula"), formula)
 
     def test_empty_field_on_load_shows_the_hint_and_no_error(self):
         state = self.browser.state()
         self.assertTrue(state["hint"])
-        self.assertEqual((state["refusal"], state["position"], state["notice"]), ("", None, ""))
+        self.assertEqual((state["refusal"], state["position"], state["notice"], state["reason"]),
+                         ("", None, "", ""))
         self.type_over("a")
         self.field.send_keys(Keys.BACKSPACE)
         self.browser.wait(lambda: self.browser.state()["hint"], "the hint after the field emptied")
         self.assertEqual(self.browser.state()["refusal"], "")
 
     def test_refused_text_shows_the_words_and_a_caret_under_the_character(self):
-        for text, position in REFUSED:
+        for text, position, reason in REFUSED:
             with self.subTest(text=text):
                 self.type_over(text)
                 state = self.browser.state()
                 self.assertEqual(state["refusal"], AT.format(position))
                 self.assertEqual(state["position"], str(position))
+                self.assertEqual(state["reason"], reason)
                 self.assertEqual(state["echo"], text + "\n" + " " * (position - 1) + "^")
                 self.assertEqual(state["formula"], "")
                 self.assertFalse(state["hint"])
@@ -69,8 +83,8 @@ class Typing(BrowserTest):
             with self.subTest(text=text):
                 self.type_over(text)
                 state = self.browser.state()
-                self.assertEqual((state["refusal"], state["position"], state["echo"]),
-                                 ("", None, None))
+                self.assertEqual((state["refusal"], state["position"], state["echo"],
+                                  state["reason"]), ("", None, None, ""))
                 self.assertEqual(state["formula"], formula)
                 self.picture_contract(formula)
 
@@ -95,14 +109,16 @@ class Typing(BrowserTest):
                                          (glyphs, caret))
 
     def test_control_characters_show_as_their_pictures_and_are_refused_where_they_stand(self):
-        for value, shown, position in [("a\tb", "a\u2409b", 2), ("\u007fa", "\u2421a", 1),
-                                       ("a&\u0001", "a&\u2401", 3)]:
+        for value, shown, position, name in [
+                ("a\tb", "a\u2409b", 2, "tabulator (kod 9)"),
+                ("\u007fa", "\u2421a", 1, "riadiaci znak DEL (kod 127)"),
+                ("a&\u0001", "a&\u2401", 3, "riadiaci znak (kod 1)")]:
             with self.subTest(value=value):
                 self.browser.set_field(value)
                 state = self.browser.state()
                 self.assertEqual(state["field"], shown)
-                self.assertEqual((state["refusal"], state["position"]),
-                                 (AT.format(position), str(position)))
+                self.assertEqual((state["refusal"], state["position"], state["reason"]),
+                                 (AT.format(position), str(position), bad(name)))
 
     def test_field_takes_509_characters_and_says_when_an_edit_did_not_fit(self):
         self.browser.set_field("a" * 600)
@@ -132,13 +148,11 @@ def ink_of_two_lines(image):
     width, height = image.size
     pixels = image.load()
     background = max(image.getcolors(width * height))[1]
-    # The echo's coloured left border is no ink of its text.
-    first_column = 6
 
     def is_ink(x, y):
         return sum(abs(a - b) for a, b in zip(pixels[x, y], background)) > 150
 
-    rows = [any(is_ink(x, y) for x in range(first_column, width)) for y in range(height)]
+    rows = [any(is_ink(x, y) for x in range(width)) for y in range(height)]
     bands, start = [], None
     for y, inked in enumerate(rows + [False]):
         if inked and start is None:
@@ -150,13 +164,13 @@ def ink_of_two_lines(image):
         raise AssertionError(f"expected two lines of ink, found rows {bands}")
 
     def extents(band):
-        columns = [any(is_ink(x, y) for y in range(*band)) for x in range(first_column, width)]
+        columns = [any(is_ink(x, y) for y in range(*band)) for x in range(width)]
         found, begin = [], None
         for x, inked in enumerate(columns + [False]):
             if inked and begin is None:
                 begin = x
             elif not inked and begin is not None:
-                found.append((begin + first_column, x - 1 + first_column))
+                found.append((begin, x - 1))
                 begin = None
         return found
 
