@@ -6,7 +6,6 @@
 
 #include "model/ascii_case.h"
 #include "model/formula.h"
-#include "model/limits.h"
 #include "picture/document_font.h"
 #include "picture/document_layout.h"
 #include "words/words.h"
@@ -18,12 +17,6 @@ enum {
     BOX_BOTTOM = 79,
     NODE_CENTRE_X = 50,
     LABEL_TOP = 56,
-};
-
-struct Substitution {
-    char token[6];
-    unsigned char glyph; // its code in the symbol font, which follows the Symbol encoding
-    char unicode[4];     // the character it shows, in UTF-8
 };
 
 static const Substitution SUBSTITUTIONS[] = {
@@ -49,8 +42,7 @@ static void copy_text(char *field, const char *text)
     field[n] = '\0';
 }
 
-// The substitution the token is shown as, ignoring case, or nullptr when it shows as it is.
-static const Substitution *substitution_of(const char *text)
+const Substitution *substitution_of(const char *text)
 {
     for (const Substitution &s : SUBSTITUTIONS) {
         if (ascii_casecmp(text, s.token) == 0)
@@ -207,8 +199,8 @@ static int make_picture(const SyntaxTree &tree, const TextMeasure *measure, Tree
                         std::vector<size_t> *breaks)
 {
     picture = TreePicture{};
-    picture.width = extent(tree.max_x, PAGE_AREA_WIDTH);
-    picture.height = extent(tree.max_y, PAGE_AREA_HEIGHT);
+    picture.width = extent(tree.max_x, SCREEN_PAPER_WIDTH);
+    picture.height = extent(tree.max_y, SCREEN_PAPER_HEIGHT);
     picture.rule = {0, RULE_Y, picture.width - 1, RULE_Y};
     Layout l{tree, measure, picture, HEADER_X, breaks};
     try {

@@ -57,9 +57,12 @@ enum {
     HEADER_LEAST_WRAP = 300, // a header wraps at the tree's width, but never below this
 };
 
+// The screen's paper: the least size of every tree picture, the window in which the program
+// shows it.
+enum { SCREEN_PAPER_WIDTH = 675, SCREEN_PAPER_HEIGHT = 600 };
+
 // Which page the documents are drawn on: the drawing's own, fitted to its ink with an even
-// margin (the default), or the screen's paper, at least the page area's size with the drawing
-// where the screen has it.
+// margin (the default), or the screen's paper, with the drawing where the screen has it.
 enum DocumentPage { PAGE_FITTED, PAGE_SCREEN };
 
 struct DocumentOptions {
@@ -73,6 +76,18 @@ const DocumentOptions DEFAULT_DOCUMENT = {PAGE_FITTED, true};
 // baseline lies half of it below its box's middle has them centred in the box.
 const double DEJAVU_CAP_HEIGHT_EM = 0.729;
 const double LABEL_BASELINE_DROP = DEJAVU_CAP_HEIGHT_EM * TEXT_EM_PIXELS / 2;
+
+// A token that the picture shows as a symbol (a connective, or a Greek letter's name in any
+// case): its code in the symbol font, which follows the Symbol encoding, and the character it
+// shows, in UTF-8.
+struct Substitution {
+    char token[6];
+    unsigned char glyph;
+    char unicode[4];
+};
+
+// The substitution the token is shown as, ignoring case, or nullptr when it shows as it is.
+const Substitution *substitution_of(const char *token);
 
 // The picture's one rectangle: inclusive corners, as the raster's rect draws them.
 struct PictureRect {
