@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "files/outcome.h"
-#include "model/limits.h"
 #include "platform/system.h"
 
 // What a replaced file must outlive.

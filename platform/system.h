@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "model/limits.h"
-
 struct stat;
 
 // The line end of a text file on this system: "\n", or "\r\n" on Windows.
@@ -14,8 +12,13 @@ extern const char TEXT_LINE_END[];
 // The characters that separate the folders of a path: "/", or "/\\" on Windows.
 extern const char PATH_SEPARATORS[];
 
-// Room for the path of a temporary file: its target's path and the ending that makes it unique.
-enum { TEMPORARY_PATH_SIZE = FILE_PATH_SIZE + 32 };
+enum {
+    // Bytes of a path that the file rules take, NUL included: Linux's PATH_MAX.
+    FILE_PATH_SIZE = 4096,
+    // Room for the path of a temporary file: its target's path and the ending that makes it
+    // unique.
+    TEMPORARY_PATH_SIZE = FILE_PATH_SIZE + 32,
+};
 
 // Creates and opens a new, empty file for writing in binary mode, under a name that nobody can
 // foresee and that no existing file or link has, in target's folder: target's name followed by
