@@ -2,6 +2,8 @@
 #include "app/startup.h"
 
 #include <allegro.h>
+#include <allegro/internal/aintern.h>
+
 #include <cstdlib>
 
 #include "app/bevel_box.h"
@@ -18,6 +20,21 @@ void shut_down(const char *message)
         allegro_message("%s", message);
     allegro_exit();
     exit(0);
+}
+
+// The library's dialogs follow the pointer where its driver put it last. Its copy in mouse_x and
+// mouse_y can lag behind that: while a dialog draws an object that the pointer is not over, the
+// library holds the copy at the pointer's last drawn place, and the copy catches up only at the
+// next mouse event. A pointer that comes to rest over the editor's field meanwhile would leave
+// the focus with the button it crossed, and the keys typed next would go to that button.
+static int driver_mouse_x()
+{
+    return _mouse_x;
+}
+
+static int driver_mouse_y()
+{
+    return _mouse_y;
 }
 
 // 16-bit colour, else 24-bit; nothing else is tried.
@@ -69,4 +86,6 @@ void start_up(ViewState &view)
     set_mouse_sprite_focus(ARROW_CURSOR_FOCUS, ARROW_CURSOR_FOCUS);
     // The library's dialogs and message boxes write in its global font.
     font = archive_font(view.resource_archive, RES_FONT);
+    gui_mouse_x = driver_mouse_x;
+    gui_mouse_y = driver_mouse_y;
 }
