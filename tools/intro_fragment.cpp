@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/intro_page.h"
+#include "tools/intro_fragment.h"
 
 // The sections that the page shows as its help, in this order; the others speak of the
 // program's own buttons, editor and mouse. A section is named by its heading up to a colon.

@@ -1,5 +1,4 @@
-// vorn_intro: reads the intro page's layout language and makes the archive's intro picture or
-// the page's intro fragment of it.
+// The intro page's layout language: its lines read and checked, and its texts in pieces.
 #include "tools/intro_page.h"
 
 #include <algorithm>
@@ -102,7 +101,7 @@ static IntroLine parse_line(const IntroPage &page, const std::string &text, int 
 
 // Every byte printable ASCII, a TAB or a line's end: the texts are the program's single-byte
 // Slovak without diacritics, and the fonts hold no other characters.
-static void read_intro_page(const char *path, IntroPage &page)
+void read_intro_page(const char *path, IntroPage &page)
 {
     page.path = path;
     FILE *file = fopen(path, "rb");
@@ -127,36 +126,4 @@ static void read_intro_page(const char *path, IntroPage &page)
         number++;
         at = end + 1;
     }
-}
-
-static int usage()
-{
-    fprintf(stderr, "usage: vorn_intro picture PAGE.txt TEXT_FONT.txt SYMBOL_FONT.txt "
-                    "TITLE_FONT.txt HEADING_FONT.txt OUT.bmp\n"
-                    "       vorn_intro fragment PAGE.txt OUT.html\n");
-    return 1;
-}
-
-int main(int argc, char **argv)
-{
-    if (argc < 2)
-        return usage();
-    const bool picture = strcmp(argv[1], "picture") == 0 && argc == 8;
-    const bool fragment = strcmp(argv[1], "fragment") == 0 && argc == 4;
-    if (!picture && !fragment)
-        return usage();
-    IntroPage page;
-    read_intro_page(argv[2], page);
-    if (picture) {
-        write_intro_picture(page, argv + 3, argv[7]);
-        return 0;
-    }
-    const std::string html = intro_fragment(page);
-    FILE *out = fopen(argv[3], "wb");
-    if (out == nullptr || fwrite(html.data(), 1, html.size(), out) != html.size() ||
-        fclose(out) != 0) {
-        fprintf(stderr, "vorn_intro: cannot write %s\n", argv[3]);
-        return 1;
-    }
-    return 0;
 }

@@ -46,14 +46,9 @@ struct IntroRun {
 // one that names no symbol.
 bool intro_runs(const std::string &text, std::vector<IntroRun> &runs);
 
+// Reads the page at path, checking every line against the language: a line it does not allow
+// ends the tool with a message.
+void read_intro_page(const char *path, IntroPage &page);
+
 // Reports what is wrong with the line (0: the page as a whole) and ends the tool with status 1.
 [[noreturn]] void intro_fail(const IntroPage &page, int line, const char *what);
-
-// The page's subtitle (its first heading), hint (the text of "Ako na to") and help (the
-// sections "Spojky", "Atomy" and "Priklad") as an HTML fragment: each part after a line of its
-// own that names it as the page's markers do ("<!-- subtitle -->").
-std::string intro_fragment(const IntroPage &page);
-// Lays the page out over the screen's paper in the four fonts (font scripts as vorn_fontgen
-// writes them: text, symbol, title, heading) and writes it as a 24-bit BMP to out_path.
-void write_intro_picture(const IntroPage &page, const char *const font_paths[4],
-                         const char *out_path);

@@ -8,7 +8,7 @@
 
 #include "picture/picture.h"
 #include "tools/example_tree.h"
-#include "tools/intro_page.h"
+#include "tools/intro_picture.h"
 
 enum {
     PAGE_WIDTH = SCREEN_PAPER_WIDTH,
