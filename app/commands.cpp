@@ -3,6 +3,7 @@
 
 #include <allegro.h>
 
+#include "app/ids.h"
 #include "app/message_box.h"
 #include "app/screen_geometry.h"
 #include "editor/editor_dialog.h"

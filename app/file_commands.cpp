@@ -2,6 +2,7 @@
 #include <allegro.h>
 
 #include "app/commands.h"
+#include "app/ids.h"
 #include "app/message_box.h"
 #include "editor/editor_dialog.h"
 #include "files/picture_file.h"

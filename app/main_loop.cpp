@@ -7,6 +7,7 @@
 #include "app/bevel_box.h"
 #include "app/button_panel.h"
 #include "app/commands.h"
+#include "app/ids.h"
 #include "app/input_record.h"
 #include "app/screen_geometry.h"
 #include "app/startup.h"

@@ -227,4 +227,7 @@ void write_intro_picture(const IntroPage &page, const char *const font_paths[4],
         fprintf(stderr, "vorn_intro: cannot write %s\n", out_path);
         exit(1);
     }
+    destroy_bitmap(layout.bmp);
+    for (FONT *f : {layout.fonts.text, layout.fonts.symbol, layout.fonts.title, layout.fonts.heading})
+        destroy_font(f);
 }
