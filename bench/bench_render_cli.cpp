@@ -72,7 +72,7 @@ bool prepare_export(const std::string &text, TreePicture &picture, const Picture
         if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
             return false;
         packfile_password(VORN_ARCHIVE_PASSWORD);
-        resource_archive = load_checked_archive(VORN_ARCHIVE_FILE);
+        DATAFILE *resource_archive = load_checked_archive(VORN_ARCHIVE_FILE);
         packfile_password(nullptr);
         started = resource_archive != nullptr &&
                   convert_font_glyphs(static_cast<FONT *>(resource_archive[RES_FONT].dat),

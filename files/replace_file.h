@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "model/limits.h"
 #include "outcome/outcome.h"
 #include "platform/system.h"
 

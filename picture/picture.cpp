@@ -5,7 +5,6 @@
 #include <new>
 
 #include "model/formula.h"
-#include "model/limits.h"
 #include "picture/document_font.h"
 #include "picture/document_layout.h"
 #include "picture/symbols.h"
@@ -181,8 +180,8 @@ static Outcome make_picture(const SyntaxTree &tree, const TextMeasure *measure,
                             TreePicture &picture, std::vector<size_t> *breaks)
 {
     picture = TreePicture{};
-    picture.width = extent(tree.max_x, PAGE_AREA_WIDTH);
-    picture.height = extent(tree.max_y, PAGE_AREA_HEIGHT);
+    picture.width = extent(tree.max_x, SCREEN_PAPER_WIDTH);
+    picture.height = extent(tree.max_y, SCREEN_PAPER_HEIGHT);
     picture.rule = {0, RULE_Y, picture.width - 1, RULE_Y};
     PictureBuilder l{tree, measure, picture, HEADER_X, breaks};
     try {

@@ -58,9 +58,12 @@ enum {
     HEADER_LEAST_WRAP = 300, // a header wraps at the tree's width, but never below this
 };
 
+// The screen's paper: the least size of every tree picture, the window in which the program
+// shows it.
+enum { SCREEN_PAPER_WIDTH = 675, SCREEN_PAPER_HEIGHT = 600 };
+
 // Which page the documents are drawn on: the drawing's own, fitted to its ink with an even
-// margin (the default), or the screen's paper, at least the page area's size with the drawing
-// where the screen has it.
+// margin (the default), or the screen's paper, with the drawing where the screen has it.
 enum DocumentPage { PAGE_FITTED, PAGE_SCREEN };
 
 struct DocumentOptions {

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "model/limits.h"
 #include "outcome/outcome.h"
 
 struct stat;
@@ -15,8 +14,13 @@ extern const char TEXT_LINE_END[];
 // The characters that separate the folders of a path: "/", or "/\\" on Windows.
 extern const char PATH_SEPARATORS[];
 
-// Room for the path of a temporary file: its target's path and the ending that makes it unique.
-enum { TEMPORARY_PATH_SIZE = FILE_PATH_SIZE + 32 };
+enum {
+    // Bytes of a path that the file rules take, NUL included: Linux's PATH_MAX.
+    FILE_PATH_SIZE = 4096,
+    // Room for the path of a temporary file: its target's path and the ending that makes it
+    // unique.
+    TEMPORARY_PATH_SIZE = FILE_PATH_SIZE + 32,
+};
 
 // Every call that can fail gives an Outcome: done, or OUTCOME_CANNOT_WRITE (OUTCOME_CANNOT_READ
 // for what only looks at a file) with the system's reason.

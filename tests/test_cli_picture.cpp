@@ -26,6 +26,8 @@ struct BitmapDeleter {
 };
 using Bitmap = std::unique_ptr<BITMAP, BitmapDeleter>;
 
+DATAFILE *resource_archive = nullptr;
+
 void start_library_with_archive()
 {
     static bool started = false;

@@ -38,17 +38,12 @@ void convert_example_glyphs(FONT *gui_font, FONT *symbol_font, ExampleGlyphs &gl
 
 BITMAP *draw_example_tree(const char *proposition, FONT *gui_font, FONT *symbol_font, int *rule_y)
 {
-    static BITMAP *drawn = nullptr;
-    if (drawn != nullptr) {
-        destroy_bitmap(drawn);
-        drawn = nullptr;
-    }
     ExampleGlyphs glyphs;
     convert_example_glyphs(gui_font, symbol_font, glyphs);
     TreePicture picture;
     if (lay_out_example_tree(proposition, glyphs.glyphs, picture) != 0)
         return nullptr;
-    drawn = create_bitmap(picture.width, picture.height);
+    BITMAP *drawn = create_bitmap(picture.width, picture.height);
     if (drawn == nullptr) {
         fprintf(stderr, "cannot create the example tree's bitmap\n");
         return nullptr;

@@ -101,8 +101,8 @@ static void check_picture(const SyntaxTree &tree, const char *text, unsigned see
     TreePicture picture;
     if (make_tree_picture(tree, glyph_text_measure(glyphs), picture).failed())
         fail("the picture of a short text was not laid out", text);
-    if (picture.width != expected_extent(tree.max_x, PAGE_AREA_WIDTH) ||
-        picture.height != expected_extent(tree.max_y, PAGE_AREA_HEIGHT))
+    if (picture.width != expected_extent(tree.max_x, SCREEN_PAPER_WIDTH) ||
+        picture.height != expected_extent(tree.max_y, SCREEN_PAPER_HEIGHT))
         fail("the picture has the wrong size", text);
     BITMAP *whole = create_bitmap(picture.width, picture.height);
     draw_picture_window(bitmap_pixel_rows(whole), picture, glyphs, 0, 0);
