@@ -145,7 +145,7 @@ static int render_one(const BatchPicture &picture, const CliOptions &options, Sy
         return EXIT_REFUSED;
     }
     const PictureRequest request{options.format, options.depth, options.scale, text,
-                                 options.background, options.document};
+                                 options.background, options.document, options.tex};
     if (write_tree_picture(picture.output.c_str(), tree, request) != EXIT_VALID)
         return EXIT_TROUBLE;
     list_picture(picture.output, options.null_separated);

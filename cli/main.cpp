@@ -6,6 +6,7 @@
 #include "cli/options.h"
 #include "cli/refusal.h"
 #include "cli/render_picture.h"
+#include "cli/render_table.h"
 #include "cli/tree_text.h"
 #include "cli/trouble.h"
 #include "files/proposition_file.h"
@@ -40,6 +41,28 @@ static int check_standard_output(const CliOptions &options)
     return EXIT_VALID;
 }
 
+// The table of tree, to standard output or into -o FILE, whose replacement waits while the
+// formula goes out as it does beside a picture; then its counts. The exit status.
+static int render_table(const CliOptions &options, const SyntaxTree &tree, bool to_file)
+{
+    const TableRequest request{options.table_format, options.table};
+    TableCounts counts;
+    FileReplacement replacement;
+    if (prepare_tree_table(replacement, to_file ? options.output : nullptr, tree, request,
+                           counts) != EXIT_VALID)
+        return EXIT_TROUBLE;
+    if (to_file) {
+        if (print_tree_text(options, tree) != EXIT_VALID) {
+            cancel_replacement(replacement);
+            return EXIT_TROUBLE;
+        }
+        if (commit_tree_table(replacement, options.output) != EXIT_VALID)
+            return EXIT_TROUBLE;
+    }
+    report_table_counts(request, counts);
+    return EXIT_VALID;
+}
+
 // The one proposition of the command line or of its file, validated into tree, and what it
 // asks for. The exit status.
 static int render_proposition(const CliOptions &options, SyntaxTree &tree)
@@ -50,7 +73,9 @@ static int render_proposition(const CliOptions &options, SyntaxTree &tree)
     if (options.source == SOURCE_FILE) {
         const char *file = options.files.front();
         if (to_file && replaces_file(options.output, file))
-            return trouble(message(OUTPUT_REPLACES_INPUT_FORMAT, options.output, file));
+            return trouble(message(options.table_given ? TABLE_REPLACES_INPUT_FORMAT
+                                                       : OUTPUT_REPLACES_INPUT_FORMAT,
+                                   options.output, file));
         if (load_proposition_file(file, line) != EXIT_VALID)
             return EXIT_TROUBLE;
         text = line;
@@ -60,11 +85,13 @@ static int render_proposition(const CliOptions &options, SyntaxTree &tree)
         print_refusal(stderr, refusal, text);
         return EXIT_REFUSED;
     }
+    if (options.table_given)
+        return render_table(options, tree, to_file);
     if (options.output == nullptr)
         return print_tree_text(options, tree);
 
     const PictureRequest request{options.format, options.depth, options.scale, text,
-                                 options.background, options.document};
+                                 options.background, options.document, options.tex};
     FileReplacement replacement;
     if (prepare_tree_picture(replacement, to_file ? options.output : nullptr, tree, request) !=
         EXIT_VALID)

@@ -94,6 +94,71 @@ static OptionsResult take_value(CliOptions &options, const char *arg, const char
     return OPTIONS_OK;
 }
 
+// The options that only a table uses, each with the reading of its value.
+struct TableValueOption {
+    const char *name;
+    bool CliOptions::*given;
+    bool (*take)(const char *value, TableOptions &table);
+    const char *refused; // the message of a value that it does not take; %s: the value
+};
+
+static const TableValueOption TABLE_OPTIONS[] = {
+    {"--order", &CliOptions::order_given,
+     [](const char *value, TableOptions &table) { return table_order_named(value, table.order); },
+     ORDER_REFUSED_FORMAT},
+    {"--truth-values", &CliOptions::marks_given,
+     [](const char *value, TableOptions &table) { return truth_marks_named(value, table.marks); },
+     TRUTH_VALUES_REFUSED_FORMAT},
+    {"--columns", &CliOptions::columns_given,
+     [](const char *value, TableOptions &table) {
+         return table_columns_named(value, table.columns);
+     },
+     COLUMNS_REFUSED_FORMAT},
+    {"--rows", &CliOptions::rows_given,
+     [](const char *value, TableOptions &table) { return table_rows_named(value, table.rows); },
+     ROWS_REFUSED_FORMAT},
+};
+
+static const TableValueOption *table_option_named(const char *arg)
+{
+    for (const TableValueOption &option : TABLE_OPTIONS) {
+        if (is(arg, option.name))
+            return &option;
+    }
+    return nullptr;
+}
+
+static OptionsResult take_table_value(CliOptions &options, const TableValueOption &option,
+                                      const char *value, std::string &error)
+{
+    if (options.*option.given)
+        return usage_error_about(error, OPTION_TWICE_FORMAT, option.name);
+    if (!option.take(value, options.table))
+        return usage_error_about(error, option.refused, value);
+    options.*option.given = true;
+    return OPTIONS_OK;
+}
+
+// --table, or --table=FORMAT: the format attached, as an optional value is.
+static bool is_table_option(const char *arg)
+{
+    return strncmp(arg, "--table", 7) == 0 && (arg[7] == '\0' || arg[7] == '=');
+}
+
+static OptionsResult take_table(CliOptions &options, const char *arg, std::string &error)
+{
+    if (options.table_given)
+        return usage_error_about(error, OPTION_TWICE_FORMAT, "--table");
+    options.table_given = true;
+    if (arg[7] == '=') {
+        options.table_format = table_format_named(arg + 8);
+        if (options.table_format == TABLE_FORMAT_NONE)
+            return usage_error(error, message(TABLE_FORMAT_REFUSED_FORMAT, table_format_names(),
+                                              arg + 8));
+    }
+    return OPTIONS_OK;
+}
+
 // The options that only a picture uses, and what takes each.
 struct PictureOption {
     const char *name;
@@ -137,6 +202,8 @@ static OptionsResult check_no_picture_options(const CliOptions &options, std::st
 {
     if (options.format_given)
         return not_taken(error, "--format", FORMAT_TAKERS, RUN_WITHOUT_PICTURE);
+    if (options.tex == TEX_FRAGMENT)
+        return not_taken(error, "--fragment", FRAGMENT_TAKERS, RUN_WITHOUT_DOCUMENT);
     for (const PictureOption &option : PICTURE_OPTIONS) {
         if (options.*option.given)
             return not_taken(error, option.name, takers_of(option), RUN_WITHOUT_PICTURE);
@@ -144,10 +211,49 @@ static OptionsResult check_no_picture_options(const CliOptions &options, std::st
     return OPTIONS_OK;
 }
 
+// A run of --table: one proposition, whose table goes to standard output or to -o FILE in the
+// format that --table=FORMAT names, else FILE's extension, else txt. No picture option is taken.
+static OptionsResult check_table(CliOptions &options, std::string &error)
+{
+    if (options.source == SOURCE_BATCH)
+        return usage_error(error, TABLE_WITH_BATCH);
+    if (options.out_dir != nullptr)
+        return usage_error(error, OUT_DIR_WITHOUT_FILES);
+    if (options.null_separated)
+        return not_taken(error, "--null", NULL_TAKERS, RUN_OF_ONE_PROPOSITION);
+    if (options.format_given)
+        return usage_error(error, FORMAT_WITH_TABLE);
+    for (const PictureOption &option : PICTURE_OPTIONS) {
+        if (options.*option.given)
+            return not_taken(error, option.name, takers_of(option), RUN_OF_TABLE);
+    }
+    const char *output = options.output;
+    const bool named = output != nullptr && !is(output, STANDARD_OUTPUT_NAME);
+    // Written as -o - writes: a file put in its place would take it from standard output.
+    options.to_standard_output = !named || descriptor_named(output) == 1;
+    if (options.table_format == TABLE_FORMAT_NONE && named)
+        options.table_format = table_format_of_path(output);
+    if (options.table_format == TABLE_FORMAT_NONE)
+        options.table_format = TABLE_TXT;
+    if (options.to_standard_output && options.list_nodes)
+        return usage_error(error, TABLE_STREAM_WITH_NODES);
+    if (options.tex == TEX_FRAGMENT && options.table_format != TABLE_TEX)
+        return not_taken(error, "--fragment", FRAGMENT_TAKERS,
+                         message(TABLES_FORMAT, table_format_name(options.table_format)).c_str());
+    options.table.tex = options.tex;
+    return OPTIONS_OK;
+}
+
 // The source and the picture's format, checked against each other and against this build; an
 // option that the run does not use is refused.
 static OptionsResult check_picture(CliOptions &options, std::string &error)
 {
+    if (options.table_given)
+        return check_table(options, error);
+    for (const TableValueOption &option : TABLE_OPTIONS) {
+        if (options.*option.given)
+            return not_taken(error, option.name, TABLE_TAKERS, RUN_WITHOUT_TABLE);
+    }
     if (options.source == SOURCE_BATCH) {
         if (options.output != nullptr)
             return usage_error(error, BATCH_WITH_OUTPUT);
@@ -195,6 +301,8 @@ static OptionsResult check_picture(CliOptions &options, std::string &error)
         if (options.*option.given && !takes(option, options.format))
             return not_taken(error, option.name, takers_of(option), info.name);
     }
+    if (options.tex == TEX_FRAGMENT && options.format != FORMAT_TEX)
+        return not_taken(error, "--fragment", FRAGMENT_TAKERS, info.name);
     return OPTIONS_OK;
 }
 
@@ -236,6 +344,26 @@ OptionsResult parse_options(int argc, char **argv, CliOptions &options, std::str
                 return usage_error_about(error, OPTION_TWICE_FORMAT, arg);
             options.header_left_out = true;
             options.document.header = false;
+            continue;
+        }
+        if (is(arg, "--fragment")) {
+            if (options.tex == TEX_FRAGMENT)
+                return usage_error_about(error, OPTION_TWICE_FORMAT, arg);
+            options.tex = TEX_FRAGMENT;
+            continue;
+        }
+        if (is_table_option(arg)) {
+            const OptionsResult taken = take_table(options, arg, error);
+            if (taken != OPTIONS_OK)
+                return taken;
+            continue;
+        }
+        if (const TableValueOption *option = table_option_named(arg)) {
+            if (i + 1 >= argc)
+                return usage_error_about(error, OPTION_NEEDS_VALUE_FORMAT, arg);
+            const OptionsResult taken = take_table_value(options, *option, argv[++i], error);
+            if (taken != OPTIONS_OK)
+                return taken;
             continue;
         }
         if (!takes_value(arg))

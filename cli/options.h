@@ -7,6 +7,7 @@
 
 #include "model/limits.h"
 #include "writers/picture_formats.h"
+#include "writers/table_writer.h"
 
 enum SourceKind {
     SOURCE_NONE,
@@ -32,6 +33,14 @@ struct CliOptions {
     DocumentOptions document = DEFAULT_DOCUMENT; // --page and --no-header
     bool page_given = false;       // --page was given
     bool header_left_out = false;  // --no-header was given
+    bool table_given = false;      // --table: the truth table instead of a picture
+    TableFormat table_format = TABLE_FORMAT_NONE; // --table=FORMAT, else -o FILE's, else txt
+    TableOptions table;            // --order, --truth-values and --columns, --rows
+    bool order_given = false;
+    bool marks_given = false;      // --truth-values was given
+    bool columns_given = false;
+    bool rows_given = false;
+    TexForm tex = TEX_DOCUMENT;    // --fragment gives TEX_FRAGMENT, of a picture or a table
     SourceKind source = SOURCE_NONE;
     const char *proposition = nullptr; // SOURCE_ARGUMENT: the proposition given
     std::vector<const char *> files;   // SOURCE_FILE and SOURCE_BATCH: every -f FILE in order

@@ -94,7 +94,8 @@ int prepare_tree_picture(FileReplacement &replacement, const char *path, const S
     if (!result.failed())
         result = picture_document(
             request.format, picture,
-            {request.title, request.background, request.depth, request.scale, &glyphs, cairo},
+            {request.title, request.background, request.depth, request.scale, &glyphs, cairo,
+             request.tex},
             document);
     if (!result.failed())
         result = path == nullptr ? write_standard_output(document.bytes)

@@ -5,6 +5,7 @@
 #include "files/replace_file.h"
 #include "model/syntax_tree.h"
 #include "picture/picture.h"
+#include "writers/document_text.h"
 #include "writers/picture_formats.h"
 
 struct PictureRequest {
@@ -14,6 +15,7 @@ struct PictureRequest {
     const char *title; // the proposition, which SVG, PDF, PNG, TeX and JSON carry
     PictureBackground background; // of the formats with paper (SVG, PDF, PNG, TeX)
     DocumentOptions document;     // the page and the header of all but BMP and DOT
+    TexForm tex;                  // a TeX picture as a document or its tikzpicture alone
 };
 
 // Reads the first line of the proposition file path into text (FILE_LINE_BOUND bytes), the

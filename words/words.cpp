@@ -310,3 +310,29 @@ const char PICTURE_REPLACES_FORMAT[] =
     "the picture of '%s' would replace the proposition file '%s'";
 const char PICTURE_IS_STANDARD_OUTPUT_FORMAT[] =
     "the picture of '%s', '%s', is standard output, which lists the pictures written";
+
+const char TABLE_FORMAT_REFUSED_FORMAT[] = "--table=FORMAT must be %s, not '%s'";
+const char ORDER_REFUSED_FORMAT[] = "--order must be true-first or false-first, not '%s'";
+const char TRUTH_VALUES_REFUSED_FORMAT[] = "--truth-values must be 10, PN or TF, not '%s'";
+const char COLUMNS_REFUSED_FORMAT[] = "--columns must be all or atoms, not '%s'";
+const char ROWS_REFUSED_FORMAT[] = "--rows must be all, true or false, not '%s'";
+const char TABLE_TAKERS[] = "--table";
+const char RUN_WITHOUT_TABLE[] = "a run without --table";
+const char TABLES_FORMAT[] = "%s tables";
+const char RUN_OF_TABLE[] = "--table";
+const char FRAGMENT_TAKERS[] = "tex pictures and tex tables";
+const char RUN_WITHOUT_DOCUMENT[] = "a run without -o or --table";
+const char FORMAT_WITH_TABLE[] =
+    "--format names a picture's format, not a table's: give --table=FORMAT";
+const char TABLE_WITH_BATCH[] = "--table takes one proposition, not several -f FILE or --out-dir";
+const char TABLE_STREAM_WITH_NODES[] =
+    "--nodes cannot go with a table written to standard output";
+const char TABLE_REPLACES_INPUT_FORMAT[] =
+    "the table '%s' would replace the proposition file '%s'";
+const char TABLE_ATOMS_BEYOND_FORMAT[] =
+    "the proposition has %d atoms, and a %s table takes at most %d";
+const char TABLE_COLUMNS_BEYOND_FORMAT[] =
+    "the table has %d columns, and a %s table takes at most %d (--columns atoms shows fewer)";
+const char TABLE_HEADINGS_BEYOND_FORMAT[] =
+    "the table's headings have %d characters, and a %s table takes at most %d "
+    "(--columns atoms shows fewer)";

@@ -164,3 +164,24 @@ extern const char INPUT_TWICE_FORMAT[];          // %s %s: two names of one prop
 extern const char PICTURES_COLLIDE_FORMAT[];     // %s %s: two files; %s: their one picture
 extern const char PICTURE_REPLACES_FORMAT[];     // %s: a file; %s: the file it would replace
 extern const char PICTURE_IS_STANDARD_OUTPUT_FORMAT[]; // %s: a file; %s: its picture
+
+// The truth table instead of a picture (--table).
+extern const char TABLE_FORMAT_REFUSED_FORMAT[];  // %s: the format names; %s: the value given
+extern const char ORDER_REFUSED_FORMAT[];         // %s: the value given
+extern const char TRUTH_VALUES_REFUSED_FORMAT[];  // %s: the value given
+extern const char COLUMNS_REFUSED_FORMAT[];       // %s: the value given
+extern const char ROWS_REFUSED_FORMAT[];          // %s: the value given
+extern const char TABLE_TAKERS[];                 // what takes --order and its kin
+extern const char RUN_WITHOUT_TABLE[];            // a run without --table
+extern const char TABLES_FORMAT[];                // %s: a format, as the run of a table in it
+extern const char RUN_OF_TABLE[];                 // a run of --table, which uses no picture option
+extern const char FRAGMENT_TAKERS[];              // what takes --fragment
+extern const char RUN_WITHOUT_DOCUMENT[];         // a run without -o or --table
+extern const char FORMAT_WITH_TABLE[];
+extern const char TABLE_WITH_BATCH[];
+extern const char TABLE_STREAM_WITH_NODES[];
+extern const char TABLE_REPLACES_INPUT_FORMAT[];  // %s: -o's file; %s: the proposition file
+// A table beyond its format's limit: %d the table's count; %s the format; %d the limit.
+extern const char TABLE_ATOMS_BEYOND_FORMAT[];
+extern const char TABLE_COLUMNS_BEYOND_FORMAT[];
+extern const char TABLE_HEADINGS_BEYOND_FORMAT[];

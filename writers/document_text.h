@@ -8,6 +8,10 @@
 
 #include "outcome/outcome.h"
 
+// Every LaTeX file that is written, a picture's or a table's: a whole document that compiles by
+// itself, or its environment alone, to paste into a document of the user's.
+enum TexForm { TEX_DOCUMENT, TEX_FRAGMENT };
+
 __attribute__((format(printf, 2, 3))) void append_format(std::string &out, const char *format,
                                                          ...);
 void append_vformat(std::string &out, const char *format, va_list args);

@@ -17,7 +17,8 @@ static Outcome whole_document(PictureFormat format, const TreePicture &picture,
     switch (format) {
     case FORMAT_SVG: return picture_svg(picture, options.title, options.background, bytes);
     case FORMAT_DOT: return picture_dot(picture, bytes);
-    case FORMAT_TEX: return picture_tikz(picture, options.title, options.background, bytes);
+    case FORMAT_TEX:
+        return picture_tikz(picture, options.title, options.background, bytes, options.tex);
     case FORMAT_JSON: return picture_json(picture, options.title, bytes);
 #ifdef VORN_CAIRO
     case FORMAT_PDF:

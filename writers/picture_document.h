@@ -9,6 +9,7 @@
 #include "picture/picture.h"
 #include "raster/glyphs.h"
 #include "writers/bmp_writer.h"
+#include "writers/document_text.h"
 #include "writers/picture_formats.h"
 
 struct CairoWriters;
@@ -21,6 +22,7 @@ struct PictureOptions {
     int scale;                    // of a PNG: 1 to PNG_SCALE_LIMIT
     const PictureGlyphs *glyphs;  // the bitmap fonts a BMP is drawn in
     const CairoWriters *cairo;    // the writers of PDF and PNG, once their module is loaded
+    TexForm tex = TEX_DOCUMENT;   // a TeX picture as a whole document or its tikzpicture alone
 };
 
 // A picture ready to be written: the bytes of a document made whole (SVG, PDF, DOT, TeX, JSON),

@@ -394,13 +394,8 @@ TableShape shape_of(TruthTable &table, const TableOptions &options)
     case ROWS_TRUE: shape.shown_rows = shape.counts.true_rows; break;
     case ROWS_FALSE: shape.shown_rows = shape.counts.false_rows; break;
     }
-    if (options.marks == MARKS_PN) {
-        shape.marks[0] = TRUTH_MARK_NEPRAVDA[0];
-        shape.marks[1] = TRUTH_MARK_PRAVDA[0];
-    } else if (options.marks == MARKS_TF) {
-        shape.marks[0] = 'F';
-        shape.marks[1] = 'T';
-    }
+    shape.marks[0] = truth_mark(options.marks, 0);
+    shape.marks[1] = truth_mark(options.marks, 1);
     return shape;
 }
 
@@ -435,6 +430,16 @@ Outcome write_table(TruthTable &table, TableFormat format, const TableOptions &o
             written = put(sink, text.after.data(), text.after.size());
         return written;
     });
+}
+
+char truth_mark(TruthMarks marks, int value)
+{
+    switch (marks) {
+    case MARKS_PN: return value ? TRUTH_MARK_PRAVDA[0] : TRUTH_MARK_NEPRAVDA[0];
+    case MARKS_TF: return value ? 'T' : 'F';
+    case MARKS_10: break;
+    }
+    return value ? '1' : '0';
 }
 
 bool table_holds_counts(TableFormat format, const TableOptions &options)

@@ -50,6 +50,7 @@
 
 #include "outcome/outcome.h"
 #include "model/truth_table.h"
+#include "writers/document_text.h"
 
 enum TableFormat { TABLE_FORMAT_NONE = -1, TABLE_TXT, TABLE_CSV, TABLE_MD, TABLE_TEX, TABLE_JSON };
 
@@ -75,8 +76,6 @@ enum TruthMarks { MARKS_10, MARKS_PN, MARKS_TF };
 enum TableColumns { COLUMNS_ALL, COLUMNS_ATOMS };
 // Every row, or only those in which the formula is 1, or 0.
 enum TableRows { ROWS_ALL, ROWS_TRUE, ROWS_FALSE };
-// A LaTeX table as a whole document, or as its environment alone.
-enum TexForm { TEX_DOCUMENT, TEX_FRAGMENT };
 
 struct TableOptions {
     RowOrder order = ORDER_TRUE_FIRST;
@@ -126,6 +125,9 @@ TableFormat table_format_named(const char *name);
 TableFormat table_format_of_path(const char *path);
 const char *table_format_name(TableFormat format);
 std::string table_format_names();
+
+// The one character that shows value (0 or 1) with marks.
+char truth_mark(TruthMarks marks, int value);
 
 // The options by name, in any case (true-first, false-first; 10, PN, TF; all, atoms; all, true,
 // false); false when name names none.

@@ -149,20 +149,24 @@ struct TikzTexts {
 } // namespace
 
 Outcome picture_tikz(const TreePicture &picture, const char *title, PictureBackground background,
-                     std::string &document)
+                     std::string &document, TexForm form)
 {
+    const bool whole = form == TEX_DOCUMENT;
     return build_document(document, [&](std::string &out) {
         const double longest = POINTS_PER_PIXEL * std::max(picture.width, picture.height);
         const double scale = longest > TEX_PAGE_LIMIT ? TEX_PAGE_LIMIT / longest : 1;
         Tex tex{{out}, POINTS_PER_PIXEL * scale};
-        // The proposition as a comment takes it: plain text.
-        out += "% The tree of ";
-        out += printable_text(title);
-        // T1 and Latin Modern: outline fonts whose underscore is a glyph, so that a PDF reader
-        // gives the names back.
-        out += "\n\\documentclass{standalone}\n\\usepackage[T1]{fontenc}\n"
-               "\\usepackage{lmodern}\n\\usepackage{tikz}\n\\begin{document}\n"
-               "% The picture, from here to its end: paste it into any document that loads tikz.\n";
+        if (whole) {
+            // The proposition as a comment takes it: plain text.
+            out += "% The tree of ";
+            out += printable_text(title);
+            // T1 and Latin Modern: outline fonts whose underscore is a glyph, so that a PDF
+            // reader gives the names back.
+            out += "\n\\documentclass{standalone}\n\\usepackage[T1]{fontenc}\n"
+                   "\\usepackage{lmodern}\n\\usepackage{tikz}\n\\begin{document}\n"
+                   "% The picture, from here to its end: paste it into any document that loads "
+                   "tikz.\n";
+        }
         // The text is 12 pixels high, scaled as the strokes are.
         tex.put("\\begin{tikzpicture}[x=1bp, y=-1bp, line width=%.4fbp, line cap=rect,\n"
                 "  every node/.style={inner sep=0pt, outer sep=0pt, scale=%.5f,\n"
@@ -207,6 +211,8 @@ Outcome picture_tikz(const TreePicture &picture, const char *title, PictureBackg
         visit_picture(picture, EVERYWHERE, strokes);
         TikzTexts texts{tex, picture.width, picture.height};
         visit_document_texts(picture, EVERYWHERE, texts);
-        out += "\\end{tikzpicture}\n% The end of the picture.\n\\end{document}\n";
+        out += "\\end{tikzpicture}\n";
+        if (whole)
+            out += "% The end of the picture.\n\\end{document}\n";
     });
 }

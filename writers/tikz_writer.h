@@ -5,6 +5,7 @@
 
 #include "outcome/outcome.h"
 #include "picture/picture.h"
+#include "writers/document_text.h"
 #include "writers/picture_formats.h"
 
 enum {
@@ -13,7 +14,7 @@ enum {
 
 // A standalone document whose one tikzpicture, between two comment lines, draws picture's
 // boxes, lines and texts on background, 3/4 of a big point a pixel, scaled down as a whole to
-// fit TEX_PAGE_LIMIT; title (the proposition) in its first comment. Into tex: done, or
-// OUTCOME_NO_MEMORY.
+// fit TEX_PAGE_LIMIT; title (the proposition) in its first comment. As a TEX_FRAGMENT, that
+// tikzpicture alone, which needs only the tikz package. Into tex: done, or OUTCOME_NO_MEMORY.
 Outcome picture_tikz(const TreePicture &picture, const char *title, PictureBackground background,
-                     std::string &tex);
+                     std::string &tex, TexForm form = TEX_DOCUMENT);
