@@ -1,9 +1,11 @@
 // The truth table: the 16-atom table of the largest proposition computed, and the CSV of a
-// 20-atom one written to a new file beside dd writing as many bytes, rounds interleaved.
+// 20-atom one written to a new file, in this process and by vorn-render, beside dd writing as
+// many bytes, rounds interleaved.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -135,10 +137,52 @@ void csv_of_twenty_atoms_against_dd(benchmark::State &state)
     state.SetLabel("goals: csv_vs_dd <= 2; peak_MiB <= 32");
 }
 
+// Round after round, vorn-render writing the CSV into a new file (its whole process: start,
+// validation, the table and the safe replacement) and dd writing as many bytes (1 MiB blocks)
+// into another, each round's two runs side by side; the peak is vorn-render's resident memory,
+// as GNU time's %M gives it.
+void render_csv_of_twenty_atoms_against_dd(benchmark::State &state)
+{
+    const std::string csv = bench::scratch_file("render.csv");
+    const std::string copied = bench::scratch_file("render-dd.out");
+    double render_total = 0, dd_total = 0, peak = 0;
+    long bytes = 0;
+    for (auto _ : state) {
+        const bench::Run render =
+            bench::run_process({VORN_RENDER, "--table=csv", "-o", csv, twenty_atoms()});
+        bytes = file_size(csv);
+        remove(csv.c_str());
+        const bench::Run dd = bench::run_process({"dd", "if=/dev/zero", "of=" + copied, "bs=1M",
+                                                  "count=" + std::to_string(bytes),
+                                                  "iflag=count_bytes"});
+        remove(copied.c_str());
+        if (render.seconds < 0 || dd.seconds < 0 || bytes <= 0) {
+            state.SkipWithError("vorn-render or dd failed");
+            return;
+        }
+        state.SetIterationTime(render.seconds);
+        render_total += render.seconds;
+        dd_total += dd.seconds;
+        peak = std::max(peak, render.peak_mib);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["render_s"] = render_total / n;
+    state.counters["dd_s"] = dd_total / n;
+    state.counters["render_vs_dd"] = render_total / dd_total;
+    state.counters["render_peak_MiB"] = peak;
+    state.SetLabel("goals: render_vs_dd <= 2; render_peak_MiB <= 32");
+}
+
 } // namespace
 
 BENCHMARK(sixteen_atom_table_of_the_largest_proposition)->Unit(benchmark::kMillisecond);
 BENCHMARK(csv_of_twenty_atoms_against_dd)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(render_csv_of_twenty_atoms_against_dd)
     ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include "writers/table_writer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -320,16 +321,87 @@ Outcome put(const TableSink &sink, const char *bytes, size_t size)
     return size == 0 ? done() : sink.write(sink.context, bytes, size);
 }
 
+// Marks are stored a window of MARK_WINDOW bytes at a time: up to MARK_GROUP neighbouring cells
+// whose marks lie in one window (eight CSV cells, four of LaTeX) take one store of the window's
+// bytes, looked up by the cells' bits in a row, where a store of each mark would cost one store
+// a cell. A window holds the layout's own bytes between and after its marks, so that a store
+// leaves every byte but the marks as the layout has it, in this row or the next.
+enum { MARK_WINDOW = 16, MARK_GROUP = 8 };
+
+struct MarkGroup {
+    size_t first;        // the group's first cell, an index into the layout's slots
+    size_t cells;        // 1 to MARK_GROUP
+    size_t offset;       // of the window in the row: the first cell's slot
+    std::string windows; // MARK_WINDOW bytes for each of the 2^cells values of its bits
+};
+
+// The cells parted into groups, each window's bytes taken from rows laid out one after another
+// (a window may run past its row's end into the rows that follow, when they are short).
+std::vector<MarkGroup> mark_groups(const RowLayout &layout, const char marks[2])
+{
+    std::string rows = layout.row;
+    while (rows.size() < layout.row.size() + MARK_WINDOW)
+        rows += layout.row;
+    std::vector<MarkGroup> groups;
+    for (size_t first = 0; first < layout.slots.size();) {
+        MarkGroup g{first, 0, layout.slots[first], {}};
+        while (g.cells < MARK_GROUP && first + g.cells < layout.slots.size() &&
+               layout.slots[first + g.cells] < g.offset + MARK_WINDOW)
+            ++g.cells;
+        for (unsigned bits = 0; bits < 1u << g.cells; ++bits) {
+            std::string window = rows.substr(g.offset, MARK_WINDOW);
+            for (size_t k = 0; k < g.cells; ++k)
+                window[layout.slots[first + k] - g.offset] = marks[(bits >> k) & 1];
+            g.windows += window;
+        }
+        groups.push_back(g);
+        first += g.cells;
+    }
+    return groups;
+}
+
+// The 8 x 8 bit matrix x transposed: bit 8i + j becomes bit 8j + i (Hacker's Delight, 7-3).
+uint64_t transposed(uint64_t x)
+{
+    uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
+    x ^= t ^ (t << 7);
+    t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
+    x ^= t ^ (t << 14);
+    t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
+    x ^= t ^ (t << 28);
+    return x;
+}
+
+// The bits of group's cells in each row of the block: bit k of bits[r] is cell k's value in
+// row r. Eight rows at a time: byte k of x holds the eight rows of cell k, and its transpose
+// holds in byte r the cells of row r.
+void group_bits(const MarkGroup &group, const std::vector<int> &columns, const uint64_t *word,
+                uint8_t bits[TABLE_BLOCK_ROWS])
+{
+    for (int octet = 0; octet < TABLE_BLOCK_ROWS / 8; ++octet) {
+        uint64_t x = 0;
+        for (size_t k = 0; k < group.cells; ++k)
+            x |= ((word[columns[group.first + k]] >> (8 * octet)) & 0xFF) << (8 * k);
+        x = transposed(x);
+        for (int r = 0; r < 8; ++r)
+            bits[8 * octet + r] = static_cast<uint8_t>(x >> (8 * r));
+    }
+}
+
 // Every row the options keep, block by block, each laid out as layout says, into a chunk of rows
-// laid out once: only the marks change from row to row, and a full chunk goes to the sink.
+// laid out once: only the marks change from row to row, and a full chunk goes to the sink. Rows
+// are filled in order, so that a window that runs into the next row is overwritten there.
 Outcome write_rows(TruthTable &table, const TableShape &shape, const RowLayout &layout,
                    const TableSink &sink)
 {
     const size_t stride = layout.row.size();
     const size_t chunk_rows = std::max<size_t>(1, TABLE_CHUNK_BYTES / stride);
+    const std::vector<MarkGroup> groups = mark_groups(layout, shape.marks);
     std::string chunk;
     for (size_t i = 0; i < chunk_rows; ++i)
         chunk += layout.row;
+    chunk.append(MARK_WINDOW, ' '); // the room a last row's window may run into
+    std::vector<uint8_t> bits(groups.size() * TABLE_BLOCK_ROWS);
     size_t filled = 0;
     size_t skip = layout.first_skip; // left out of the first row written
     const long blocks = table_block_count(table);
@@ -343,29 +415,19 @@ Outcome write_rows(TruthTable &table, const TableShape &shape, const RowLayout &
             keep &= word[formula];
         else if (shape.options.rows == ROWS_FALSE)
             keep &= ~word[formula];
-        int kept[TABLE_BLOCK_ROWS];
-        size_t kept_count = 0;
-        for (; keep != 0; keep &= keep - 1)
-            kept[kept_count++] = __builtin_ctzll(keep);
-        for (size_t from = 0; from < kept_count;) {
-            const size_t n = std::min(chunk_rows - filled, kept_count - from);
+        if (keep == 0)
+            continue;
+        for (size_t g = 0; g < groups.size(); ++g)
+            group_bits(groups[g], shape.columns, word, &bits[g * TABLE_BLOCK_ROWS]);
+        for (; keep != 0; keep &= keep - 1) {
+            const int row = __builtin_ctzll(keep);
             char *const base = &chunk[filled * stride];
-            for (size_t i = 0; i < layout.slots.size(); ++i) {
-                const uint64_t column = word[shape.columns[i]];
-                char *mark = base + layout.slots[i];
-                if (kept_count == TABLE_BLOCK_ROWS) {
-                    // Every row of the block: the column's bits in turn.
-                    uint64_t bits = column >> from;
-                    for (size_t r = 0; r < n; ++r, mark += stride, bits >>= 1)
-                        *mark = shape.marks[bits & 1];
-                } else {
-                    for (size_t r = from; r < from + n; ++r, mark += stride)
-                        *mark = shape.marks[(column >> kept[r]) & 1];
-                }
+            for (size_t g = 0; g < groups.size(); ++g) {
+                const MarkGroup &group = groups[g];
+                const size_t value = bits[g * TABLE_BLOCK_ROWS + static_cast<size_t>(row)];
+                memcpy(base + group.offset, &group.windows[value * MARK_WINDOW], MARK_WINDOW);
             }
-            from += n;
-            filled += n;
-            if (filled == chunk_rows) {
+            if (++filled == chunk_rows) {
                 const Outcome written = put(sink, chunk.data() + skip, filled * stride - skip);
                 if (written.failed())
                     return written;
