@@ -74,6 +74,9 @@ static OptionsResult take_value(CliOptions &options, const char *arg, const char
         options.scale_given = true;
     } else if (is(arg, "--format")) {
         options.format = picture_format_named(value);
+        // A table's format given here: a table is asked for by --table=FORMAT.
+        if (options.format == FORMAT_NONE && table_format_named(value) != TABLE_FORMAT_NONE)
+            return usage_error(error, FORMAT_WITH_TABLE);
         if (options.format == FORMAT_NONE)
             return usage_error(error,
                                message(FORMAT_REFUSED_FORMAT, picture_format_names(), value));

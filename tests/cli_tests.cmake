@@ -19,6 +19,7 @@ add_executable(cli_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_batch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_documents.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_table_writer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_cli_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/document_readers.cpp
 )
 target_compile_definitions(cli_tests PRIVATE
