@@ -42,7 +42,8 @@ bool write_document(benchmark::State &state, const std::string &text, PictureFor
     const std::string path =
         bench::scratch_file(
             (std::string("picture") + picture_format_info(format).extension).c_str());
-    const PictureRequest request{format, 16, 1, text.c_str(), BACKGROUND_WHITE, DEFAULT_DOCUMENT};
+    const PictureRequest request{format, 16, 1, text.c_str(), BACKGROUND_WHITE, DEFAULT_DOCUMENT,
+                                 nullptr};
     for (auto _ : state) {
         // What failed is said on standard error.
         if (write_tree_picture(path.c_str(), tree, request) != EXIT_VALID) {
