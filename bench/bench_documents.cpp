@@ -43,7 +43,7 @@ bool write_document(benchmark::State &state, const std::string &text, PictureFor
         bench::scratch_file(
             (std::string("picture") + picture_format_info(format).extension).c_str());
     const PictureRequest request{format, 16, 1, text.c_str(), BACKGROUND_WHITE, DEFAULT_DOCUMENT,
-                                 TEX_DOCUMENT};
+                                 TEX_DOCUMENT, nullptr};
     for (auto _ : state) {
         // What failed is said on standard error.
         if (write_tree_picture(path.c_str(), tree, request) != EXIT_VALID) {

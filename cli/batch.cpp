@@ -144,8 +144,10 @@ static int render_one(const BatchPicture &picture, const CliOptions &options, Sy
         print_refusal(stderr, refusal, text);
         return EXIT_REFUSED;
     }
-    const PictureRequest request{options.format, options.depth, options.scale, text,
-                                 options.background, options.document, options.tex};
+    // A batch takes no --values: each file has atoms of its own.
+    const PictureRequest request{options.format,     options.depth,      options.scale,
+                                 text,               options.background, options.document,
+                                 options.tex,        nullptr};
     if (write_tree_picture(picture.output.c_str(), tree, request) != EXIT_VALID)
         return EXIT_TROUBLE;
     list_picture(picture.output, options.null_separated);

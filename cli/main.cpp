@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/batch.h"
+#include "cli/meaning_text.h"
 #include "cli/options.h"
 #include "cli/refusal.h"
 #include "cli/render_picture.h"
@@ -14,13 +15,15 @@
 #include "platform/system.h"
 #include "words/words.h"
 
-// The formula, and the nodes when asked for, on standard output. EXIT_VALID, or EXIT_TROUBLE
-// once it has said why.
-static int print_tree_text(const CliOptions &options, const SyntaxTree &tree)
+// The formula, the answers about its meaning, and the nodes when asked for, on standard output.
+// EXIT_VALID, or EXIT_TROUBLE once it has said why.
+static int print_tree_text(const CliOptions &options, const SyntaxTree &tree,
+                           const MeaningAnswers &answers)
 {
     print_plain_formula(stdout, tree);
+    print_meaning(stdout, tree, answers);
     if (options.list_nodes)
-        print_node_listing(stdout, tree);
+        print_node_listing(stdout, tree, node_values(answers));
     return finish_standard_output();
 }
 
@@ -43,7 +46,8 @@ static int check_standard_output(const CliOptions &options)
 
 // The table of tree, to standard output or into -o FILE, whose replacement waits while the
 // formula goes out as it does beside a picture; then its counts. The exit status.
-static int render_table(const CliOptions &options, const SyntaxTree &tree, bool to_file)
+static int render_table(const CliOptions &options, const SyntaxTree &tree, bool to_file,
+                        const MeaningAnswers &answers)
 {
     const TableRequest request{options.table_format, options.table};
     TableCounts counts;
@@ -52,7 +56,7 @@ static int render_table(const CliOptions &options, const SyntaxTree &tree, bool 
                            counts) != EXIT_VALID)
         return EXIT_TROUBLE;
     if (to_file) {
-        if (print_tree_text(options, tree) != EXIT_VALID) {
+        if (print_tree_text(options, tree, answers) != EXIT_VALID) {
             cancel_replacement(replacement);
             return EXIT_TROUBLE;
         }
@@ -85,13 +89,19 @@ static int render_proposition(const CliOptions &options, SyntaxTree &tree)
         print_refusal(stderr, refusal, text);
         return EXIT_REFUSED;
     }
+    // Everything asked is known before anything is written.
+    MeaningAnswers answers;
+    const int found = find_meaning(options, tree, answers);
+    if (found != EXIT_VALID)
+        return found;
     if (options.table_given)
-        return render_table(options, tree, to_file);
+        return render_table(options, tree, to_file, answers);
     if (options.output == nullptr)
-        return print_tree_text(options, tree);
+        return print_tree_text(options, tree, answers);
 
-    const PictureRequest request{options.format, options.depth, options.scale, text,
-                                 options.background, options.document, options.tex};
+    const PictureRequest request{options.format,     options.depth,      options.scale,
+                                 text,               options.background, options.document,
+                                 options.tex,        node_values(answers)};
     FileReplacement replacement;
     if (prepare_tree_picture(replacement, to_file ? options.output : nullptr, tree, request) !=
         EXIT_VALID)
@@ -101,7 +111,7 @@ static int render_proposition(const CliOptions &options, SyntaxTree &tree)
         return EXIT_VALID;
     // The formula goes out before the picture takes its place, so that a failure on standard
     // output leaves the old picture as it was.
-    if (print_tree_text(options, tree) != EXIT_VALID) {
+    if (print_tree_text(options, tree, answers) != EXIT_VALID) {
         cancel_replacement(replacement);
         return EXIT_TROUBLE;
     }

@@ -33,8 +33,9 @@ void print_usage(FILE *out)
 }
 
 // The options that take a value, each at most once but -f.
-static const char *const VALUE_OPTIONS[] = {"--depth",   "--scale", "--format", "--background",
-                                            "--page",    "--out-dir", "-o",    "-f"};
+static const char *const VALUE_OPTIONS[] = {"--depth",   "--scale",  "--format", "--background",
+                                            "--page",    "--out-dir", "-o",       "-f",
+                                            "--values",  "--compare"};
 
 static bool takes_value(const char *arg)
 {
@@ -59,6 +60,8 @@ static OptionsResult take_value(CliOptions &options, const char *arg, const char
                        : is(arg, "--background") ? options.background_given
                        : is(arg, "--page")       ? options.page_given
                        : is(arg, "-o")           ? options.output != nullptr
+                       : is(arg, "--values")     ? options.values_given
+                       : is(arg, "--compare")    ? options.compare_given
                                                  : options.out_dir != nullptr;
     if (given)
         return usage_error_about(error, OPTION_TWICE_FORMAT, arg);
@@ -91,6 +94,15 @@ static OptionsResult take_value(CliOptions &options, const char *arg, const char
         options.page_given = true;
     } else if (is(arg, "-o")) {
         options.output = value;
+    } else if (is(arg, "--values")) {
+        options.values = value; // read against the proposition's atoms once it is valid
+        options.values_given = true;
+    } else if (is(arg, "--compare")) {
+        // No longer than the proposition may be, so that both are taken alike.
+        if (strlen(value) > MAX_LOADED_LENGTH)
+            return usage_error(error, message(COMPARED_TOO_LONG_FORMAT, MAX_LOADED_LENGTH));
+        options.compare = value;
+        options.compare_given = true;
     } else {
         options.out_dir = value;
     }
@@ -178,6 +190,34 @@ static const PictureOption PICTURE_OPTIONS[] = {
     {"--no-header", &CliOptions::header_left_out, FORMAT_NONE, &PictureFormatInfo::has_page},
 };
 
+// The options that ask about the one proposition, and whether each prints lines beside its
+// formula: none goes with a batch, which prints the pictures' paths alone, and those that print
+// none with a picture on standard output, which holds the picture alone. --values without
+// --nodes only draws its values there.
+struct PropositionOption {
+    const char *name;
+    bool CliOptions::*given;
+    bool prints_lines;
+};
+
+static const PropositionOption PROPOSITION_OPTIONS[] = {
+    {"--nodes", &CliOptions::list_nodes, true},
+    {"--values", &CliOptions::values_given, false},
+    {"--classify", &CliOptions::classify, true},
+    {"--compare", &CliOptions::compare_given, true},
+};
+
+// The option of PROPOSITION_OPTIONS given that a run whose standard output holds nothing but the
+// picture paths (batch) or the picture (!batch) cannot take; nullptr for none.
+static const char *option_not_taken(const CliOptions &options, bool batch)
+{
+    for (const PropositionOption &option : PROPOSITION_OPTIONS) {
+        if (options.*option.given && (batch || option.prints_lines))
+            return option.name;
+    }
+    return nullptr;
+}
+
 static bool takes(const PictureOption &option, PictureFormat format)
 {
     return option.only != FORMAT_NONE ? format == option.only
@@ -238,8 +278,13 @@ static OptionsResult check_table(CliOptions &options, std::string &error)
         options.table_format = table_format_of_path(output);
     if (options.table_format == TABLE_FORMAT_NONE)
         options.table_format = TABLE_TXT;
-    if (options.to_standard_output && options.list_nodes)
-        return usage_error(error, TABLE_STREAM_WITH_NODES);
+    // A table on standard output is all that it holds: no line is printed beside it.
+    if (options.to_standard_output) {
+        for (const PropositionOption &option : PROPOSITION_OPTIONS) {
+            if (options.*option.given)
+                return usage_error_about(error, TABLE_STREAM_WITH_OPTION_FORMAT, option.name);
+        }
+    }
     if (options.tex == TEX_FRAGMENT && options.table_format != TABLE_TEX)
         return not_taken(error, "--fragment", FRAGMENT_TAKERS,
                          message(TABLES_FORMAT, table_format_name(options.table_format)).c_str());
@@ -260,8 +305,8 @@ static OptionsResult check_picture(CliOptions &options, std::string &error)
     if (options.source == SOURCE_BATCH) {
         if (options.output != nullptr)
             return usage_error(error, BATCH_WITH_OUTPUT);
-        if (options.list_nodes)
-            return usage_error(error, BATCH_WITH_NODES);
+        if (const char *option = option_not_taken(options, true))
+            return usage_error_about(error, BATCH_WITH_OPTION_FORMAT, option);
         if (options.format == FORMAT_NONE)
             return usage_error(error, BATCH_NEEDS_FORMAT);
     } else if (options.out_dir != nullptr) {
@@ -277,8 +322,8 @@ static OptionsResult check_picture(CliOptions &options, std::string &error)
         if (!picture_format_info(options.format).streamed)
             return usage_error_about(error, STREAM_REFUSED_FORMAT,
                                      picture_format_info(options.format).name);
-        if (options.list_nodes)
-            return usage_error(error, STREAM_WITH_NODES);
+        if (const char *option = option_not_taken(options, false))
+            return usage_error_about(error, STREAM_WITH_OPTION_FORMAT, option);
     } else {
         // Written as -o - writes: a file put in its place would take it from standard output.
         options.to_standard_output = descriptor_named(options.output) == 1;
@@ -293,8 +338,9 @@ static OptionsResult check_picture(CliOptions &options, std::string &error)
         if (options.to_standard_output && !picture_format_info(options.format).streamed)
             return usage_error(error, message(NAMED_STREAM_REFUSED_FORMAT, output,
                                               picture_format_info(options.format).name));
-        if (options.to_standard_output && options.list_nodes)
-            return usage_error(error, message(NAMED_STREAM_WITH_NODES_FORMAT, output));
+        const char *option = option_not_taken(options, false);
+        if (options.to_standard_output && option != nullptr)
+            return usage_error(error, message(NAMED_STREAM_WITH_OPTION_FORMAT, option, output));
     }
     const PictureFormatInfo &info = picture_format_info(options.format);
     if (!info.written)
@@ -333,7 +379,13 @@ OptionsResult parse_options(int argc, char **argv, CliOptions &options, std::str
         if (is(arg, "--nodes")) {
             if (options.list_nodes)
                 return usage_error_about(error, OPTION_TWICE_FORMAT, arg);
-            options.list_nodes = 1;
+            options.list_nodes = true;
+            continue;
+        }
+        if (is(arg, "--classify")) {
+            if (options.classify)
+                return usage_error_about(error, OPTION_TWICE_FORMAT, arg);
+            options.classify = true;
             continue;
         }
         if (is(arg, "--null") || is(arg, "-0")) {

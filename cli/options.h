@@ -21,7 +21,12 @@ struct CliOptions {
     int scale = 1;               // pixels of a PNG picture a picture pixel: 1 to 8
     bool depth_given = false;    // --depth was given
     bool scale_given = false;    // --scale was given
-    int list_nodes = 0;          // --nodes
+    bool list_nodes = false;     // --nodes
+    const char *values = nullptr;  // --values NAME=1,NAME=0..., or nullptr
+    bool values_given = false;     // --values was given (its text may be empty)
+    bool classify = false;         // --classify
+    const char *compare = nullptr; // --compare OTHER, or nullptr
+    bool compare_given = false;    // --compare was given
     bool null_separated = false; // --null: a batch ends each path it prints with a NUL byte
     const char *output = nullptr; // -o FILE, "-" for standard output, or nullptr
     bool to_standard_output = false; // -o names standard output: "-", or a name of it

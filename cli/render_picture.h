@@ -4,6 +4,7 @@
 
 #include "files/replace_file.h"
 #include "model/syntax_tree.h"
+#include "model/valuation.h"
 #include "picture/picture.h"
 #include "writers/document_text.h"
 #include "writers/picture_formats.h"
@@ -16,6 +17,7 @@ struct PictureRequest {
     PictureBackground background; // of the formats with paper (SVG, PDF, PNG, TeX)
     DocumentOptions document;     // the page and the header of all but BMP and DOT
     TexForm tex;                  // a TeX picture as a document or its tikzpicture alone
+    const TruthValue *values;     // every node's value, shown beside its box; nullptr for none
 };
 
 // Reads the first line of the proposition file path into text (FILE_LINE_BOUND bytes), the

@@ -72,3 +72,5 @@ target_compile_options(vorn_picosat PRIVATE -w)
 # Its folder's parent, so that the header is <picosat/picosat.h>, as Debian's package installs it.
 target_include_directories(vorn_picosat PUBLIC ${VORN_PICOSAT_ROOT})
 target_link_libraries(vorn_solver INTERFACE vorn_picosat)
+# Its licence, which the Windows zip carries.
+set(VORN_PICOSAT_LICENSE ${VORN_PICOSAT_ROOT}/picosat/LICENSE CACHE INTERNAL "")

@@ -1,7 +1,8 @@
 # The Windows zip: build-win/vorn-VERSION-win32.zip, one folder of that name holding vorn.exe,
 # vorn-render.exe, the page in web/, README.txt and the licences of what they carry (ours, the
-# DejaVu fonts', Allegro's, the MinGW-w64 runtime's, the GCC runtime's and, in the page,
-# emscripten's), all text with CR LF line ends. Target vorn_zip; `make windows-zip` builds it.
+# DejaVu fonts', Allegro's, the MinGW-w64 runtime's, the GCC runtime's, PicoSAT's (from the
+# source package that model/solver.cmake fetches) and, in the page, emscripten's), all text with
+# CR LF line ends. Target vorn_zip; `make windows-zip` builds it.
 set(VORN_WIN_ALLEGRO_LICENSE "" CACHE FILEPATH
     "Allegro's licence in the unpacked library source (docs/txt/license.txt)")
 set(VORN_DEJAVU_COPYRIGHT /usr/share/doc/fonts-dejavu-core/copyright CACHE FILEPATH
@@ -30,6 +31,7 @@ set(zip_texts
   licenses/Allegro.txt ${VORN_WIN_ALLEGRO_LICENSE}
   licenses/MinGW-w64.txt ${VORN_MINGW_COPYRIGHT}
   licenses/GCC-runtime.txt ${VORN_GCC_COPYRIGHT}
+  licenses/PicoSAT.txt ${VORN_PICOSAT_LICENSE}
   licenses/Emscripten.txt ${VORN_EMSCRIPTEN_COPYRIGHT})
 set(text_commands)
 set(text_sources)

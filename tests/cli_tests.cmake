@@ -17,6 +17,8 @@ add_executable(cli_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_fit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_document_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_batch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_cli_meaning.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fuzz/meaning_oracle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_documents.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_table_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_table.cpp

@@ -182,6 +182,23 @@ TEST_F(CliTables, TakeTheirFormatFromTheOptionThenTheFileThenTxt)
     }
 }
 
+// A table into -o FILE leaves standard output to the lines of one proposition: the formula, then
+// the answers about its meaning and the nodes, as beside a picture; the table is the same.
+TEST_F(CliTables, LeaveTheLinesOfTheMeaningBesideThemInAFile)
+{
+    const CliRun alone = run({"--table=csv", "a&b"});
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    const CliRun r = run({"--table", "-o", "t.csv", "--classify", "--compare", "b&a", "--values",
+                          "a=1", "--nodes", "a&b"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(get("t.csv"), alone.out);
+    const CliRun lines = run({"--classify", "--compare", "b&a", "--values", "a=1", "--nodes", "a&b"});
+    ASSERT_EQ(lines.status, 0) << lines.err;
+    EXPECT_EQ(r.out, lines.out);
+    EXPECT_NE(r.out.find("Vyrok je kontingencia."), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, alone.err);
+}
+
 // A table read from -f FILE into -o FILE, the formula beside it, and the kind of a tautology and
 // of a contradiction in the counts.
 TEST_F(CliTables, NameTheKindInTheirCounts)
@@ -302,6 +319,12 @@ TEST_F(CliTables, RefuseOptionsThatTheRunDoesNotUse)
         {{"--table", "--nodes", "a"}, "--nodes cannot go with a table written to standard output"},
         {{"--table", "--nodes", "-o", "/dev/stdout", "a"},
          "--nodes cannot go with a table written to standard output"},
+        {{"--table", "--classify", "a"},
+         "--classify cannot go with a table written to standard output"},
+        {{"--table=csv", "--compare", "b", "-o", "-", "a"},
+         "--compare cannot go with a table written to standard output"},
+        {{"--table", "--values", "a=1", "a"},
+         "--values cannot go with a table written to standard output"},
         {{"--table=csv", "--fragment", "a"},
          "--fragment is taken by tex pictures and tex tables, not by csv tables"},
         {{"--table", "--fragment", "-o", "t.tex.txt", "a"},

@@ -197,6 +197,18 @@ const char *proposition_kind_word(PropositionKind kind)
     return "kontingencia";
 }
 
+const char FORMULA_VALUE_FORMAT[] = "Hodnota vyroku: %s";
+const char KIND_FORMAT[] = "Vyrok je %s.";
+const char TRUE_WITNESS_LABEL[] = "Prvy riadok s hodnotou 1:";
+const char FALSE_WITNESS_LABEL[] = "Prvy riadok s hodnotou 0:";
+const char EQUIVALENT_LINE[] = "Vyroky su ekvivalentne: v kazdom riadku maju rovnaku hodnotu.";
+const char NOT_EQUIVALENT_LINE[] = "Vyroky nie su ekvivalentne.";
+const char DIFFERENCE_LABEL[] = "Prvy riadok, v ktorom sa lisia:";
+const char DIFFERENCE_VALUES_FORMAT[] = "; vyrok v nom ma hodnotu %s, porovnavany %s.";
+const char FIRST_FOLLOWS_LINE[] = "Vyrok vyplyva z porovnavaneho.";
+const char OTHER_FOLLOWS_LINE[] = "Porovnavany vyrok vyplyva z vyroku.";
+const char NONE_FOLLOWS_LINE[] = "Ani jeden z nich nevyplyva z druheho.";
+
 const char RENDER_USAGE[] =
     "Usage: vorn-render [OPTION...] PROPOSITION\n"
     "       vorn-render [OPTION...] -f FILE.vrn\n"
@@ -222,6 +234,14 @@ const char RENDER_USAGE[] =
     "                   at 72 x N dots per inch, the same size at every scale\n"
     "  --nodes          also print one line per node, INDEX CODE PARENT LEFT RIGHT X Y,\n"
     "                   then one line per atom, atom NUMBER NAME, then extent MAX_X MAX_Y\n"
+    "  --values NAME=1,NAME=0...\n"
+    "                   give atoms values, the others unknown: print the formula's value\n"
+    "                   after the formula, draw every node's value, and with --nodes end\n"
+    "                   each node's line with its value, 1, 0 or ?\n"
+    "  --classify       print the kind (tautologia, kontradikcia or kontingencia) and the\n"
+    "                   first rows of the truth table that make it 1 and 0, as NAME=1,...\n"
+    "  --compare OTHER  compare with the proposition OTHER: equivalent, or the first row in\n"
+    "                   which they differ with both values, and which follows from which\n"
     "  -f FILE          read the proposition from the first line of FILE; given more than\n"
     "                   once (or with --out-dir), it writes each file's picture named after\n"
     "                   it with the format's extension (p.vrn gives p.svg) and prints the\n"
@@ -250,9 +270,9 @@ const char RENDER_USAGE[] =
     "  --version        print the program's name and version\n"
     "An option that the run does not use is refused: --depth goes with bmp pictures,\n"
     "--scale with png, --background with svg, pdf, png and tex, --format with -o or several\n"
-    "-f FILE, --nodes with one proposition, --out-dir with -f FILE, --null with several\n"
-    "-f FILE or --out-dir, --order, --truth-values, --columns and --rows with --table,\n"
-    "--fragment with tex pictures and tables.\n"
+    "-f FILE, --nodes, --values, --classify and --compare with one proposition, --out-dir\n"
+    "with -f FILE, --null with several -f FILE or --out-dir, --order, --truth-values,\n"
+    "--columns and --rows with --table, --fragment with tex pictures and tables.\n"
     "The fonts are built in: no resource archive (Vorn.dat) is read.\n";
 const char RENDER_WRITTEN_FORMAT[] = "This build writes %s pictures.\n";
 const char RENDER_EXIT_STATUS[] =
@@ -264,9 +284,11 @@ const char RENDER_TROUBLE_FORMAT[] = "vorn-render: %s\n";
 const char RENDER_USAGE_ERROR_FORMAT[] = "vorn-render: %s (see vorn-render --help)\n";
 const char RENDER_FILE_FORMAT[] = "vorn-render: '%s': ";
 const char RENDER_REFUSAL_FORMAT[] = "%s: %s\n";
+const char COMPARED_REFUSAL_PREFIX[] = "Porovnavany vyrok: ";
 
 const char CANNOT_WRITE_STANDARD_OUTPUT[] = "cannot write standard output";
 const char CANNOT_MAKE_PICTURE[] = "cannot make the picture: not enough memory";
+const char CANNOT_FIND_MEANING[] = "cannot find what the proposition means: not enough memory";
 const char CANNOT_READ_FORMAT[] = "cannot read '%s'";
 const char CANNOT_READ_FONT_FORMAT[] = "cannot read the font '%s'";
 const char FONT_DAMAGED[] = "the file is damaged or holds no font";
@@ -300,21 +322,27 @@ const char FORMAT_NOT_WRITTEN_FORMAT[] = "this build does not write %s pictures;
 const char STREAM_NEEDS_FORMAT[] = "-o - needs --format svg, dot, tex or json";
 const char STREAM_REFUSED_FORMAT[] =
     "-o - writes svg, dot, tex or json to standard output, not %s";
-const char STREAM_WITH_NODES[] =
-    "--nodes cannot go with -o -, which writes the picture to standard output";
+const char STREAM_WITH_OPTION_FORMAT[] =
+    "%s cannot go with -o -, which writes the picture to standard output";
 const char NAMED_STREAM_NEEDS_FORMAT[] =
     "-o '%s' is standard output: it needs --format svg, dot, tex or json";
 const char NAMED_STREAM_REFUSED_FORMAT[] =
     "-o '%s' is standard output, which takes svg, dot, tex or json, not %s";
-const char NAMED_STREAM_WITH_NODES_FORMAT[] =
-    "--nodes cannot go with -o '%s', which is standard output";
+const char NAMED_STREAM_WITH_OPTION_FORMAT[] =
+    "%s cannot go with -o '%s', which is standard output";
 const char BATCH_WITH_OUTPUT[] =
     "-o cannot go with several -f FILE or --out-dir: each picture is named after its file";
-const char BATCH_WITH_NODES[] = "--nodes cannot go with several -f FILE or --out-dir";
+const char BATCH_WITH_OPTION_FORMAT[] = "%s cannot go with several -f FILE or --out-dir";
 const char BATCH_NEEDS_FORMAT[] = "several -f FILE or --out-dir need --format FORMAT";
 const char OUT_DIR_WITHOUT_FILES[] = "--out-dir goes with -f FILE, not a proposition";
 const char PROPOSITION_AND_FILE[] = "give either a proposition or -f FILE, not both";
 const char PROPOSITION_TOO_LONG_FORMAT[] = "the proposition is longer than %d characters";
+const char COMPARED_TOO_LONG_FORMAT[] =
+    "the proposition of --compare is longer than %d characters";
+const char VALUES_ENTRY_FORMAT[] = "--values: '%s' is not NAME=1 or NAME=0";
+const char VALUES_NO_ATOM_FORMAT[] = "--values: the proposition has no atom '%s'";
+const char VALUES_NOT_BIT_FORMAT[] = "--values: the value of '%s' must be 0 or 1, not '%s'";
+const char VALUES_TWICE_FORMAT[] = "--values: the atom '%s' is given twice";
 const char ARGUMENT_AFTER_FORMAT[] = "unexpected argument '%s' after the proposition";
 const char NO_PROPOSITION[] = "no proposition: give one, or -f FILE";
 
@@ -340,8 +368,8 @@ const char RUN_WITHOUT_DOCUMENT[] = "a run without -o or --table";
 const char FORMAT_WITH_TABLE[] =
     "--format names a picture's format, not a table's: give --table=FORMAT";
 const char TABLE_WITH_BATCH[] = "--table takes one proposition, not several -f FILE or --out-dir";
-const char TABLE_STREAM_WITH_NODES[] =
-    "--nodes cannot go with a table written to standard output";
+const char TABLE_STREAM_WITH_OPTION_FORMAT[] =
+    "%s cannot go with a table written to standard output";
 const char TABLE_REPLACES_INPUT_FORMAT[] =
     "the table '%s' would replace the proposition file '%s'";
 const char TABLE_ATOMS_BEYOND_FORMAT[] =

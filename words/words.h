@@ -96,6 +96,21 @@ const char *proposition_kind_word(PropositionKind kind);
 extern const char TABLE_COUNTS_FORMAT[];
 extern const char TABLE_CAPTION_NAME[]; // what a LaTeX document's caption calls a table
 
+// ---- What a proposition means -------------------------------------------------------------------
+// One line each, as vorn-render prints them; the page words the same answers alike.
+
+extern const char FORMULA_VALUE_FORMAT[];      // %s: the formula's value, 1, 0 or ?
+extern const char KIND_FORMAT[];               // %s: proposition_kind_word
+extern const char TRUE_WITNESS_LABEL[];        // before the first row that makes it 1
+extern const char FALSE_WITNESS_LABEL[];       // before the first row that makes it 0
+extern const char EQUIVALENT_LINE[];
+extern const char NOT_EQUIVALENT_LINE[];
+extern const char DIFFERENCE_LABEL[];          // before the first row in which they differ
+extern const char DIFFERENCE_VALUES_FORMAT[];  // %s %s: the two values there
+extern const char FIRST_FOLLOWS_LINE[];        // the proposition follows from the compared one
+extern const char OTHER_FOLLOWS_LINE[];        // the compared one follows from the proposition
+extern const char NONE_FOLLOWS_LINE[];
+
 // ---- vorn-render ------------------------------------------------------------------------------
 // A _FORMAT is a printf format whose conversions its comment names, in their order.
 
@@ -107,9 +122,11 @@ extern const char RENDER_TROUBLE_FORMAT[];     // %s: the reason, one line of st
 extern const char RENDER_USAGE_ERROR_FORMAT[]; // %s: what is wrong with the command line
 extern const char RENDER_FILE_FORMAT[];        // %s: a file of a batch, before its refusal
 extern const char RENDER_REFUSAL_FORMAT[];     // %s %s: a refusal's two lines on one
+extern const char COMPARED_REFUSAL_PREFIX[];   // before the refusal of --compare's proposition
 
 extern const char CANNOT_WRITE_STANDARD_OUTPUT[];
 extern const char CANNOT_MAKE_PICTURE[];
+extern const char CANNOT_FIND_MEANING[];       // the solver's memory could not be allocated
 extern const char CANNOT_READ_FORMAT[];        // %s: a proposition file
 extern const char CANNOT_READ_FONT_FORMAT[];   // %s: the font file
 extern const char FONT_DAMAGED[];              // why a font file that can be read is no font
@@ -144,17 +161,24 @@ extern const char EXTENSION_REFUSED_FORMAT[];   // %s: the file; %s: the extensi
 extern const char FORMAT_NOT_WRITTEN_FORMAT[];  // %s: the format; %s: the ones written
 extern const char STREAM_NEEDS_FORMAT[];
 extern const char STREAM_REFUSED_FORMAT[];      // %s: the format given
-extern const char STREAM_WITH_NODES[];
+// An option that prints lines beside the formula: %s the option.
+extern const char STREAM_WITH_OPTION_FORMAT[];
 // -o FILE where FILE is standard output by another name (/dev/stdout).
 extern const char NAMED_STREAM_NEEDS_FORMAT[];      // %s: the file
 extern const char NAMED_STREAM_REFUSED_FORMAT[];    // %s: the file; %s: the format given
-extern const char NAMED_STREAM_WITH_NODES_FORMAT[]; // %s: the file
+extern const char NAMED_STREAM_WITH_OPTION_FORMAT[]; // %s: the option; %s: the file
 extern const char BATCH_WITH_OUTPUT[];
-extern const char BATCH_WITH_NODES[];
+extern const char BATCH_WITH_OPTION_FORMAT[]; // %s: an option of one proposition
 extern const char BATCH_NEEDS_FORMAT[];
 extern const char OUT_DIR_WITHOUT_FILES[];
 extern const char PROPOSITION_AND_FILE[];
 extern const char PROPOSITION_TOO_LONG_FORMAT[]; // %d: the longest proposition
+extern const char COMPARED_TOO_LONG_FORMAT[];    // %d: the longest proposition
+// A --values entry that is refused.
+extern const char VALUES_ENTRY_FORMAT[];         // %s: the entry, which is no name=value
+extern const char VALUES_NO_ATOM_FORMAT[];       // %s: the name, no atom of the proposition
+extern const char VALUES_NOT_BIT_FORMAT[];       // %s: the name; %s: the value
+extern const char VALUES_TWICE_FORMAT[];         // %s: the name given again
 extern const char ARGUMENT_AFTER_FORMAT[];       // %s: the argument
 extern const char NO_PROPOSITION[];
 
@@ -179,7 +203,7 @@ extern const char FRAGMENT_TAKERS[];              // what takes --fragment
 extern const char RUN_WITHOUT_DOCUMENT[];         // a run without -o or --table
 extern const char FORMAT_WITH_TABLE[];
 extern const char TABLE_WITH_BATCH[];
-extern const char TABLE_STREAM_WITH_NODES[];
+extern const char TABLE_STREAM_WITH_OPTION_FORMAT[]; // %s: an option that prints lines
 extern const char TABLE_REPLACES_INPUT_FORMAT[];  // %s: -o's file; %s: the proposition file
 // A table beyond its format's limit: %d the table's count; %s the format; %d the limit.
 extern const char TABLE_ATOMS_BEYOND_FORMAT[];

@@ -3,8 +3,9 @@
 # vorn-render.exe run under Wine from the unpacked folder, which holds no Vorn.dat, in a
 # working folder of its own: --version names the version, its formula and its pictures (BMP,
 # SVG, DOT, TeX and JSON) are those of the host's vorn-render, --help and the refusal of a PDF
-# name the formats the build writes, Ctrl-C in the middle of a picture leaves no temporary file,
-# and web/index.html is the page built for the browser. One line per case, then "N passed, N
+# name the formats the build writes, its answers about what a proposition means are the host's,
+# Ctrl-C in the middle of a picture leaves no temporary file, and web/index.html is the page
+# built for the browser. One line per case, then "N passed, N
 # failed"; the exit status is 1 when a case failed.
 # Uses VORN_ZIP, VORN_VERSION, VORN_HOST_RENDER (the Linux vorn-render), VORN_WEB_PAGE (the
 # built page), VORN_LAUNCHER (wine-run.sh) and WINEPREFIX.
@@ -30,6 +31,7 @@ $folder/licenses/DejaVu.txt
 $folder/licenses/Emscripten.txt
 $folder/licenses/GCC-runtime.txt
 $folder/licenses/MinGW-w64.txt
+$folder/licenses/PicoSAT.txt
 $folder/vorn-render.exe
 $folder/vorn.exe
 $folder/web/
@@ -151,6 +153,98 @@ case_formats() {
     why="a PDF was refused with '$(cat "$work/err.txt")'"
 }
 
+# Seeded cases of what a proposition means, one a line: the values, the compared proposition
+# and the proposition, parted by tabs. Propositions of up to 12 atoms (fully parenthesised, some
+# names in capitals), each with a partial valuation, some entries in another case; the
+# generator is Park and Miller's, exact in awk's doubles, so that a seed gives the same cases
+# everywhere.
+meaning_cases() {
+  awk -v seed="$1" -v count="$2" '
+    function next_random(bound) { state = (state * 16807) % 2147483647; return state % bound }
+    function atom(   name) {
+      name = NAMES[1 + next_random(atoms)]
+      if (next_random(10) == 0) name = toupper(substr(name, 1, 1)) substr(name, 2)
+      return name
+    }
+    function grow(leaves,   left, text) {
+      if (leaves == 1) text = atom()
+      else {
+        left = 1 + next_random(leaves - 1)
+        text = "(" grow(left) (next_random(2) ? "&" : "|") grow(leaves - left) ")"
+      }
+      return next_random(4) == 0 ? "!" text : text
+    }
+    BEGIN {
+      split("a b c d e f g h alfa beta gama x_1", NAMES, " ")
+      state = seed
+      for (k = 0; k < count; ++k) {
+        atoms = 1 + next_random(12)
+        proposition = grow(1 + next_random(2 * atoms))
+        other = grow(1 + next_random(atoms))
+        values = ""
+        for (n = 1; n <= atoms; ++n) {
+          pick = next_random(3)
+          if (pick == 2 || index(tolower(proposition), NAMES[n]) == 0) continue
+          name = next_random(5) == 0 ? toupper(NAMES[n]) : NAMES[n]
+          values = values (values == "" ? "" : ",") name "=" pick
+        }
+        printf "%s\t%s\t%s\n", values, other, proposition
+      }
+    }'
+}
+
+# The answers of --values with --nodes, --classify and --compare are the host vorn-render's, byte
+# for byte, with its exit status and standard error: the seeded cases, a compared proposition
+# that is refused, values that are refused, and large propositions that only a solver answers.
+# The cases run one after another, and Wine's server is waited for once at the end.
+case_meaning() {
+  local dir=$work/meaning wide= i=0 k n status line values other proposition all
+  local -a args
+  local us=$'\x1f' # parts each case's arguments, any of which may be empty
+  mkdir -p "$dir"
+  for k in $(seq 50); do wide="$wide${wide:+|}x$k"; done
+  {
+    meaning_cases 31005 40 | while IFS=$'\t' read -r values other proposition; do
+      echo "--values$us$values$us--nodes$us--classify$us--compare$us$other$us--$us$proposition"
+    done
+    echo "--compare${us}a &${us}a | b"
+    echo "--values${us}a=1,A=0${us}a | b"
+    echo "--values${us}x=1${us}a | b"
+    echo "--classify$us($wide)&(p|q)&(!p|q)&(p|!q)&(!p|!q)"
+    echo "--classify$us--compare${us}q$us($wide)&q"
+  } >"$dir/cases"
+  while IFS= read -r line; do
+    i=$((i + 1))
+    IFS=$us read -r -a args <<<"$line"
+    status=0
+    (cd "$dir" && "$host_render" "${args[@]}" >"host-$i.out" 2>"host-$i.err") || status=$?
+    echo "$status" >>"$dir/host-$i.out"
+    status=0
+    (cd "$dir" && "$launcher" "$work/unpacked/$folder/vorn-render.exe" "${args[@]}" \
+       >"win-$i.raw" 2>"win-$i.rawerr") || status=$?
+    tr -d '\r' <"$dir/win-$i.raw" >"$dir/win-$i.out"
+    tr -d '\r' <"$dir/win-$i.rawerr" >"$dir/win-$i.err"
+    echo "$status" >>"$dir/win-$i.out"
+  done <"$dir/cases"
+  wineserver -w
+  n=$i
+  [ "$n" = 45 ] || { why="$n cases ran, not 45"; return; }
+  for i in $(seq "$n"); do
+    if ! cmp -s "$dir/host-$i.out" "$dir/win-$i.out" ||
+       ! cmp -s "$dir/host-$i.err" "$dir/win-$i.err"; then
+      why="case $i ($(sed -n "${i}p" "$dir/cases" | tr "$us" ' ')) differs from the host's"
+      return
+    fi
+  done
+  # The set holds every kind and both answers of a comparison, so that every form is compared.
+  all=$(cat "$dir"/host-*.out)
+  for line in "Vyrok je tautologia." "Vyrok je kontradikcia." "Vyrok je kontingencia." \
+              "Vyroky nie su ekvivalentne." "Vyroky su ekvivalentne: v kazdom riadku maju rovnaku hodnotu." \
+              "Hodnota vyroku: 1" "Hodnota vyroku: 0" "Hodnota vyroku: ?"; do
+    grep -qxF "$line" <<<"$all" || { why="no case gave '$line'"; return; }
+  done
+}
+
 # The page as it was built, byte for byte, and its manifest and service worker beside it.
 case_page() {
   local name
@@ -169,7 +263,7 @@ if [ -n "$(find "$work/unpacked" -iname 'vorn.dat')" ]; then
   echo "zip-tests: the zip holds a Vorn.dat"
   exit 1
 fi
-for name in entries line_ends version picture documents formats ctrl_c page; do
+for name in entries line_ends version picture documents formats meaning ctrl_c page; do
   why=
   "case_$name"
   report "zip $name"
