@@ -129,9 +129,7 @@ void largest_picture_against_dd(benchmark::State &state)
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         bytes = file_size(exported);
         remove(exported.c_str());
-        const bench::Run dd = bench::run_process({"dd", "if=/dev/zero", "of=" + copied, "bs=1M",
-                                                  "count=" + std::to_string(bytes),
-                                                  "iflag=count_bytes"});
+        const bench::Run dd = bench::dd_writing(bytes, copied);
         remove(copied.c_str());
         const bench::Run render = bench::run_process(
             {VORN_RENDER, "--depth", std::to_string(depth), "-o", rendered, largest()});

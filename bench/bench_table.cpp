@@ -114,9 +114,7 @@ void csv_of_twenty_atoms_against_dd(benchmark::State &state)
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         bytes = file_size(csv);
         remove(csv.c_str());
-        const bench::Run dd = bench::run_process({"dd", "if=/dev/zero", "of=" + copied, "bs=1M",
-                                                  "count=" + std::to_string(bytes),
-                                                  "iflag=count_bytes"});
+        const bench::Run dd = bench::dd_writing(bytes, copied);
         remove(copied.c_str());
         if (written.failed() || dd.seconds < 0) {
             state.SkipWithError("the CSV or dd failed");
@@ -152,9 +150,7 @@ void render_csv_of_twenty_atoms_against_dd(benchmark::State &state)
             bench::run_process({VORN_RENDER, "--table=csv", "-o", csv, twenty_atoms()});
         bytes = file_size(csv);
         remove(csv.c_str());
-        const bench::Run dd = bench::run_process({"dd", "if=/dev/zero", "of=" + copied, "bs=1M",
-                                                  "count=" + std::to_string(bytes),
-                                                  "iflag=count_bytes"});
+        const bench::Run dd = bench::dd_writing(bytes, copied);
         remove(copied.c_str());
         if (render.seconds < 0 || dd.seconds < 0 || bytes <= 0) {
             state.SkipWithError("vorn-render or dd failed");

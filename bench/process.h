@@ -47,4 +47,12 @@ inline Run run_process(const std::vector<std::string> &args)
     return run;
 }
 
+// dd writing bytes bytes of zeros into path in 1 MiB blocks: the floor a writer of as many bytes
+// is measured against.
+inline Run dd_writing(long bytes, const std::string &path)
+{
+    return run_process({"dd", "if=/dev/zero", "of=" + path, "bs=1M",
+                        "count=" + std::to_string(bytes), "iflag=count_bytes"});
+}
+
 } // namespace bench

@@ -22,7 +22,6 @@ const std::string BAD_REPORT = "vorn-render: 'bad.vrn': Validator: Chyba je pri 
 
 class Batch : public FolderTest {
 protected:
-    CliRun run(const std::vector<std::string> &args) const { return run_cli(args, dir_); }
     void folder(const std::string &name) const { ASSERT_EQ(mkdir(path(name).c_str(), 0755), 0); }
 };
 

@@ -20,13 +20,7 @@ const char USAGE_LINES[] =
 // The file that 'a & (b | !c)' gives: 675 x 600 at 24 bits per pixel, rows padded to 2028 bytes.
 const long TYPICAL_PICTURE_SIZE = 54 + 2028L * 600;
 
-class Cli : public FolderTest {
-protected:
-    CliRun run(const std::vector<std::string> &args, const CliSetup &setup = CliSetup()) const
-    {
-        return run_cli(args, dir_, setup);
-    }
-};
+class Cli : public FolderTest {};
 
 TEST_F(Cli, HelpPrintsTheUsageAndSucceeds)
 {

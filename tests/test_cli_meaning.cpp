@@ -17,10 +17,7 @@
 
 namespace {
 
-class Meaning : public FolderTest {
-protected:
-    CliRun run(const std::vector<std::string> &args) const { return run_cli(args, dir_); }
-};
+class Meaning : public FolderTest {};
 
 // ---- The tests' own answers, from the formula and the table --------------------------------
 
@@ -116,15 +113,6 @@ Expected expected_answers(const std::string &formula_text, const std::string &ot
                       : other_follows ? "Porovnavany vyrok vyplyva z vyroku.\n"
                                       : "Ani jeden z nich nevyplyva z druheho.\n";
     return expected;
-}
-
-std::vector<std::string> lines_of(const std::string &text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 // ---- The answers against the table ----

@@ -25,20 +25,7 @@ namespace {
 const char TYPICAL[] = "a & (b | !c)";
 const long TYPICAL_PICTURE_SIZE = 54 + 2028L * 600;
 
-class Outputs : public FolderTest {
-protected:
-    CliRun run(const std::vector<std::string> &args, const CliSetup &setup = CliSetup()) const
-    {
-        return run_cli(args, dir_, setup);
-    }
-    // script run by bash in the test's folder, "$R" standing for vorn-render.
-    CliRun bash(const std::string &script) const
-    {
-        CliSetup setup;
-        setup.program = "/bin/bash";
-        return run_cli({"-c", "R='" + std::string(VORN_RENDER) + "'; " + script}, dir_, setup);
-    }
-};
+class Outputs : public FolderTest {};
 
 ino_t inode_of(const std::string &path)
 {

@@ -115,3 +115,12 @@ pid_t start_cli(const std::vector<std::string> &args, const std::string &dir,
     }
     return pid;
 }
+
+std::vector<std::string> lines_of(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}

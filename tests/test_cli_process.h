@@ -22,6 +22,9 @@ struct CliSetup {
     int output_fd = -1; // start_cli: the child's standard output, -1 for /dev/null
 };
 
+// The lines of text, each without its line end.
+std::vector<std::string> lines_of(const std::string &text);
+
 // Runs the program with args in working folder dir, DISPLAY removed from its environment.
 CliRun run_cli(const std::vector<std::string> &args, const std::string &dir,
                const CliSetup &setup = CliSetup());
@@ -35,6 +38,18 @@ pid_t start_cli(const std::vector<std::string> &args, const std::string &dir,
 // A test of vorn-render in a fresh folder of its own (tests/scratch_folder.h).
 class FolderTest : public InScratchFolder<> {
 protected:
+    // vorn-render with args, run in the test's folder.
+    CliRun run(const std::vector<std::string> &args, const CliSetup &setup = CliSetup()) const
+    {
+        return run_cli(args, dir_, setup);
+    }
+    // script run by bash in the test's folder, "$R" standing for vorn-render.
+    CliRun bash(const std::string &script) const
+    {
+        CliSetup setup;
+        setup.program = "/bin/bash";
+        return run_cli({"-c", "R='" + std::string(VORN_RENDER) + "'; " + script}, dir_, setup);
+    }
     // Writes text's picture to name in the test's folder, options first; fails the test unless
     // vorn-render succeeds and says nothing on standard error.
     void render(const std::string &name, const std::string &text,

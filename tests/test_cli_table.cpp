@@ -16,20 +16,7 @@ namespace {
 
 const char TYPICAL[] = "a & (b | !c)";
 
-class CliTables : public FolderTest {
-protected:
-    CliRun run(const std::vector<std::string> &args, const CliSetup &setup = CliSetup()) const
-    {
-        return run_cli(args, dir_, setup);
-    }
-    // script run by bash in the test's folder, "$R" standing for vorn-render.
-    CliRun bash(const std::string &script) const
-    {
-        CliSetup setup;
-        setup.program = "/bin/bash";
-        return run_cli({"-c", "R='" + std::string(VORN_RENDER) + "'; " + script}, dir_, setup);
-    }
-};
+class CliTables : public FolderTest {};
 
 // ---- The oracle ---------------------------------------------------------------------------------
 
