@@ -18,6 +18,7 @@ add_executable(cli_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_document_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_batch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_documents.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_value_marks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_table_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/document_readers.cpp
 )
