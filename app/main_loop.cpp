@@ -237,10 +237,7 @@ static void pan(ViewState &view)
     }
 }
 
-// A left click on an atom's box of the tree page, at (x, y) on the screen: the atom's value goes
-// from unknown to 1, to 0 and back to unknown, and the picture is made anew with every node's
-// value under it, its window where it was. A click anywhere else does nothing.
-static void click_on_page(ViewState &view, int x, int y)
+void click_on_page(ViewState &view, int x, int y)
 {
     if (view.page != PAGE_TREE || x < 0 || x >= PAGE_AREA_WIDTH || y < 0 ||
         y >= PAGE_AREA_HEIGHT)
