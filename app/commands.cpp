@@ -3,6 +3,8 @@
 
 #include <allegro.h>
 
+#include <cstring>
+
 #include "app/ids.h"
 #include "app/message_box.h"
 #include "app/screen_geometry.h"
@@ -21,10 +23,24 @@ void command_info(ViewState &view)
     show_alert(INFO_TITLE, INFO_LINE);
 }
 
+void edit_view_proposition(ViewState &view, const char *text)
+{
+    char before[PROPOSITION_SIZE];
+    memcpy(before, view.proposition_text, sizeof before);
+    if (text != view.proposition_text) {
+        const size_t length = strnlen(text, sizeof view.proposition_text - 1);
+        memcpy(view.proposition_text, text, length);
+        view.proposition_text[length] = '\0';
+    }
+    edit_proposition(view.proposition_text, view.tree);
+    if (strcmp(before, view.proposition_text) != 0)
+        view.valuation = Valuation{};
+    view.page = PAGE_INTRO;
+    view.dirty = 1;
+}
+
 void command_edit(ViewState &view)
 {
     restore_screen(view);
-    edit_proposition(view.proposition_text, view.tree);
-    view.page = PAGE_INTRO;
-    view.dirty = 1;
+    edit_view_proposition(view, view.proposition_text);
 }

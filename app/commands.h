@@ -13,6 +13,11 @@ void command_load(ViewState &view);
 // What Export writes: the tree page's picture as a BMP file at path, at the screen's depth.
 Outcome export_picture(const ViewState &view, const char *path);
 
+// The editor on text (the view's proposition, or one loaded from a file), which becomes the view's
+// proposition, and the intro page after it; the valuation is forgotten when the editor leaves a
+// proposition other than the one the view had.
+void edit_view_proposition(ViewState &view, const char *text);
+
 // The first step of every command: the frame without the pointer back on the screen.
 void restore_screen(const ViewState &view);
 // The box that says the tree picture could not be made.

@@ -1,6 +1,8 @@
 // The commands that work with files: the BMP export, and saving and loading the proposition.
 #include <allegro.h>
 
+#include <cstring>
+
 #include "app/commands.h"
 #include "app/ids.h"
 #include "app/message_box.h"
@@ -68,17 +70,19 @@ void command_save(ViewState &view)
         report_write_failure();
 }
 
+// The file's proposition goes into the editor as a typed one does: the valuation stays only when
+// the editor leaves the proposition the view had.
 void command_load(ViewState &view)
 {
     restore_screen(view);
     if (!select_file(view, SELECT_LOAD_TITLE, "vrn"))
         return;
     replace_extension(view.document_path, view.select_path, "vrn", PATH_LIMIT);
-    if (read_proposition_file(view.document_path, view.proposition_text).failed()) {
+    char loaded[PROPOSITION_SIZE];
+    memcpy(loaded, view.proposition_text, sizeof loaded);
+    if (read_proposition_file(view.document_path, loaded).failed()) {
         show_alert(ERROR_TITLE, CANNOT_OPEN_LINE);
         return;
     }
-    edit_proposition(view.proposition_text, view.tree);
-    view.page = PAGE_INTRO;
-    view.dirty = 1;
+    edit_view_proposition(view, loaded);
 }

@@ -149,16 +149,30 @@ static int clamp(int value, int high)
     return value;
 }
 
+// The tree page's picture of the view's tree with every node's value under the view's valuation.
+// 0, or -1 after the message that it cannot be made, the intro page chosen again.
+static int make_page_picture(ViewState &view)
+{
+    const bool valued = view.tree.node_count <= static_cast<int>(sizeof view.node_values);
+    if (valued)
+        evaluate_nodes(view.tree, view.valuation, view.node_values);
+    if (make_tree_picture(view.tree, glyph_text_measure(view.glyphs), view.picture,
+                          valued ? view.node_values : nullptr)
+            .failed()) {
+        before_dialog();
+        report_tree_failure();
+        after_dialog(view);
+        view.page = PAGE_INTRO;
+        return -1;
+    }
+    return 0;
+}
+
 void select_page(ViewState &view, int id)
 {
     view.page = id;
     if (id == PAGE_TREE) {
-        if (make_tree_picture(view.tree, glyph_text_measure(view.glyphs), view.picture).failed()) {
-            before_dialog();
-            report_tree_failure();
-            after_dialog(view);
-            view.page = PAGE_INTRO;
-        } else {
+        if (make_page_picture(view) == 0) {
             view.pan_x = 0;
             view.pan_max_x = view.picture.width - PAGE_AREA_WIDTH;
             if (view.pan_max_x < 0)
@@ -223,13 +237,38 @@ static void pan(ViewState &view)
     }
 }
 
+void click_on_page(ViewState &view, int x, int y)
+{
+    if (view.page != PAGE_TREE || x < 0 || x >= PAGE_AREA_WIDTH || y < 0 ||
+        y >= PAGE_AREA_HEIGHT)
+        return;
+    const int px = x + view.pan_x, py = y + view.pan_y;
+    for (const PictureNode &node : view.picture.nodes) {
+        const PictureRect &box = view.picture.boxes[static_cast<size_t>(node.box)];
+        if (node.kind != NODE_ATOM || px < box.left || px > box.right || py < box.top ||
+            py > box.bottom)
+            continue;
+        TruthValue &value = view.valuation.atoms[view.tree.nodes[node.index].code - 1];
+        value = value == VALUE_UNKNOWN ? VALUE_TRUE
+                : value == VALUE_TRUE  ? VALUE_FALSE
+                                       : VALUE_UNKNOWN;
+        make_page_picture(view);
+        view.dirty = 1;
+        return;
+    }
+}
+
 // Where the left button acts in this pass: while held, where the pointer is, on every pass; a
 // press released before any pass saw it held, once, where it was pressed. The record is taken
 // before mouse_b is read, so that no press escapes both. 0 when the button does not act.
-static int left_button_acts(int &x, int &y)
+// *fresh is 1 when the press began since the last pass, and (fresh_x, fresh_y) is where.
+static int left_button_acts(int &x, int &y, int &fresh, int &fresh_x, int &fresh_y)
 {
     int pressed_x = 0, pressed_y = 0;
     const int pressed = take_left_press(pressed_x, pressed_y);
+    fresh = pressed;
+    fresh_x = pressed_x;
+    fresh_y = pressed_y;
     if (mouse_b & 1) {
         x = mouse_x;
         y = mouse_y;
@@ -263,14 +302,17 @@ int run_pass(ViewState &view)
     if (shown)
         show_frame(view);
 
-    int click_x, click_y;
-    if (left_button_acts(click_x, click_y)) {
+    int click_x, click_y, fresh, fresh_x, fresh_y;
+    if (left_button_acts(click_x, click_y, fresh, fresh_x, fresh_y)) {
         int id = button_at(view.panel, click_x, click_y);
         if (id == CMD_QUIT)
             return 0;
         run_command(view, id);
         if (id == PAGE_INTRO || id == PAGE_TREE)
             select_page(view, id);
+        // A held button acts on every pass; a leaf's value changes once a press.
+        if (fresh)
+            click_on_page(view, fresh_x, fresh_y);
     }
 
     pan(view);

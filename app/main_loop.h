@@ -10,6 +10,11 @@ void start_main_loop(ViewState &view);
 // tree, its window at the top-left, or the intro page again after a message when the picture
 // cannot be made.
 void select_page(ViewState &view, int id);
+// A left click at (x, y) on the screen while the tree page is shown: on an atom's box, the atom's
+// value goes from unknown to 1, to 0 and back to unknown, and the picture is made anew with every
+// node's value under it, its window where it was (the next pass draws it). A click anywhere else
+// does nothing.
+void click_on_page(ViewState &view, int x, int y);
 // One pass of the loop, which rests until the next input (10 ms at most) when it finds nothing
 // new; 0 when the loop must end, 1 otherwise.
 int run_pass(ViewState &view);

@@ -8,6 +8,7 @@
 #include "app/ids.h"
 #include "model/limits.h"
 #include "model/syntax_tree.h"
+#include "model/valuation.h"
 #include "picture/picture.h"
 #include "raster/glyphs.h"
 
@@ -26,6 +27,11 @@ struct ViewState {
     // save and load, and its tree, the one the editor last accepted.
     char proposition_text[PROPOSITION_SIZE] = "";
     SyntaxTree tree{};
+    // The atoms' values that clicks on the tree page's leaves have set, kept while the page is
+    // left and panned, forgotten when the proposition changes; and every node's value under
+    // them as the picture was last made (a node takes at least one character of the text).
+    Valuation valuation{};
+    TruthValue node_values[PROPOSITION_SIZE] = {};
 
     int32_t page = PAGE_INTRO; // PAGE_INTRO or PAGE_TREE
     int32_t dirty = 1;         // 1: the next pass recomposes the page area and the tabs
@@ -53,6 +59,7 @@ struct ViewState {
     GlyphFontData symbol_font;
     PictureGlyphs glyphs{};       // the two, as the tree picture is set and drawn in them
     TreePicture picture;          // the tree page's picture, made anew on every entry to the page
+                                  // and on every change of the valuation
     BITMAP *page_area = nullptr;  // the page area of back_buffer, a sub-bitmap the pages are drawn
                                   // into
 };

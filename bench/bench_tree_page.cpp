@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -78,6 +79,41 @@ void pan_pass(benchmark::State &state, std::string (*make_text)())
     state.SetLabel("goal: <= 2 ms");
 }
 
+// One iteration: a click on the first leaf's box, which cycles its atom's value (every leaf of
+// the chain is that atom, so two of three clicks give every node a value), and the pass that
+// draws the picture made anew.
+void leaf_click_pass(benchmark::State &state, std::string (*make_text)())
+{
+    if (!start_with(state, make_text()))
+        return;
+    select_page(view, PAGE_TREE);
+    run_pass(view);
+    PictureRect leaf = {};
+    for (const PictureNode &node : view.picture.nodes)
+        if (node.kind == NODE_ATOM) {
+            leaf = view.picture.boxes[static_cast<size_t>(node.box)];
+            break;
+        }
+    // The window panned to show the leaf, as a person would pan to it before clicking.
+    view.pan_x = std::max(0, std::min<int>(view.pan_max_x, leaf.left - 100));
+    view.pan_y = std::max(0, std::min<int>(view.pan_max_y, leaf.top - 100));
+    view.dirty = 1;
+    run_pass(view);
+    const int x = (leaf.left + leaf.right) / 2 - view.pan_x;
+    const int y = (leaf.top + leaf.bottom) / 2 - view.pan_y;
+    int drawn = 0;
+    for (auto _ : state) {
+        click_on_page(view, x, y);
+        drawn += view.dirty;
+        run_pass(view);
+    }
+    if (drawn != static_cast<int>(state.iterations()))
+        state.SkipWithError("a click missed the leaf");
+    if (view.page != PAGE_TREE || view.picture.values.empty())
+        state.SkipWithError("the click did not reach the tree page");
+    state.SetLabel("goal: <= 5 ms");
+}
+
 // The Export of the shown picture at the screen's depth, into a new file each time.
 void export_picture(benchmark::State &state, std::string (*make_text)())
 {
@@ -110,6 +146,9 @@ BENCHMARK_CAPTURE(strom_to_page_drawn, negations_508, negation_chain)
 BENCHMARK_CAPTURE(strom_to_page_drawn, conjunctions_255, largest_chain)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(pan_pass, conjunctions_255, largest_chain)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(leaf_click_pass, negations_508, negation_chain)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(leaf_click_pass, conjunctions_255, largest_chain)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(export_picture, conjunctions_255, largest_chain)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);

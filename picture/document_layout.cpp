@@ -10,6 +10,7 @@
 
 #include "model/layout.h"
 #include "picture/document_font.h"
+#include "picture/value_marks.h"
 
 namespace {
 
@@ -221,6 +222,14 @@ void move_tree(TreePicture &p, int dx, int dy)
         n.centre_y += dy;
         n.caption_anchor += dx;
     }
+    for (PictureMark &m : p.marks) {
+        m.frame = {m.frame.left + dx, m.frame.top + dy, m.frame.right + dx, m.frame.bottom + dy};
+        m.digit.x += dx;
+        m.digit.y += dy;
+        m.centre_x += dx;
+        m.centre_y += dy;
+        m.digit_anchor += dx;
+    }
 }
 
 void move_picture(TreePicture &p, int dx, int dy)
@@ -234,7 +243,8 @@ void move_picture(TreePicture &p, int dx, int dy)
     p.rule = {p.rule.x1 + dx, p.rule.y1 + dy, p.rule.x2 + dx, p.rule.y2 + dy};
 }
 
-// The boxes' reach: the leftmost left, the rightmost right, the lowest bottom.
+// The reach of the boxes and of the values' marks beside them: the leftmost left, the rightmost
+// right, the lowest bottom.
 struct BoxesReach {
     int left = INT_MAX;
     int right = INT_MIN;
@@ -242,14 +252,20 @@ struct BoxesReach {
     bool none() const { return right < left; }
 };
 
-BoxesReach reach_of(const std::vector<PictureRect> &boxes)
+void reach_over(BoxesReach &r, const PictureRect &b)
+{
+    r.left = std::min(r.left, b.left);
+    r.right = std::max(r.right, b.right);
+    r.bottom = std::max(r.bottom, b.bottom);
+}
+
+BoxesReach reach_of(const TreePicture &p)
 {
     BoxesReach r;
-    for (const PictureRect &b : boxes) {
-        r.left = std::min(r.left, b.left);
-        r.right = std::max(r.right, b.right);
-        r.bottom = std::max(r.bottom, b.bottom);
-    }
+    for (const PictureRect &b : p.boxes)
+        reach_over(r, b);
+    for (const PictureMark &m : p.marks)
+        reach_over(r, m.frame);
     return r;
 }
 
@@ -257,7 +273,7 @@ BoxesReach reach_of(const std::vector<PictureRect> &boxes)
 // header cut at its edge and the rule across it.
 void put_on_screen_paper(TreePicture &p)
 {
-    const BoxesReach r = reach_of(p.boxes);
+    const BoxesReach r = reach_of(p);
     p.width = std::max<int>(SCREEN_PAPER_WIDTH, r.none() ? 0 : r.right + SCREEN_ROOM);
     p.height = std::max<int>(SCREEN_PAPER_HEIGHT, r.none() ? 0 : r.bottom + SCREEN_ROOM);
     p.rule = {0, RULE_Y, p.width - 1, RULE_Y};
@@ -269,7 +285,7 @@ void put_on_screen_paper(TreePicture &p)
 // its ink, the rule from margin to margin.
 void fit_page(TreePicture &p, const std::vector<size_t> &breaks, bool header)
 {
-    BoxesReach r = reach_of(p.boxes);
+    BoxesReach r = reach_of(p);
     int top = INT_MAX, left = r.left, right = r.none() ? INT_MIN : r.right + 1;
     int bottom = r.none() ? INT_MIN : r.bottom + 1;
     if (header) {
@@ -280,7 +296,7 @@ void fit_page(TreePicture &p, const std::vector<size_t> &breaks, bool header)
         const int below = (static_cast<int>(p.header_lines.size()) - 1) * HEADER_LINE_PITCH;
         move_tree(p, 0, below);
         p.rule = {0, RULE_Y + below, 0, RULE_Y + below};
-        r = reach_of(p.boxes);
+        r = reach_of(p);
         bottom = std::max(r.none() ? INT_MIN : r.bottom + 1, p.rule.y1 + 1);
         // The ink's edges to the nearest pixel: another reader's or TeX's font, whose ink sits
         // a little higher or lower, still keeps the margin within a pixel.
@@ -355,6 +371,7 @@ void lay_out_document(const DocumentOptions &options, const std::vector<size_t> 
                                p.boxes[static_cast<size_t>(c.box)].top});
         }
     }
+    place_value_marks(p, nullptr);
     if (!options.header) {
         p.has_rule = false;
         p.header_lines.clear();

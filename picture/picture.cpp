@@ -8,6 +8,7 @@
 #include "picture/document_font.h"
 #include "picture/document_layout.h"
 #include "picture/symbols.h"
+#include "picture/value_marks.h"
 #include "words/words.h"
 
 enum {
@@ -176,8 +177,23 @@ static int extent(int largest, int minimum)
     return e < minimum ? minimum : e;
 }
 
+// The formula's value after it in the header: the tokens the raster draws and the documents' run.
+// The value stays on the line of the formula's last token: no break is left before it.
+static void add_header_value(PictureBuilder &l, const std::string &suffix)
+{
+    if (suffix.empty())
+        return;
+    if (l.breaks != nullptr && !l.breaks->empty() &&
+        l.breaks->back() == strlen(HEADER_LABEL) + l.picture.shown_formula.size())
+        l.breaks->pop_back();
+    add_header_token(&l, PICTURE_VALUE_SEPARATOR);
+    add_header_token(&l, suffix.c_str() + strlen(PICTURE_VALUE_SEPARATOR));
+    l.picture.header_run += suffix;
+}
+
 static Outcome make_picture(const SyntaxTree &tree, const TextMeasure *measure,
-                            TreePicture &picture, std::vector<size_t> *breaks)
+                            TreePicture &picture, std::vector<size_t> *breaks,
+                            const TruthValue *values)
 {
     picture = TreePicture{};
     picture.width = extent(tree.max_x, SCREEN_PAPER_WIDTH);
@@ -185,9 +201,12 @@ static Outcome make_picture(const SyntaxTree &tree, const TextMeasure *measure,
     picture.rule = {0, RULE_Y, picture.width - 1, RULE_Y};
     PictureBuilder l{tree, measure, picture, HEADER_X, breaks};
     try {
+        if (values != nullptr && tree.node_count > 0)
+            picture.values.assign(values, values + tree.node_count);
         add_header_token(&l, HEADER_LABEL);
         walk_formula(tree, add_formula_token, &l);
         picture.header_run = HEADER_LABEL + picture.shown_formula;
+        add_header_value(l, header_value_suffix(picture));
         // The documents set it on one line, which the picture's edge cuts as the screen's does.
         const TextExtent e = document_text_extent(picture.header_run.c_str(), TEXT_EM_PIXELS);
         picture.header_lines.push_back(
@@ -195,6 +214,7 @@ static Outcome make_picture(const SyntaxTree &tree, const TextMeasure *measure,
              PictureRect{HEADER_X, 0, picture.width - 1, RULE_Y - 1}});
         for (int i = 0; i < tree.node_count; ++i)
             add_node(l, i);
+        place_value_marks(picture, measure);
     } catch (const std::bad_alloc &) {
         picture = TreePicture{};
         return failure(OUTCOME_NO_MEMORY);
@@ -203,16 +223,16 @@ static Outcome make_picture(const SyntaxTree &tree, const TextMeasure *measure,
 }
 
 Outcome make_tree_picture(const SyntaxTree &tree, const TextMeasure &measure,
-                          TreePicture &picture)
+                          TreePicture &picture, const TruthValue *values)
 {
-    return make_picture(tree, &measure, picture, nullptr);
+    return make_picture(tree, &measure, picture, nullptr, values);
 }
 
 Outcome make_document_picture(const SyntaxTree &tree, const DocumentOptions &options,
-                              TreePicture &picture)
+                              TreePicture &picture, const TruthValue *values)
 {
     std::vector<size_t> breaks;
-    const Outcome made = make_picture(tree, nullptr, picture, &breaks);
+    const Outcome made = make_picture(tree, nullptr, picture, &breaks, values);
     if (made.failed())
         return made;
     try {

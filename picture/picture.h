@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/syntax_tree.h"
+#include "model/valuation.h"
 #include "outcome/outcome.h"
 #include "picture/document_font.h"
 
@@ -116,6 +117,30 @@ struct PictureNode {
     double caption_room;
 };
 
+// A node's value, 1 or 0, drawn beside its box: the digit in a frame of MARK_WIDTH x
+// MARK_HEIGHT pixels, MARK_GAP blank pixels right of the box and centred on the box's rows. The
+// digit itself says the value, so the mark reads the same in black and white as on any screen.
+enum {
+    MARK_GAP = 3,
+    MARK_WIDTH = 14,
+    MARK_HEIGHT = 16,
+    MARK_DIGIT_ROOM = MARK_WIDTH - 4, // the width a document's digit may take in its frame
+};
+
+struct PictureMark {
+    int node;          // the node's entry in nodes
+    TruthValue value;  // VALUE_TRUE or VALUE_FALSE: an unknown value has no mark
+    PictureRect frame; // its outline's inclusive corners
+    // The digit as a token of the bitmap text font, centred in the frame; its w and h are 0 in
+    // a picture without the bitmap fonts.
+    PictureText digit;
+    // The frame's middle in the documents' coordinates, and where the digit's advance is
+    // centred so that its ink in DejaVu Sans is centred on centre_x.
+    int centre_x;
+    int centre_y;
+    double digit_anchor;
+};
+
 // A line of the documents' header, set in DejaVu Sans from (x, baseline): its text and its
 // measure from there.
 struct HeaderLine {
@@ -139,9 +164,14 @@ struct TreePicture {
     std::vector<PictureLine> lines;  // from each node to its children
     std::vector<PictureText> labels;
     std::vector<PictureNode> nodes;
+    // Each node's value under the valuation the picture was made with (values[k] is node k's),
+    // empty when it was made without one; a mark for each node whose value is known.
+    std::vector<TruthValue> values;
+    std::vector<PictureMark> marks;
     std::string plain_formula; // fully parenthesised, the names as stored: (a&(b|(!c)))
     std::string shown_formula; // the same as the picture shows it: (a∧(b∨(¬γ)))
-    std::string header_run;    // "Vyrok: " and shown_formula
+    std::string header_run;    // "Vyrok: " and shown_formula, then " = " and the formula's value
+                               // when it is known
     // The header as the documents set it: header_run on one line cut at the picture's edge, as
     // the screen shows it, or wrapped into lines of at most header_room pixels on a fitted page.
     std::vector<HeaderLine> header_lines;
@@ -152,17 +182,21 @@ struct TreePicture {
 };
 
 // Lays out the picture of tree (empty, laid out, or left partial by a refusal) in the fonts
-// that measure measures. Done, or OUTCOME_NO_MEMORY when the record cannot be allocated
-// (picture is then left empty).
+// that measure measures. values, when given, holds the value of every node
+// (values[0 .. tree.node_count - 1], as evaluate_nodes writes them): each known one is drawn as
+// a mark beside its node's box, and the header ends with the formula's value when it is known.
+// Without values (nullptr) the picture shows none. Done, or OUTCOME_NO_MEMORY when the record
+// cannot be allocated (picture is then left empty).
 Outcome make_tree_picture(const SyntaxTree &tree, const TextMeasure &measure,
-                          TreePicture &picture);
+                          TreePicture &picture, const TruthValue *values = nullptr);
 // The same without the bitmap fonts, for the document formats, on the page and with the header
 // that options give: no header tokens and no labels, and every box as wide as its label needs
 // (60 pixels, or the label's advance and LABEL_PADDING on each side), its row's neighbours
 // moved apart to keep BOX_GAP between them. Where every label fits, the boxes and lines are
-// make_tree_picture's. Without options: DEFAULT_DOCUMENT.
+// make_tree_picture's. values as make_tree_picture takes them; the marks stand beside the boxes
+// as they are here, and a fitted page holds them too. Without options: DEFAULT_DOCUMENT.
 Outcome make_document_picture(const SyntaxTree &tree, const DocumentOptions &options,
-                              TreePicture &picture);
+                              TreePicture &picture, const TruthValue *values = nullptr);
 Outcome make_document_picture(const SyntaxTree &tree, TreePicture &picture);
 
 // ---- The walk ---------------------------------------------------------------------------------
@@ -170,7 +204,7 @@ Outcome make_document_picture(const SyntaxTree &tree, TreePicture &picture);
 // The rectangle that every item meets: a renderer of the whole document walks with it.
 const PictureRect EVERYWHERE = {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
 
-enum PictureTextPlace { IN_HEADER, IN_LABEL };
+enum PictureTextPlace { IN_HEADER, IN_LABEL, IN_MARK };
 
 // An item's extent: a line's is the rectangle its two ends span, a box's its corners, a text's
 // its w x h from (x, y) (none when w or h is 0). An item meets a rectangle when its extent and
@@ -201,11 +235,12 @@ inline bool rects_meet(const PictureRect &a, const PictureRect &b)
 
 // Hands visitor every item of picture that meets rect, in the order every renderer draws them:
 // the rule (when there is one), the boxes (each with its node), the lines, the header's tokens,
-// the labels; lines and texts come with their extents. A renderer only says how each looks;
-// visitor has
+// the labels, the values' marks (each by its frame); lines and texts come with their extents. A
+// renderer only says how each looks; visitor has
 //   void line(const PictureLine &line, const PictureRect &extent);
 //   void box(const PictureRect &box, const PictureNode &node);
 //   void text(const PictureText &text, PictureTextPlace place, const PictureRect &extent);
+//   void mark(const PictureMark &mark);
 template <typename Visitor>
 void visit_picture(const TreePicture &picture, const PictureRect &rect, Visitor &visitor)
 {
@@ -232,6 +267,9 @@ void visit_picture(const TreePicture &picture, const PictureRect &rect, Visitor 
         if (rects_meet(extent, rect))
             visitor.text(text, IN_LABEL, extent);
     }
+    for (const PictureMark &mark : picture.marks)
+        if (rects_meet(mark.frame, rect))
+            visitor.mark(mark);
 }
 
 // ---- The documents' text ----------------------------------------------------------------------
@@ -252,10 +290,12 @@ struct DocumentText {
     const char *text; // UTF-8
 };
 
-// Hands visitor the header's lines and every label whose extent meets rect, header first:
+// Hands visitor the header's lines, every label and every mark's digit whose extent meets rect,
+// in that order:
 //   void text(const DocumentText &text, const PictureRect &extent);
 // A header line's extent is the pixels its ink reaches into, or, cut at the picture's edge, from
-// its start to that edge above the rule; a label's is its box, which holds it.
+// its start to that edge above the rule; a label's is its box, which holds it, a digit's its
+// mark's frame. A digit is set as a label is, centred in its frame on the label's baseline drop.
 template <typename Visitor>
 void visit_document_texts(const TreePicture &picture, const PictureRect &rect, Visitor &visitor)
 {
@@ -280,4 +320,10 @@ void visit_document_texts(const TreePicture &picture, const PictureRect &rect, V
                                       node.caption},
                          box);
     }
+    for (const PictureMark &mark : picture.marks)
+        if (rects_meet(mark.frame, rect))
+            visitor.text(DocumentText{IN_MARK, mark.centre_x, mark.centre_y, mark.digit_anchor,
+                                      mark.centre_y + LABEL_BASELINE_DROP, MARK_DIGIT_ROOM,
+                                      mark.digit.unicode},
+                         mark.frame);
 }

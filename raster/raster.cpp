@@ -181,6 +181,15 @@ struct InkDrawer {
         const GlyphFont &font = t.font == FONT_SYMBOL ? glyphs.symbols : glyphs.text;
         raster_text(target, clip, font, t.text, t.x - left, t.y - top, tone);
     }
+    void mark(const PictureMark &m)
+    {
+        raster_box(target, clip,
+                   {m.frame.left - left, m.frame.top - top, m.frame.right - left,
+                    m.frame.bottom - top},
+                   tone);
+        raster_text(target, clip, glyphs.text, m.digit.text, m.digit.x - left, m.digit.y - top,
+                    tone);
+    }
 };
 
 void draw_picture_ink(const PixelRows &target, const TreePicture &picture,

@@ -20,6 +20,7 @@ add_executable(cli_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_meaning.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fuzz/meaning_oracle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_documents.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_value_marks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_table_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_cli_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/document_readers.cpp

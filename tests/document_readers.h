@@ -59,8 +59,9 @@ CliRun compile_tex(const std::string &tex_name, const std::string &dir);
 // A tree picture's JSON checked against docs/tree.schema.json and read back by Python's json:
 // the lines "proposition P", "formula F", "shown_formula S", "size W H", then for each node
 // "node INDEX KIND NAME CHILDREN LEFT TOP RIGHT BOTTOM WIDTH HEIGHT CENTRE_X CENTRE_Y LABEL",
-// NAME "-" for none and CHILDREN joined by commas, "-" for none (tests/json_tree.py). error
-// holds the schema's complaints, empty when the JSON is valid.
+// NAME "-" for none and CHILDREN joined by commas, "-" for none, each followed by "value INDEX V"
+// (V 1, 0 or null) when the node has a value (tests/json_tree.py). error holds the schema's
+// complaints, empty when the JSON is valid.
 struct JsonTree {
     std::vector<std::string> lines;
     std::string error;

@@ -18,6 +18,7 @@ add_executable(gui_tests
   gui/test_gui_main_screen.cpp
   gui/test_gui_editor.cpp
   gui/test_gui_tree_page.cpp
+  gui/test_gui_leaf_values.cpp
   gui/test_gui_files.cpp
   gui/test_gui_robustness.cpp
   gui/test_gui_memcheck.cpp
@@ -33,7 +34,7 @@ target_compile_definitions(gui_tests PRIVATE
   VORN_ARCHIVE_PASSWORD="${VORN_ARCHIVE_PASSWORD}"
   VORN_TEST_OUTPUT="${VORN_GUI_OUTPUT}"
   VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-target_link_libraries(gui_tests PRIVATE vorn_widgets vorn_raster vorn_resources vorn_model ${X11_LIBRARIES} GTest::gtest_main)
+target_link_libraries(gui_tests PRIVATE vorn_widgets vorn_writers vorn_files vorn_raster vorn_resources vorn_model ${X11_LIBRARIES} GTest::gtest_main)
 add_dependencies(gui_tests vorn_program vorn_test_archive)
 gtest_discover_tests(gui_tests PROPERTIES LABELS gui TIMEOUT 180)
 

@@ -28,3 +28,5 @@ for node in document["nodes"]:
           box["left"], box["top"], box["right"], box["bottom"], box["width"], box["height"],
           centre["x"], centre["y"],
           node["label"])
+    if "value" in node:
+        print("value", node["index"], "null" if node["value"] is None else node["value"])

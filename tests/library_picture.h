@@ -35,6 +35,13 @@ struct LibraryInkDrawer {
         FONT *f = t.font == FONT_SYMBOL ? fonts.symbols : fonts.text;
         textout_ex(target, f, t.text, t.x - left, t.y - top, colour, -1);
     }
+    void mark(const PictureMark &m)
+    {
+        rect(target, m.frame.left - left, m.frame.top - top, m.frame.right - left,
+             m.frame.bottom - top, colour);
+        textout_ex(target, fonts.text, m.digit.text, m.digit.x - left, m.digit.y - top, colour,
+                   -1);
+    }
 };
 
 inline void library_picture_ink(BITMAP *target, const TreePicture &picture,

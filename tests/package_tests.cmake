@@ -47,7 +47,8 @@ target_compile_definitions(installed_gui_tests PRIVATE
   VORN_ARCHIVE_PASSWORD="${VORN_ARCHIVE_PASSWORD}"
   VORN_TEST_OUTPUT="${VORN_GUI_OUTPUT}")
 target_link_libraries(installed_gui_tests PRIVATE
-  vorn_widgets vorn_raster vorn_resources vorn_model ${X11_LIBRARIES} GTest::gtest_main)
+  vorn_widgets vorn_writers vorn_files vorn_raster vorn_resources vorn_model ${X11_LIBRARIES}
+  GTest::gtest_main)
 add_test(NAME package.gui.installed_program COMMAND installed_gui_tests)
 set_tests_properties(package.gui.installed_program PROPERTIES
   FIXTURES_REQUIRED vorn_root LABELS "package;gui" TIMEOUT 180)

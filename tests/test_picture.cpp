@@ -295,7 +295,7 @@ INSTANTIATE_AT_BOTH_DEPTHS(PictureTest);
 
 // ---- The walk ---------------------------------------------------------------------------------
 
-enum ItemKind { RULE, BOX, LINE, HEADER_TOKEN, LABEL };
+enum ItemKind { RULE, BOX, LINE, HEADER_TOKEN, LABEL, MARK };
 
 struct Visit {
     ItemKind kind;
@@ -305,7 +305,7 @@ struct Visit {
 
 std::ostream &operator<<(std::ostream &os, const Visit &v)
 {
-    static const char *const names[] = {"rule", "box", "line", "header token", "label"};
+    static const char *const names[] = {"rule", "box", "line", "header token", "label", "mark"};
     return os << names[v.kind] << " " << v.index;
 }
 
@@ -331,6 +331,10 @@ struct Recorder {
             visits.push_back({HEADER_TOKEN, static_cast<int>(&t - picture.header.data())});
         else
             visits.push_back({LABEL, static_cast<int>(&t - picture.labels.data())});
+    }
+    void mark(const PictureMark &m)
+    {
+        visits.push_back({MARK, static_cast<int>(&m - picture.marks.data())});
     }
 };
 
@@ -394,6 +398,11 @@ struct Oracle {
         for (size_t i = 0; i < p.labels.size(); ++i)
             if (text_meets(p.labels[i]))
                 visits.push_back({LABEL, static_cast<int>(i)});
+        for (size_t i = 0; i < p.marks.size(); ++i) {
+            const PictureRect &f = p.marks[i].frame;
+            if (meets(f.left, f.top, f.right, f.bottom))
+                visits.push_back({MARK, static_cast<int>(i)});
+        }
         return visits;
     }
 };
@@ -427,6 +436,13 @@ TreePicture random_items(std::mt19937 &random)
             t.h = size();
             texts->push_back(t);
         }
+    }
+    // Marks by their frames, left to right and top to bottom as marks are made.
+    for (int i = static_cast<int>(random() % 6); i > 0; --i) {
+        PictureMark m{};
+        const int left = coordinate(), top = coordinate();
+        m.frame = {left, top, left + size(), top + size()};
+        p.marks.push_back(m);
     }
     return p;
 }
@@ -467,7 +483,7 @@ TEST(PictureWalk, EverywhereVisitsEveryItemThatHasAPixel)
             for (const PictureText &t : *list)
                 texts += t.w > 0 && t.h > 0;
         EXPECT_EQ(recorder.visits.size(),
-                  1 + picture.boxes.size() + picture.lines.size() + texts);
+                  1 + picture.boxes.size() + picture.lines.size() + texts + picture.marks.size());
     }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "model/valuation.h"
 #include "resources/archive.h"
 #include "resources/resource_loader.h"
 #include "tests/draw_fixture.h"
@@ -391,12 +392,25 @@ protected:
     // The picture of text in fonts, through the window at every offset of the grid and through
     // every band of its export, raster against library. A grid of more than most_windows (0:
     // no bound) has its steps multiplied by the least odd factor that brings it within.
+    // With valued, the picture shows the values of a valuation drawn from seed: each atom 1, 0
+    // or unknown.
     void check_picture(const std::string &text, const LibraryFonts &fonts,
-                       const PictureGlyphs &glyphs, size_t most_windows, Tally &tally)
+                       const PictureGlyphs &glyphs, size_t most_windows, Tally &tally,
+                       bool valued = false, unsigned seed = 0)
     {
         ASSERT_TRUE(validate(text.c_str()));
+        std::vector<TruthValue> values(static_cast<size_t>(tree.node_count));
+        if (valued) {
+            std::mt19937 random(seed);
+            Valuation valuation{};
+            for (int k = 0; k < tree.atom_count; ++k)
+                valuation.atoms[k] = static_cast<TruthValue>(random() % 3);
+            evaluate_nodes(tree, valuation, values.data());
+        }
         TreePicture picture;
-        ASSERT_FALSE(make_tree_picture(tree, glyph_text_measure(glyphs), picture).failed());
+        ASSERT_FALSE(make_tree_picture(tree, glyph_text_measure(glyphs), picture,
+                                       valued ? values.data() : nullptr)
+                         .failed());
         std::vector<int> lefts, tops;
         for (int factor = 1;; factor += 2) {
             lefts = pan_offsets(picture.width, WINDOW_WIDTH, PAN_STEP_X * factor);
@@ -429,7 +443,7 @@ protected:
     }
 
     // Propositions 0 .. count - 1 of the seeded set, in the archive's fonts, every third one in
-    // the test fonts as well.
+    // the test fonts as well, every fourth one with the values of a valuation too.
     void check_propositions(int count, size_t most_windows)
     {
         Tally tally;
@@ -440,6 +454,9 @@ protected:
             check_picture(p.text, archive_fonts(), archive_glyphs(), most_windows, tally);
             if (index % 3 == 0)
                 check_picture(p.text, test_fonts(), test_glyphs(), most_windows, tally);
+            if (index % 4 == 0)
+                check_picture(p.text, archive_fonts(), archive_glyphs(), most_windows, tally, true,
+                              static_cast<unsigned>(index));
             if (HasFatalFailure())
                 return;
         }

@@ -26,11 +26,12 @@
 #include <vector>
 
 // Every character that a label or a header can hold: a name's letters, digits and '_', the
-// header's "Vyrok: " and parentheses, and the symbols the connectives and Greek names show as.
+// header's "Vyrok: ", parentheses and the " = " before the formula's value, and the symbols the
+// connectives and Greek names show as.
 // In ascending order, so that picture/ finds a character in the table by halving.
 static const uint32_t CHARACTERS[] = {
     ' ', '(', ')',
-    '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', ':',
+    '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', ':', '=',
     'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M',
     'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', '_',
     'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm',

@@ -6,6 +6,9 @@
 #include "model/limits.h"
 
 const char HEADER_LABEL[] = "Vyrok: ";
+const char PICTURE_VALUE_SEPARATOR[] = " = ";
+const char PICTURE_TRUE_DIGIT[] = "1";
+const char PICTURE_FALSE_DIGIT[] = "0";
 
 const char BUTTON_QUIT[] = "Koniec";
 const char BUTTON_INFO[] = "Info";

@@ -8,6 +8,11 @@
 // ---- The picture ---------------------------------------------------------------------------------
 
 extern const char HEADER_LABEL[]; // before the formula in the tree picture's header
+// A known value as the picture shows it: the header's formula and a graph's label end with the
+// separator and the value's digit, and each node's mark holds the digit.
+extern const char PICTURE_VALUE_SEPARATOR[];
+extern const char PICTURE_TRUE_DIGIT[];
+extern const char PICTURE_FALSE_DIGIT[];
 
 // ---- The side panel -----------------------------------------------------------------------------
 

@@ -152,6 +152,7 @@ struct Strokes {
         cairo_rectangle(cr, b.left + 0.5, b.top + 0.5, b.right - b.left, b.bottom - b.top);
     }
     void text(const PictureText &, PictureTextPlace, const PictureRect &) {}
+    void mark(const PictureMark &m) { box(m.frame, PictureNode{}); }
 };
 
 struct Texts {

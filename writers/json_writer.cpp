@@ -39,7 +39,15 @@ void add_number(std::string &json, const char *key, int value)
     json += std::to_string(value);
 }
 
-void add_node(std::string &json, const PictureNode &node, const PictureRect &box)
+// A node's value as JSON has it: 1, 0, or null for an unknown one.
+const char *value_text(TruthValue value)
+{
+    return value == VALUE_TRUE ? "1" : value == VALUE_FALSE ? "0" : "null";
+}
+
+// values: the picture's node values, or nullptr when it was made without them (no "value" then).
+void add_node(std::string &json, const PictureNode &node, const PictureRect &box,
+              const TruthValue *values)
 {
     json += "    {";
     add_number(json, "index", node.index);
@@ -51,6 +59,10 @@ void add_node(std::string &json, const PictureNode &node, const PictureRect &box
     }
     json += ", \"label\": ";
     add_string(json, node.caption, false);
+    if (values != nullptr) {
+        json += ", \"value\": ";
+        json += value_text(values[node.index]);
+    }
     json += ", \"children\": [";
     if (node.left >= 0)
         json += std::to_string(node.left);
@@ -80,15 +92,17 @@ void add_node(std::string &json, const PictureNode &node, const PictureRect &box
 // The nodes in the walk's order, the tree's.
 struct JsonNodes {
     std::string &json;
+    const TruthValue *values;
     bool first;
     void line(const PictureLine &, const PictureRect &) {}
     void box(const PictureRect &box, const PictureNode &node)
     {
         json += first ? "\n" : ",\n";
         first = false;
-        add_node(json, node, box);
+        add_node(json, node, box, values);
     }
     void text(const PictureText &, PictureTextPlace, const PictureRect &) {}
+    void mark(const PictureMark &) {}
 };
 
 } // namespace
@@ -107,7 +121,8 @@ Outcome picture_json(const TreePicture &picture, const char *title, std::string 
         json += ",\n  ";
         add_number(json, "height", picture.height);
         json += ",\n  \"nodes\": [";
-        JsonNodes nodes{json, true};
+        // Every node of the picture has its entry in values when there are any.
+        JsonNodes nodes{json, picture.values.empty() ? nullptr : picture.values.data(), true};
         visit_picture(picture, EVERYWHERE, nodes);
         json += picture.nodes.empty() ? "]\n}\n" : "\n  ]\n}\n";
     });

@@ -49,6 +49,7 @@ struct SvgStrokes {
                 centre(b.top), b.right - b.left, b.bottom - b.top);
     }
     void text(const PictureText &, PictureTextPlace, const PictureRect &) {}
+    void mark(const PictureMark &m) { box(m.frame, PictureNode{}); }
 };
 
 // A coordinate to a thousandth of a pixel, without the zeros that end it: 125, 125.5.

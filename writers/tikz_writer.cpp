@@ -87,6 +87,7 @@ struct TikzStrokes {
                 tex.at(b.top + 0.5), tex.at(b.right + 0.5), tex.at(b.bottom + 0.5));
     }
     void text(const PictureText &, PictureTextPlace, const PictureRect &) {}
+    void mark(const PictureMark &m) { box(m.frame, PictureNode{}); }
 };
 
 // A name's character's bearings in Latin Modern, or nullptr for any other.

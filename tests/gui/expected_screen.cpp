@@ -170,10 +170,18 @@ bool find_text(const Screenshot &shot, const char *text, int *found_x, int *foun
     return false;
 }
 
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "files/picture_file.h"
 #include "model/parser.h"
+#include "model/valuation.h"
 #include "picture/picture.h"
 #include "raster/raster.h"
 #include "resources/font_glyphs.h"
+#include "writers/picture_document.h"
 
 static TreePicture expected_picture;
 
@@ -189,16 +197,37 @@ static const PictureGlyphs &archive_glyphs()
     return glyphs;
 }
 
-const TreePicture *expected_tree_picture(const char *text)
+const TreePicture *expected_tree_picture(const char *text, const Valuation *valuation)
 {
     if (expected_archive() == nullptr)
         return nullptr;
     SyntaxTree tree{};
-    const bool made =
-        archive_glyphs().text.glyphs != nullptr && validate_proposition(text, tree) == 0 &&
-        !make_tree_picture(tree, glyph_text_measure(archive_glyphs()), expected_picture).failed();
+    bool made = archive_glyphs().text.glyphs != nullptr && validate_proposition(text, tree) == 0;
+    std::vector<TruthValue> values(static_cast<size_t>(made ? tree.node_count : 0));
+    if (made && valuation != nullptr)
+        evaluate_nodes(tree, *valuation, values.data());
+    made = made && !make_tree_picture(tree, glyph_text_measure(archive_glyphs()), expected_picture,
+                                      valuation != nullptr ? values.data() : nullptr)
+                        .failed();
     release_tree(tree);
     return made ? &expected_picture : nullptr;
+}
+
+std::string expected_tree_bmp()
+{
+    const PictureOptions bmp = {"", BACKGROUND_WHITE, 16, 1, &archive_glyphs(), nullptr};
+    PictureDocument document;
+    char name[] = "/tmp/vorn-expected-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0)
+        return "";
+    close(fd);
+    std::string bytes;
+    if (!picture_document(FORMAT_BMP, expected_picture, bmp, document).failed() &&
+        !write_picture_stream(name, document.size, write_picture_document, &document).failed())
+        bytes = read_file(name);
+    unlink(name);
+    return bytes;
 }
 
 BITMAP *expected_tree_window(int left, int top, int w, int h)

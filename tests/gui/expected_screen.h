@@ -4,6 +4,8 @@
 
 #include <allegro.h>
 
+#include <string>
+
 #include "tests/gui/gui_harness.h"
 
 // The archive, loaded once per test process (and the library set up without a display).
@@ -40,8 +42,13 @@ bool find_text(const Screenshot &shot, const char *text, int *x = nullptr, int *
                int x0 = 0, int y0 = 0, int x1 = 799, int y1 = 599);
 
 struct TreePicture;
+struct Valuation;
 // Validates text headless (a copy, messages discarded) and lays out its tree picture in the
-// archive's fonts, as the program does for "Strom"; nullptr when it is refused.
-const TreePicture *expected_tree_picture(const char *text);
+// archive's fonts, as the program does for "Strom", with every node's value under valuation
+// when one is given; nullptr when it is refused.
+const TreePicture *expected_tree_picture(const char *text, const Valuation *valuation = nullptr);
+// The BMP that the one road to every format writes of the last picture laid out, at the
+// screen's 16 bits, as Export should write it; "" when it cannot be made.
+std::string expected_tree_bmp();
 // A new 16-bit bitmap of w x h holding the window of the last picture laid out at (left, top).
 BITMAP *expected_tree_window(int left, int top, int w = 675, int h = 600);
