@@ -88,8 +88,8 @@ int prepare_tree_picture(FileReplacement &replacement, const char *path, const S
     const PictureGlyphs glyphs = embedded_picture_glyphs();
     TreePicture picture;
     Outcome result = request.format == FORMAT_BMP
-                         ? make_tree_picture(tree, glyph_text_measure(glyphs), picture)
-                         : make_document_picture(tree, request.document, picture);
+                         ? make_tree_picture(tree, glyph_text_measure(glyphs), picture, request.values)
+                         : make_document_picture(tree, request.document, picture, request.values);
     PictureDocument document;
     if (!result.failed())
         result = picture_document(
