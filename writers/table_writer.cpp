@@ -581,3 +581,15 @@ bool table_rows_named(const char *name, TableRows &rows)
 {
     return option_named(ROWS_NAMES, name, rows);
 }
+
+bool table_column_shown(const TruthTable &table, const TableOptions &options, int column)
+{
+    return column_shown(table, options, column);
+}
+
+std::string shown_table_heading(const TruthTable &table, int column)
+{
+    Heading heading{};
+    walk_table_column(table, column, add_token, &heading);
+    return heading.shown;
+}

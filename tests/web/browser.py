@@ -104,6 +104,10 @@ class Browser:
         self.driver.get(address + fragment)
         self.wait(lambda: self.js("return document.getElementById('notice').textContent")
                   != "Vorn sa nacitava...", "the module to load")
+        # The second module comes after the first picture, and with it the parts beside and
+        # under the tree.
+        self.wait(lambda: self.js("return !document.getElementById('values').hidden"),
+                  "the second module to load")
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
