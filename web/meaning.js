@@ -18,6 +18,8 @@ const VornMeaning = (() => {
   const NEXT_MARK = { "?": "1", "1": "0", "0": "?" }; // a click's cycle, as on the desktop
   const LIMIT_WORDS = { 1: "limitAtoms", 2: "limitColumns", 3: "limitHeadings" }; // TableLimitKind
   const IGNORED_NAMED = 5;   // the ignored values of a link that the module names
+  const COMPARED_LENGTH = 512; // characters of the compared text handed to the module: one
+                               // past the longest proposition validation reads
   const VALUES_LIMIT = 4096; // characters of a link's values read (128 atoms of 15 characters
                              // take some 2,300); the rest is ignored
 
@@ -58,7 +60,7 @@ const VornMeaning = (() => {
     let meaning = null;     // the second module's functions while it works
     let starting = null;    // the promise of it while it is made
     let meaningText = null; // the text it was handed last
-    let pending = 0;        // the timer of the next refresh
+    let pending = false;    // a refresh is to come
     let begun = false;      // the first picture has been painted: the second module may come
     let tableAtoms = 0;     // the atoms of the table shown
 
@@ -123,8 +125,7 @@ const VornMeaning = (() => {
           refusalCause: text("vorn_compared_refusal_cause", ["number"]),
           tableAtomLimit: number("vorn_table_atom_limit"),
           setTable: number("vorn_set_table", ["string", "string", "string"]),
-          columnCount: number("vorn_table_column_count"),
-          heading: text("vorn_table_heading", ["number"]),
+          headings: () => text("vorn_table_headings")().split("\n").slice(0, -1),
           rows: text("vorn_table_rows", ["number", "number"]),
           counts: text("vorn_table_counts"),
           limit: number("vorn_table_limit", ["string"]),
@@ -348,7 +349,9 @@ const VornMeaning = (() => {
     }
 
     function showComparison() {
-      const other = VornText.textFromField(compareField.value);
+      // No more than validation reads: a longer text is refused at the character after them.
+      const other = Array.from(VornText.textFromField(compareField.value))
+        .slice(0, COMPARED_LENGTH).join("");
       if (other === "") {
         comparison.removeAttribute("data-position");
         comparison.dataset.answer = "";
@@ -384,7 +387,7 @@ const VornMeaning = (() => {
       } else if (answer === 1) {
         comparison.dataset.answer = "different";
         const valuation = meaning.difference(0);
-        line(word("different"), " ", valuationButton(valuation, meaning.difference(1)), " ",
+        line(word("different"), " ", valuationButton(valuation, meaning.difference(1)),
              word("differentValues", MARKS[meaning.differenceValue(0)],
                   MARKS[meaning.differenceValue(1)]));
         const follows = meaning.follows();
@@ -418,13 +421,25 @@ const VornMeaning = (() => {
       const notes = [];
       for (const button of tableDownloads) {
         const format = button.dataset.download.slice("table-".length);
-        const limit = enabled ? meaning.limit(format) : 0;
+        const limit = enabled ? withMeaning((m) => m.limit(format)) || 0 : 0;
         if (limit !== 0)
           notes.push(word(LIMIT_WORDS[limit], TABLE_FORMAT_NAMES[format], meaning.limitMost(),
                           meaning.limitCount()));
         button.disabled = !enabled || limit !== 0;
       }
       return notes;
+    }
+
+    // The formats' limits are found after the table is shown: a LaTeX table's counts its
+    // headings' characters, which for the largest tables takes some milliseconds.
+    let offering = 0;
+    function offerDownloadsLater(counts) {
+      clearTimeout(offering);
+      offering = setTimeout(() => {
+        const formula = grid.dataset.formula;
+        if (shown === "valid" && formula === parts.picture().formula())
+          setText(tableNote, [counts].concat(offerDownloads(true)).join(" "));
+      }, 0);
     }
 
     function showTable() {
@@ -436,24 +451,20 @@ const VornMeaning = (() => {
       if (rows < 0) {
         table.clear();
         tableAtoms = 0;
-        grid.hidden = true;
         offerDownloads(false);
         setText(tableNote, rows === -1 ? word("tableTooLarge", meaning.tableAtomLimit(),
                                               atoms.length)
           : word("tableNoMemory"));
       } else {
-        grid.hidden = false;
-        const headings = [];
-        for (let c = 0; c < meaning.columnCount(); ++c)
-          headings.push(meaning.heading(c));
+        const headings = meaning.headings();
         tableAtoms = atoms.length;
         table.show({ rows, headings, atoms: atoms.length,
                      read: (first, count) => withMeaning((m) => m.rows(first, count)) || "" });
         table.setCurrent(!marks.includes("?") ? marks : "");
-        const notes = [`${meaning.counts()}.`];
-        if (rows === 0)
-          notes.push(word("tableNoRows"));
-        setText(tableNote, notes.concat(offerDownloads(true)).join(" "));
+        const counts = [`${meaning.counts()}.`].concat(rows === 0 ? [word("tableNoRows")] : [])
+          .join(" ");
+        setText(tableNote, counts);
+        offerDownloadsLater(counts);
       }
       grid.dataset.formula = parts.picture().formula();
     }
@@ -479,15 +490,18 @@ const VornMeaning = (() => {
 
     // ---- Keeping it up to date ----
 
-    // The atoms, the kind, the comparison and the table follow the picture after it is shown, so
-    // that the picture comes first; while the text changes quickly, only the last is worked out.
+    // The atoms, the kind, the comparison and the table follow the picture once the frame that
+    // shows it is painted, so that the picture never waits for them; while the text changes
+    // quickly, only the last is worked out.
     function schedule() {
-      if (pending === 0)
-        pending = setTimeout(refresh, 0);
+      if (!pending) {
+        pending = true;
+        requestAnimationFrame(() => setTimeout(refresh, 0));
+      }
     }
 
     function refresh() {
-      pending = 0;
+      pending = false;
       if (!begun)
         return;
       if (meaning === null) {
@@ -519,7 +533,6 @@ const VornMeaning = (() => {
       atomSwitches.replaceChildren();
       setText(formulaValue, "");
       table.clear();
-      grid.hidden = false;
       grid.removeAttribute("data-formula");
       offerDownloads(false);
       setText(tableNote, word("tableEmpty"));

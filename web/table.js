@@ -165,16 +165,45 @@ const VornTable = (() => {
     }
 
     // How wide each column is: its heading's text in the grid's own font, and the room beside
-    // it.
+    // it. Each character is measured once and its widths added up: the headings of the largest
+    // table hold some 130,000 characters, which the canvas would take a frame or two to measure
+    // whole, and its kerning moves a heading by less than the room beside it.
+    let font = "";
+    let widths = null; // by UTF-16 code unit: the headings hold no character beyond them
+    function textWidth(text) {
+      let width = 0;
+      for (let k = 0; k < text.length; ++k) {
+        const code = text.charCodeAt(k);
+        let w = widths[code];
+        if (w < 0) {
+          w = measuring ? measuring.measureText(text[k]).width : 8;
+          widths[code] = w;
+        }
+        width += w;
+      }
+      return width;
+    }
+
+    // The row's height and the font are read from the page once, and again after the window
+    // changed its size (which a change of the font's size comes with): reading them lays the
+    // page out.
+    let measured = false;
     function measure() {
-      rowHeight = head.getBoundingClientRect().height || 1;
-      if (measuring)
-        measuring.font = getComputedStyle(heading).font;
+      if (!measured) {
+        measured = true;
+        rowHeight = head.getBoundingClientRect().height || 1;
+        const style = getComputedStyle(heading).font;
+        if (style !== font || widths === null) {
+          font = style;
+          widths = new Float64Array(0x10000).fill(-1);
+          if (measuring)
+            measuring.font = font;
+        }
+      }
       offsets = [0];
       for (const text of source.headings) {
-        const width = measuring ? measuring.measureText(text).width : 8 * text.length;
         offsets.push(offsets[offsets.length - 1] +
-                     Math.max(LEAST_CELL, Math.ceil(width) + 2 * CELL_PADDING));
+                     Math.max(LEAST_CELL, Math.ceil(textWidth(text)) + 2 * CELL_PADDING));
       }
     }
 
@@ -184,13 +213,13 @@ const VornTable = (() => {
       range = null;
       if (active >= source.rows)
         active = source.rows - 1;
-      heading.replaceChildren();
-      heading.style.width = "";
-      // The heading's height is a row's: measured with a cell in it.
-      const probe = document.createElement("span");
-      probe.setAttribute("role", "columnheader");
-      probe.textContent = source.headings[0] || "";
-      heading.append(probe);
+      if (!measured) {
+        // The heading's height is a row's: measured with a cell in it.
+        const probe = document.createElement("span");
+        probe.setAttribute("role", "columnheader");
+        probe.textContent = source.headings[0] || "";
+        heading.replaceChildren(probe);
+      }
       measure();
       const width = `${offsets[offsets.length - 1]}px`;
       heading.style.width = width;
@@ -267,7 +296,11 @@ const VornTable = (() => {
     });
 
     element.addEventListener("scroll", update, { passive: true });
-    const resized = new ResizeObserver(update);
+    const resized = new ResizeObserver(() => {
+      measured = false;
+      if (source !== null)
+        show(source);
+    });
     resized.observe(element);
 
     return {

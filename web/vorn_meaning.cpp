@@ -346,18 +346,20 @@ EMSCRIPTEN_KEEPALIVE int vorn_set_table(const char *order, const char *columns, 
     return static_cast<int>(meaning.shown_rows);
 }
 
-// The shown columns: how many, and the heading of each (from 0) as the text table shows it.
-EMSCRIPTEN_KEEPALIVE int vorn_table_column_count()
+// The headings of the shown columns as the text table shows them, each ended by a line end.
+EMSCRIPTEN_KEEPALIVE const char *vorn_table_headings()
 {
-    return static_cast<int>(meaning.shown_columns.size());
-}
-
-EMSCRIPTEN_KEEPALIVE const char *vorn_table_heading(int column)
-{
-    if (column < 0 || column >= static_cast<int>(meaning.shown_columns.size()))
+    meaning.bytes.clear();
+    if (!meaning.table_made)
         return "";
-    meaning.bytes = shown_table_heading(meaning.table,
-                                        meaning.shown_columns[static_cast<size_t>(column)]);
+    try {
+        std::vector<std::string> headings;
+        shown_table_headings(meaning.table, headings);
+        for (const int c : meaning.shown_columns)
+            meaning.bytes += headings[static_cast<size_t>(c)] + "\n";
+    } catch (const std::bad_alloc &) {
+        meaning.bytes.clear();
+    }
     return meaning.bytes.c_str();
 }
 

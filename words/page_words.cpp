@@ -29,7 +29,7 @@ const PageWord PAGE_WORDS[] = {
                     "lisia a ktory z ktoreho vyplyva."},
     {"equivalent", "Vyroky su ekvivalentne: v kazdom riadku maju rovnaku hodnotu."},
     {"different", "Vyroky nie su ekvivalentne. Prvy riadok, v ktorom sa lisia:"},
-    {"differentValues", "vyrok v nom ma hodnotu %s, porovnavany %s."},
+    {"differentValues", "; vyrok v nom ma hodnotu %s, porovnavany %s."},
     {"firstFollows", "Vyrok vyplyva z porovnavaneho."},
     {"otherFollows", "Porovnavany vyrok vyplyva z vyroku."},
     {"noneFollows", "Ani jeden z nich nevyplyva z druheho."},

@@ -47,6 +47,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "files/outcome.h"
 #include "model/truth_table.h"
@@ -120,10 +121,11 @@ int table_atom_limit(TableFormat format);
 TableLimit exceeded_table_limit(TableFormat format, const TruthTable &table,
                                 const TableOptions &options);
 
-// Whether a table written with options shows column, and the column's heading as txt and md show
-// it (the symbols and the Greek letters, UTF-8): for a front end that shows the rows itself.
+// Whether a table written with options shows column, and every column's heading as txt and md
+// show it (the symbols and the Greek letters, UTF-8), by column: for a front end that shows the
+// rows itself.
 bool table_column_shown(const TruthTable &table, const TableOptions &options, int column);
-std::string shown_table_heading(const TruthTable &table, int column);
+void shown_table_headings(const TruthTable &table, std::vector<std::string> &headings);
 
 // The format of name (txt, csv, md, tex, json) or of path's extension, in any case, or
 // TABLE_FORMAT_NONE; the format's name; "txt, csv, md, tex or json".

@@ -106,7 +106,8 @@ class Browser:
                   != "Vorn sa nacitava...", "the module to load")
         # The second module comes after the first picture, and with it the parts beside and
         # under the tree.
-        self.wait(lambda: self.js("return !document.getElementById('values').hidden"),
+        self.wait(lambda: self.js("const values = document.getElementById('values');"
+                                  "return values === null || !values.hidden"),
                   "the second module to load")
 
     def js(self, script, *args):
