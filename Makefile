@@ -100,12 +100,13 @@ package: package-deps build web
 	cd $(BUILD_DIR) && cpack --config CPackConfig.cmake
 
 # The page in build-web/: build-web/index.html, the module, style, script and font in one file.
-# The documents' font metrics and the page's font come from a host build in build-web/host/,
-# which runs the tool that measures them (emscripten's build cannot).
+# The documents' font metrics, the page's font and its intro fragment (the subtitle, hint and
+# help of words/intro_page.txt) come from a host build in build-web/host/, which runs the tools
+# that make them (emscripten's build cannot).
 web: web-deps source-deps
 	@[ -f $(WEB_DIR)/host/CMakeCache.txt ] && [ -z "$(WERROR_FLAG)" ] || \
 	  cmake -S . -B $(WEB_DIR)/host -DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_TESTS=OFF $(WERROR_FLAG)
-	cmake --build $(WEB_DIR)/host -j $(JOBS) --target vorn_document_font
+	cmake --build $(WEB_DIR)/host -j $(JOBS) --target vorn_document_font vorn_intro_fragment
 	$(WEB_ENV) emcmake cmake -S web -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel \
 	  -DVORN_HOST_GENERATED_DIR=$(CURDIR)/$(WEB_DIR)/host/generated
 	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)

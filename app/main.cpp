@@ -2,12 +2,13 @@
 #include <allegro.h>
 
 #include "app/main_loop.h"
-#include "app/screen.h"
+#include "app/startup.h"
 
 int main()
 {
-    start_up();
-    run_main_loop();
+    ViewState view;
+    start_up(view);
+    run_main_loop(view);
     shut_down("");
 }
 END_OF_MAIN()

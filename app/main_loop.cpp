@@ -4,15 +4,13 @@
 
 #include <allegro.h>
 
-#include <atomic>
-#include <cstdint>
-#include <cstring>
-
 #include "app/bevel_box.h"
 #include "app/button_panel.h"
 #include "app/commands.h"
 #include "app/ids.h"
-#include "app/screen.h"
+#include "app/input_record.h"
+#include "app/screen_geometry.h"
+#include "app/startup.h"
 #include "platform/system.h"
 #include "raster/raster.h"
 #include "resources/archive.h"
@@ -20,17 +18,7 @@
 #include "words/words.h"
 
 enum {
-    PANEL_X = PAGE_AREA_WIDTH, // the panel stands right of the page area
-    PANEL_WIDTH = 125,
-    BUTTON_X = 685,
-    BUTTON_WIDTH = 105,
-    BUTTON_HEIGHT = 20,
-    BUTTON_STEP = 25,
-    BOTTOM_GROUP_Y = 570, // the bottom group stacks upward from here
-    TOP_GROUP_Y = 10,     // the top group stacks downward from here
-    PAN_CURSOR_FOCUS = 12,
-    ARROW_CURSOR_FOCUS = 2,
-    IDLE_WAIT_MS = 10, // the longest rest: the library looks for new input every 10 ms
+    IDLE_WAIT_MS = 10,    // the longest rest: the library looks for new input every 10 ms
     DIALOG_FLUSH_MS = 20, // how often the screen is flushed while a dialog is open
 };
 
@@ -50,21 +38,7 @@ static const PanelEntry PANEL[] = {
     {BUTTON_INTRO, PAGE_INTRO, TOP_GROUP},     {BUTTON_TREE, PAGE_TREE, TOP_GROUP},
 };
 
-static BITMAP *archive_bitmap(int index)
-{
-    return static_cast<BITMAP *>(resource_archive[index].dat);
-}
-
-static void init_view_state(ViewState &view)
-{
-    view = ViewState{};
-    strcpy(view.document_path, "Vorn");
-    view.dirty = 1;
-    view.page = PAGE_INTRO;
-    view.panning = 0;
-}
-
-static void build_panel(ButtonPanel &panel)
+static void build_panel(ButtonPanel &panel, BITMAP *frame)
 {
     clear_buttons(panel);
     int bottom_y = BOTTOM_GROUP_Y;
@@ -80,90 +54,38 @@ static void build_panel(ButtonPanel &panel)
         }
         add_button(panel, BUTTON_X, y, BUTTON_WIDTH, BUTTON_HEIGHT, entry.label, entry.id);
     }
-    draw_buttons(panel, back_buffer);
-    press_button(panel, back_buffer, PAGE_INTRO);
-}
-
-// What the library's input thread saw between two passes of the loop, so that a press that
-// begins and ends within one rest (a short click or key tap on a loaded machine) is still
-// handled. The library's input callbacks take no context: this record is the one state they
-// share with the loop. The input thread writes it and the loop takes it, so every field is
-// atomic; a dialog handles its own input and the record is cleared when one returns.
-struct InputRecord {
-    // A left press not yet handled: PRESS_RECORDED with the pointer's x in the low and y in the
-    // high 15 bits where it was pressed; 0 for none. One word, so that position and press are
-    // taken together.
-    std::atomic<uint32_t> left_press;
-    // A fresh press of Escape not yet handled.
-    std::atomic<uint8_t> escape_pressed;
-    // Escape as the last key event left it: the library repeats a held key's press, and a
-    // repeat is no fresh press. Only the input thread reads it.
-    std::atomic<uint8_t> escape_down;
-};
-
-static InputRecord input_record;
-
-enum : uint32_t { PRESS_RECORDED = 1u << 31, PRESS_COORDINATE_BITS = 15 };
-
-// The library calls these from its input thread on every mouse and key event, after it has
-// updated mouse_x, mouse_y, mouse_b and key[]; each also ends the loop's rest at once.
-static void record_mouse(int flags)
-{
-    if (flags & MOUSE_FLAG_LEFT_DOWN)
-        input_record.left_press.store(PRESS_RECORDED |
-                                      static_cast<uint32_t>(mouse_y) << PRESS_COORDINATE_BITS |
-                                      static_cast<uint32_t>(mouse_x));
-    signal_input();
-}
-
-static void record_key(int scancode)
-{
-    if (scancode == KEY_ESC) {
-        if (input_record.escape_down.exchange(1) == 0)
-            input_record.escape_pressed.store(1);
-    } else if (scancode == (KEY_ESC | 0x80)) {
-        input_record.escape_down.store(0);
-    }
-    signal_input();
-}
-
-// A dialog took the input made while it was open, the press that closed it included.
-static void forget_recorded_input()
-{
-    input_record.left_press.store(0);
-    input_record.escape_pressed.store(0);
+    draw_buttons(panel, frame);
+    press_button(panel, frame, PAGE_INTRO);
 }
 
 void start_main_loop(ViewState &view)
 {
-    init_view_state(view);
-    forget_recorded_input();
-    mouse_callback = record_mouse;
-    keyboard_lowlevel_callback = record_key;
-    FONT *text_font = static_cast<FONT *>(resource_archive[RES_FONT].dat);
+    start_recording_input();
+    FONT *text_font = archive_font(view.resource_archive, RES_FONT);
     // The archive's fonts are mono (start-up took no other archive): only memory can fail.
     if (convert_font_glyphs(text_font, view.text_font) != 0 ||
-        convert_font_glyphs(static_cast<FONT *>(resource_archive[RES_SYMBOL_FONT].dat),
+        convert_font_glyphs(archive_font(view.resource_archive, RES_SYMBOL_FONT),
                             view.symbol_font) != 0)
         shut_down(NO_SCREEN_MEMORY);
     view.glyphs = {glyph_font_of(view.text_font), glyph_font_of(view.symbol_font)};
     view.panel.label_font = text_font;
     // The pages are drawn straight into the frame; the first pass composes the intro page.
-    view.page_area = create_sub_bitmap(back_buffer, 0, 0, PAGE_AREA_WIDTH, PAGE_AREA_HEIGHT);
+    view.page_area =
+        create_sub_bitmap(view.back_buffer, 0, 0, PAGE_AREA_WIDTH, PAGE_AREA_HEIGHT);
     if (view.page_area == nullptr)
         shut_down(NO_SCREEN_MEMORY);
-    draw_bevel_box(back_buffer, PANEL_X, 0, PANEL_WIDTH, SCREEN_HEIGHT, BOX_FILLED_RAISED);
-    build_panel(view.panel);
+    draw_bevel_box(view.back_buffer, PANEL_X, 0, PANEL_WIDTH, SCREEN_HEIGHT, BOX_FILLED_RAISED);
+    build_panel(view.panel, view.back_buffer);
 }
 
 // The page covers the panel frame's left outline, which lies in the page area.
 static void compose(ViewState &view)
 {
-    release_buttons(view.panel, back_buffer);
-    press_button(view.panel, back_buffer, view.page);
+    release_buttons(view.panel, view.back_buffer);
+    press_button(view.panel, view.back_buffer, view.page);
     if (view.page == PAGE_INTRO)
-        blit(archive_bitmap(RES_INTRO_PICTURE), view.page_area, 0, 0, 0, 0, PAGE_AREA_WIDTH,
-             PAGE_AREA_HEIGHT);
+        blit(archive_bitmap(view.resource_archive, RES_INTRO_PICTURE), view.page_area, 0, 0, 0,
+             0, PAGE_AREA_WIDTH, PAGE_AREA_HEIGHT);
     // The raster draws the tree page straight into the page area's rows of the frame.
     if (view.page == PAGE_TREE)
         draw_picture_window(bitmap_pixel_rows(view.page_area), view.picture, view.glyphs,
@@ -177,8 +99,8 @@ static void show_frame(ViewState &view)
 {
     view.shown_mouse_x = mouse_x;
     view.shown_mouse_y = mouse_y;
-    show_mouse(back_buffer);
-    blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    show_mouse(view.back_buffer);
+    blit(view.back_buffer, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     show_mouse(nullptr);
     flush_screen_output();
     view.frame_due = 0;
@@ -231,7 +153,7 @@ void select_page(ViewState &view, int id)
 {
     view.page = id;
     if (id == PAGE_TREE) {
-        if (make_tree_picture(view.tree, glyph_text_measure(view.glyphs), view.picture) != 0) {
+        if (make_tree_picture(view.tree, glyph_text_measure(view.glyphs), view.picture).failed()) {
             before_dialog();
             report_tree_failure();
             after_dialog(view);
@@ -281,7 +203,7 @@ static void pan(ViewState &view)
             // Movement made before the pan started does not count.
             get_mouse_mickeys(&dx, &dy);
             position_mouse(PAN_CENTRE_X, PAN_CENTRE_Y);
-            set_mouse_sprite(archive_bitmap(RES_PAN_CURSOR));
+            set_mouse_sprite(archive_bitmap(view.resource_archive, RES_PAN_CURSOR));
             set_mouse_sprite_focus(PAN_CURSOR_FOCUS, PAN_CURSOR_FOCUS);
             view.panning = 1;
             view.frame_due = 1;
@@ -294,7 +216,7 @@ static void pan(ViewState &view)
             view.dirty = 1;
         }
     } else if (view.panning) {
-        set_mouse_sprite(archive_bitmap(RES_ARROW_CURSOR));
+        set_mouse_sprite(archive_bitmap(view.resource_archive, RES_ARROW_CURSOR));
         set_mouse_sprite_focus(ARROW_CURSOR_FOCUS, ARROW_CURSOR_FOCUS);
         view.panning = 0;
         view.frame_due = 1;
@@ -306,17 +228,17 @@ static void pan(ViewState &view)
 // before mouse_b is read, so that no press escapes both. 0 when the button does not act.
 static int left_button_acts(int &x, int &y)
 {
-    const uint32_t press = input_record.left_press.exchange(0);
-    const uint32_t coordinate_mask = (1u << PRESS_COORDINATE_BITS) - 1;
+    int pressed_x = 0, pressed_y = 0;
+    const int pressed = take_left_press(pressed_x, pressed_y);
     if (mouse_b & 1) {
         x = mouse_x;
         y = mouse_y;
         return 1;
     }
-    if (press == 0)
+    if (!pressed)
         return 0;
-    x = static_cast<int>(press & coordinate_mask);
-    y = static_cast<int>(press >> PRESS_COORDINATE_BITS & coordinate_mask);
+    x = pressed_x;
+    y = pressed_y;
     return 1;
 }
 
@@ -325,7 +247,7 @@ static int left_button_acts(int &x, int &y)
 // saw.
 static int escape_ends(ViewState &view)
 {
-    const int pressed = input_record.escape_pressed.exchange(0);
+    const int pressed = take_escape_press();
     if (!key[KEY_ESC])
         view.escape_latched = 0;
     return pressed || (key[KEY_ESC] && !view.escape_latched);
@@ -362,9 +284,8 @@ int run_pass(ViewState &view)
     return 1;
 }
 
-void run_main_loop()
+void run_main_loop(ViewState &view)
 {
-    ViewState view;
     start_main_loop(view);
     while (run_pass(view)) {
     }

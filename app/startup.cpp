@@ -1,15 +1,17 @@
 // Start-up and shutdown: the library, the graphics mode, the frame and the archive.
+#include "app/startup.h"
+
 #include <allegro.h>
+#include <allegro/internal/aintern.h>
+
 #include <cstdlib>
 
 #include "app/bevel_box.h"
-#include "app/screen.h"
+#include "app/screen_geometry.h"
 #include "platform/system.h"
 #include "resources/archive.h"
 #include "resources/resource_loader.h"
 #include "words/words.h"
-
-BITMAP *back_buffer = nullptr;
 
 void shut_down(const char *message)
 {
@@ -18,6 +20,21 @@ void shut_down(const char *message)
         allegro_message("%s", message);
     allegro_exit();
     exit(0);
+}
+
+// The library's dialogs follow the pointer where its driver put it last. Its copy in mouse_x and
+// mouse_y can lag behind that: while a dialog draws an object that the pointer is not over, the
+// library holds the copy at the pointer's last drawn place, and the copy catches up only at the
+// next mouse event. A pointer that comes to rest over the editor's field meanwhile would leave
+// the focus with the button it crossed, and the keys typed next would go to that button.
+static int driver_mouse_x()
+{
+    return _mouse_x;
+}
+
+static int driver_mouse_y()
+{
+    return _mouse_y;
 }
 
 // 16-bit colour, else 24-bit; nothing else is tried.
@@ -30,14 +47,17 @@ static int set_screen_mode()
     return set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0);
 }
 
-// Drawn with the library's built-in font: the archive is not loaded yet.
+// Drawn with the library's built-in font, its text centred in the face as a button's label is:
+// the archive is not loaded yet.
 static void show_loading_box()
 {
-    draw_bevel_box(screen, 300, 290, 200, 20, BOX_FILLED_RAISED);
-    textout_centre_ex(screen, font, LOADING_TEXT, 400, 296, 0, -1);
+    draw_bevel_box(screen, LOADING_BOX_X, LOADING_BOX_Y, LOADING_BOX_WIDTH, LOADING_BOX_HEIGHT,
+                   BOX_FILLED_RAISED);
+    textout_centre_ex(screen, font, LOADING_TEXT, LOADING_BOX_X + LOADING_BOX_WIDTH / 2,
+                      LOADING_BOX_Y + (LOADING_BOX_HEIGHT - text_height(font)) / 2, 0, -1);
 }
 
-void start_up()
+void start_up(ViewState &view)
 {
     begin_lenient_library_timers();
     allegro_init();
@@ -54,16 +74,18 @@ void start_up()
 
     show_loading_box();
 
-    back_buffer = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (back_buffer == nullptr)
+    view.back_buffer = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (view.back_buffer == nullptr)
         shut_down(NO_SCREEN_MEMORY);
 
-    resource_archive = load_resource_archive(VORN_ARCHIVE_PASSWORD);
-    if (resource_archive == nullptr)
+    view.resource_archive = load_resource_archive(VORN_ARCHIVE_PASSWORD);
+    if (view.resource_archive == nullptr)
         shut_down(NO_ARCHIVE);
 
-    set_mouse_sprite(static_cast<BITMAP *>(resource_archive[RES_ARROW_CURSOR].dat));
-    set_mouse_sprite_focus(2, 2);
+    set_mouse_sprite(archive_bitmap(view.resource_archive, RES_ARROW_CURSOR));
+    set_mouse_sprite_focus(ARROW_CURSOR_FOCUS, ARROW_CURSOR_FOCUS);
     // The library's dialogs and message boxes write in its global font.
-    font = static_cast<FONT *>(resource_archive[RES_FONT].dat);
+    font = archive_font(view.resource_archive, RES_FONT);
+    gui_mouse_x = driver_mouse_x;
+    gui_mouse_y = driver_mouse_y;
 }

@@ -13,6 +13,7 @@
 #include "bench/process.h"
 #include "bench/scratch.h"
 #include "cli/render_picture.h"
+#include "cli/trouble.h"
 #include "model/parser.h"
 
 namespace {
@@ -42,10 +43,10 @@ bool write_document(benchmark::State &state, const std::string &text, PictureFor
         bench::scratch_file(
             (std::string("picture") + picture_format_info(format).extension).c_str());
     const PictureRequest request{format, 16, 1, text.c_str(), BACKGROUND_WHITE, DEFAULT_DOCUMENT};
-    std::string error;
     for (auto _ : state) {
-        if (write_tree_picture(path.c_str(), tree, request, error) != 0) {
-            state.SkipWithError(error.c_str());
+        // What failed is said on standard error.
+        if (write_tree_picture(path.c_str(), tree, request) != EXIT_VALID) {
+            state.SkipWithError("the picture was not written");
             return false;
         }
         remove(path.c_str());

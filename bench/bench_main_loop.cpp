@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "app/main_loop.h"
+#include "app/startup.h"
 #include "bench/display_check.h"
-#include "app/screen.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ void start_once()
     if (started)
         return;
     const auto begin = std::chrono::steady_clock::now();
-    start_up();
+    start_up(view);
     start_main_loop(view);
     run_pass(view);
     const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - begin;

@@ -17,7 +17,7 @@
 #include "bench/process.h"
 #include "bench/scratch.h"
 #include "picture/picture.h"
-#include "writers/bmp_writer.h"
+#include "writers/picture_document.h"
 #include "writers/dot_writer.h"
 #include "files/picture_file.h"
 #include "model/parser.h"
@@ -72,7 +72,7 @@ bool prepare_export(const std::string &text, TreePicture &picture, const Picture
         if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
             return false;
         packfile_password(VORN_ARCHIVE_PASSWORD);
-        resource_archive = load_checked_archive(VORN_ARCHIVE_FILE);
+        DATAFILE *resource_archive = load_checked_archive(VORN_ARCHIVE_FILE);
         packfile_password(nullptr);
         started = resource_archive != nullptr &&
                   convert_font_glyphs(static_cast<FONT *>(resource_archive[RES_FONT].dat),
@@ -86,7 +86,7 @@ bool prepare_export(const std::string &text, TreePicture &picture, const Picture
     glyphs = &archive.glyphs;
     SyntaxTree tree{};
     const bool made = validate_proposition(text.c_str(), tree) == 0 &&
-                      make_tree_picture(tree, glyph_text_measure(*glyphs), picture) == 0;
+                      !make_tree_picture(tree, glyph_text_measure(*glyphs), picture).failed();
     release_tree(tree);
     return made;
 }
@@ -95,13 +95,13 @@ bool prepare_export(const std::string &text, TreePicture &picture, const Picture
 Outcome export_picture(const std::string &path, const TreePicture &picture,
                        const PictureGlyphs &glyphs, int depth)
 {
-    BmpBands bands;
-    Outcome result = make_bmp_bands(bands, picture, depth);
-    if (!result.failed()) {
-        const BmpStream bmp{bands, picture, glyphs};
-        result = write_picture_stream(path.c_str(), picture_bmp_size(picture), write_bmp_stream,
-                                      &bmp);
-    }
+    PictureDocument document;
+    Outcome result =
+        picture_document(FORMAT_BMP, picture, {"", BACKGROUND_WHITE, depth, 1, &glyphs, nullptr},
+                         document);
+    if (!result.failed())
+        result = write_picture_stream(path.c_str(), document.size, write_picture_document,
+                                      &document);
     return result;
 }
 

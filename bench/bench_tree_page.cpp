@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/commands.h"
 #include "app/ids.h"
 #include "app/main_loop.h"
-#include "app/screen.h"
+#include "app/startup.h"
 #include "bench/display_check.h"
 #include "bench/propositions.h"
-#include "files/picture_file.h"
 #include "model/parser.h"
-#include "writers/bmp_writer.h"
+
 
 namespace {
 
@@ -35,7 +35,7 @@ bool start_with(benchmark::State &state, const std::string &text)
     }
     static bool started = false;
     if (!started) {
-        start_up();
+        start_up(view);
         start_main_loop(view);
         run_pass(view);
         started = true;
@@ -92,15 +92,7 @@ void export_picture(benchmark::State &state, std::string (*make_text)())
     }
     const std::string path = std::string(pattern) + "/export.bmp";
     for (auto _ : state) {
-        // As the program's Export writes it.
-        BmpBands bands;
-        Outcome result = make_bmp_bands(bands, view.picture, bitmap_color_depth(back_buffer));
-        if (!result.failed()) {
-            const BmpStream bmp{bands, view.picture, view.glyphs};
-            result = write_picture_stream(path.c_str(), picture_bmp_size(view.picture),
-                                          write_bmp_stream, &bmp);
-        }
-        if (result.failed()) {
+        if (export_picture(view, path.c_str()).failed()) {
             state.SkipWithError("the export failed");
             break;
         }

@@ -12,9 +12,9 @@
 #include <system_error>
 #include <vector>
 
-#include "cli/printable.h"
 #include "cli/refusal.h"
 #include "cli/render_picture.h"
+#include "cli/trouble.h"
 #include "model/parser.h"
 #include "platform/system.h"
 #include "words/words.h"
@@ -53,17 +53,11 @@ static std::string picture_path(const char *input, const char *out_dir, const ch
 static std::string destination_or_path(const std::string &path)
 {
     std::string destination;
-    if (destination_of(path.c_str(), destination) == 0)
+    if (!destination_of(path.c_str(), destination).failed())
         return destination;
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
     return error ? path : absolute.lexically_normal().string();
-}
-
-static int trouble(const std::string &reason)
-{
-    print_trouble(reason);
-    return EXIT_TROUBLE;
 }
 
 // One proposition file named twice, two pictures on one file, a picture on a proposition file
@@ -74,20 +68,18 @@ static int trouble(const std::string &reason)
 static int check_collisions(const std::vector<BatchPicture> &pictures)
 {
     FileIdentity out;
-    const bool out_is_file = identify_descriptor(1, out) == 0 && (out.regular || out.fifo);
+    const bool out_is_file = !identify_descriptor(1, out).failed() && (out.regular || out.fifo);
     for (const BatchPicture &picture : pictures) {
         if (out_is_file && picture.output_exists && same_file(picture.output_file, out))
-            return trouble(formatted(PICTURE_IS_STANDARD_OUTPUT_FORMAT,
-                                     printable_text(picture.input).c_str(),
-                                     printable_text(picture.output.c_str()).c_str()));
+            return trouble(
+                message(PICTURE_IS_STANDARD_OUTPUT_FORMAT, picture.input, picture.output));
     }
     for (size_t i = 0; i < pictures.size(); ++i) {
         for (size_t j = 0; j < i; ++j) {
             if (pictures[i].input_exists && pictures[j].input_exists &&
                 same_file(pictures[i].input_file, pictures[j].input_file))
-                return trouble(formatted(INPUT_TWICE_FORMAT,
-                                         printable_text(pictures[j].input).c_str(),
-                                         printable_text(pictures[i].input).c_str()));
+                return trouble(
+                    message(INPUT_TWICE_FORMAT, pictures[j].input, pictures[i].input));
         }
     }
     for (size_t i = 0; i < pictures.size(); ++i) {
@@ -99,18 +91,36 @@ static int check_collisions(const std::vector<BatchPicture> &pictures)
                 (other.output_exists && picture.output_exists &&
                  same_file(other.output_file, picture.output_file));
             if (j < i && same_output)
-                return trouble(formatted(PICTURES_COLLIDE_FORMAT,
-                                         printable_text(other.input).c_str(),
-                                         printable_text(picture.input).c_str(),
-                                         printable_text(picture.output.c_str()).c_str()));
+                return trouble(message(PICTURES_COLLIDE_FORMAT, other.input, picture.input,
+                                       picture.output));
             if (picture.output_exists && other.input_exists && other.input_file.regular &&
                 same_file(picture.output_file, other.input_file))
-                return trouble(formatted(PICTURE_REPLACES_FORMAT,
-                                         printable_text(picture.input).c_str(),
-                                         printable_text(other.input).c_str()));
+                return trouble(message(PICTURE_REPLACES_FORMAT, picture.input, other.input));
         }
     }
     return EXIT_VALID;
+}
+
+// path as one line of the list, without its line end, as the checksum tools of coreutils print
+// a file's name: a path holding a newline, a carriage return or a backslash starts with a
+// backslash and has each of them as \n, \r or \\, so that a script can reverse it; any other
+// path as it is.
+static std::string listed_path(const std::string &path)
+{
+    if (path.find_first_of("\n\r\\") == std::string::npos)
+        return path;
+    std::string listed = "\\";
+    for (const char ch : path) {
+        if (ch == '\n')
+            listed += "\\n";
+        else if (ch == '\r')
+            listed += "\\r";
+        else if (ch == '\\')
+            listed += "\\\\";
+        else
+            listed += ch;
+    }
+    return listed;
 }
 
 // The path of a picture written, on standard output: a line of its own, or ended by a NUL.
@@ -119,46 +129,44 @@ static void list_picture(const std::string &path, bool null_separated)
     if (null_separated)
         fwrite(path.c_str(), 1, path.size() + 1, stdout);
     else
-        printf("%s\n", listed_path(path.c_str()).c_str());
+        printf("%s\n", listed_path(path).c_str());
 }
 
 // Reads, validates into tree and draws one file. The file's own exit status.
 static int render_one(const BatchPicture &picture, const CliOptions &options, SyntaxTree &tree)
 {
-    std::string error;
     char text[FILE_LINE_BOUND];
-    if (load_proposition_file(picture.input, text, error) != 0) {
-        print_trouble(error);
+    if (load_proposition_file(picture.input, text) != EXIT_VALID)
         return EXIT_TROUBLE;
-    }
     Refusal refusal;
     if (validate_proposition(text, tree, &refusal) != 0) {
-        fprintf(stderr, RENDER_FILE_FORMAT, printable_text(picture.input).c_str());
+        fputs(message(RENDER_FILE_FORMAT, picture.input).c_str(), stderr);
         print_refusal(stderr, refusal, text);
         return EXIT_REFUSED;
     }
     const PictureRequest request{options.format, options.depth, options.scale, text,
                                  options.background, options.document};
-    if (write_tree_picture(picture.output.c_str(), tree, request, error) != 0) {
-        print_trouble(error);
+    if (write_tree_picture(picture.output.c_str(), tree, request) != EXIT_VALID)
         return EXIT_TROUBLE;
-    }
     list_picture(picture.output, options.null_separated);
     return EXIT_VALID;
+}
+
+// The folder that --out-dir names, which must be there and be a folder.
+static Outcome check_out_dir(const char *out_dir)
+{
+    struct stat info;
+    if (stat(out_dir, &info) != 0)
+        return write_failure();
+    return S_ISDIR(info.st_mode) ? done() : failure(OUTCOME_CANNOT_WRITE, ENOTDIR);
 }
 
 int render_batch(const CliOptions &options)
 {
     if (options.out_dir != nullptr) {
-        struct stat info;
-        const int reason = stat(options.out_dir, &info) != 0 ? errno
-                           : S_ISDIR(info.st_mode)           ? 0
-                                                             : ENOTDIR;
-        if (reason != 0) {
-            std::string message = quoted(CANNOT_WRITE_INTO_FORMAT, options.out_dir);
-            append_reason(message, reason);
-            return trouble(message);
-        }
+        const Outcome checked = check_out_dir(options.out_dir);
+        if (checked.failed())
+            return trouble(checked, message(CANNOT_WRITE_INTO_FORMAT, options.out_dir));
     }
     std::vector<BatchPicture> pictures;
     const char *extension = picture_format_info(options.format).extension;
@@ -166,8 +174,8 @@ int render_batch(const CliOptions &options)
         BatchPicture picture{input, picture_path(input, options.out_dir, extension), "", false,
                              {}, false, {}};
         picture.destination = destination_or_path(picture.output);
-        picture.input_exists = identify_file(input, picture.input_file) == 0;
-        picture.output_exists = identify_file(picture.output.c_str(), picture.output_file) == 0;
+        picture.input_exists = !identify_file(input, picture.input_file).failed();
+        picture.output_exists = !identify_file(picture.output.c_str(), picture.output_file).failed();
         pictures.push_back(picture);
     }
     if (check_collisions(pictures) != EXIT_VALID)
@@ -177,9 +185,5 @@ int render_batch(const CliOptions &options)
     for (const BatchPicture &picture : pictures)
         status = std::max(status, render_one(picture, options, tree));
     release_tree(tree);
-    if (fflush(stdout) != 0 || ferror(stdout)) {
-        print_standard_output_trouble(errno);
-        return EXIT_TROUBLE;
-    }
-    return status;
+    return finish_standard_output() != EXIT_VALID ? EXIT_TROUBLE : status;
 }

@@ -1,39 +1,26 @@
 // vorn-render: validates a proposition as the editor does, prints its formula, writes its picture.
-#include <cerrno>
 #include <cstdio>
 #include <string>
 
 #include "cli/batch.h"
 #include "cli/options.h"
-#include "cli/printable.h"
 #include "cli/refusal.h"
 #include "cli/render_picture.h"
 #include "cli/tree_text.h"
+#include "cli/trouble.h"
 #include "files/proposition_file.h"
 #include "model/parser.h"
 #include "platform/system.h"
 #include "words/words.h"
 
-static int trouble(const std::string &reason)
-{
-    print_trouble(reason);
-    return EXIT_TROUBLE;
-}
-
-// After a failed write of standard output, with errno as it left it.
-static int standard_output_trouble()
-{
-    print_standard_output_trouble(errno);
-    return EXIT_TROUBLE;
-}
-
-// The formula, and the nodes when asked for, on standard output. 0, or -1 (errno tells why).
+// The formula, and the nodes when asked for, on standard output. EXIT_VALID, or EXIT_TROUBLE
+// once it has said why.
 static int print_tree_text(const CliOptions &options, const SyntaxTree &tree)
 {
     print_plain_formula(stdout, tree);
     if (options.list_nodes)
         print_node_listing(stdout, tree);
-    return fflush(stdout) == 0 && !ferror(stdout) ? 0 : -1;
+    return finish_standard_output();
 }
 
 // Standard output on one of the proposition files (the same file, or a FIFO that one is read
@@ -43,12 +30,12 @@ static int print_tree_text(const CliOptions &options, const SyntaxTree &tree)
 static int check_standard_output(const CliOptions &options)
 {
     FileIdentity out;
-    if (identify_descriptor(1, out) != 0 || !(out.regular || out.fifo))
+    if (identify_descriptor(1, out).failed() || !(out.regular || out.fifo))
         return EXIT_VALID;
     for (const char *input : options.files) {
         FileIdentity read;
-        if (identify_file(input, read) == 0 && same_file(read, out))
-            return trouble(quoted(STANDARD_OUTPUT_IS_INPUT_FORMAT, input));
+        if (!identify_file(input, read).failed() && same_file(read, out))
+            return trouble(message(STANDARD_OUTPUT_IS_INPUT_FORMAT, input));
     }
     return EXIT_VALID;
 }
@@ -57,17 +44,15 @@ static int check_standard_output(const CliOptions &options)
 // asks for. The exit status.
 static int render_proposition(const CliOptions &options, SyntaxTree &tree)
 {
-    std::string error;
     char line[FILE_LINE_BOUND];
     const char *text = options.proposition; // checked: no longer than MAX_LOADED_LENGTH
     const bool to_file = options.output != nullptr && !options.to_standard_output;
     if (options.source == SOURCE_FILE) {
-        if (to_file && replaces_file(options.output, options.proposition))
-            return trouble(formatted(OUTPUT_REPLACES_INPUT_FORMAT,
-                                     printable_text(options.output).c_str(),
-                                     printable_text(options.proposition).c_str()));
-        if (load_proposition_file(options.proposition, line, error) != 0)
-            return trouble(error);
+        const char *file = options.files.front();
+        if (to_file && replaces_file(options.output, file))
+            return trouble(message(OUTPUT_REPLACES_INPUT_FORMAT, options.output, file));
+        if (load_proposition_file(file, line) != EXIT_VALID)
+            return EXIT_TROUBLE;
         text = line;
     }
     Refusal refusal;
@@ -76,27 +61,24 @@ static int render_proposition(const CliOptions &options, SyntaxTree &tree)
         return EXIT_REFUSED;
     }
     if (options.output == nullptr)
-        return print_tree_text(options, tree) == 0 ? EXIT_VALID : standard_output_trouble();
+        return print_tree_text(options, tree);
 
     const PictureRequest request{options.format, options.depth, options.scale, text,
                                  options.background, options.document};
     FileReplacement replacement;
-    if (prepare_tree_picture(replacement, to_file ? options.output : nullptr, tree, request,
-                             error) != 0)
-        return trouble(error);
+    if (prepare_tree_picture(replacement, to_file ? options.output : nullptr, tree, request) !=
+        EXIT_VALID)
+        return EXIT_TROUBLE;
     // A picture written to standard output is all that it holds.
     if (!to_file)
         return EXIT_VALID;
     // The formula goes out before the picture takes its place, so that a failure on standard
     // output leaves the old picture as it was.
-    if (print_tree_text(options, tree) != 0) {
-        const int status = standard_output_trouble();
+    if (print_tree_text(options, tree) != EXIT_VALID) {
         cancel_replacement(replacement);
-        return status;
+        return EXIT_TROUBLE;
     }
-    if (commit_tree_picture(replacement, options.output, error) != 0)
-        return trouble(error);
-    return EXIT_VALID;
+    return commit_tree_picture(replacement, options.output);
 }
 
 int main(int argc, char **argv)
@@ -106,10 +88,10 @@ int main(int argc, char **argv)
     switch (parse_options(argc, argv, options, error)) {
     case OPTIONS_HELP:
         print_usage(stdout);
-        return fflush(stdout) == 0 ? EXIT_VALID : standard_output_trouble();
+        return finish_standard_output();
     case OPTIONS_VERSION:
         print_version(stdout);
-        return fflush(stdout) == 0 ? EXIT_VALID : standard_output_trouble();
+        return finish_standard_output();
     case OPTIONS_USAGE_ERROR:
         fprintf(stderr, RENDER_USAGE_ERROR_FORMAT, error.c_str());
         return EXIT_TROUBLE;

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "cli/printable.h"
+#include "cli/trouble.h"
 #include "platform/system.h"
 #include "words/words.h"
 
@@ -17,7 +17,7 @@ static OptionsResult usage_error(std::string &error, const std::string &reason)
 
 static OptionsResult usage_error_about(std::string &error, const char *format, const char *arg)
 {
-    return usage_error(error, quoted(format, arg));
+    return usage_error(error, message(format, arg));
 }
 
 static bool is(const char *arg, const char *name)
@@ -69,16 +69,14 @@ static OptionsResult take_value(CliOptions &options, const char *arg, const char
         options.depth_given = true;
     } else if (is(arg, "--scale")) {
         if (strlen(value) != 1 || value[0] < '1' || value[0] > '0' + PNG_SCALE_LIMIT)
-            return usage_error(error, formatted(SCALE_REFUSED_FORMAT, PNG_SCALE_LIMIT,
-                                                printable_text(value).c_str()));
+            return usage_error(error, message(SCALE_REFUSED_FORMAT, PNG_SCALE_LIMIT, value));
         options.scale = value[0] - '0';
         options.scale_given = true;
     } else if (is(arg, "--format")) {
         options.format = picture_format_named(value);
         if (options.format == FORMAT_NONE)
             return usage_error(error,
-                               formatted(FORMAT_REFUSED_FORMAT, picture_format_names().c_str(),
-                                         printable_text(value).c_str()));
+                               message(FORMAT_REFUSED_FORMAT, picture_format_names(), value));
         options.format_given = true;
     } else if (is(arg, "--background")) {
         if (!picture_background_named(value, options.background))
@@ -122,16 +120,16 @@ static bool takes(const PictureOption &option, PictureFormat format)
 static std::string takers_of(const PictureOption &option)
 {
     if (option.only != FORMAT_NONE)
-        return formatted(PICTURES_FORMAT, picture_format_info(option.only).name);
-    return formatted(PICTURES_FORMAT, option.has == &PictureFormatInfo::has_paper
-                                          ? paper_format_names().c_str()
-                                          : page_format_names().c_str());
+        return message(PICTURES_FORMAT, picture_format_info(option.only).name);
+    return message(PICTURES_FORMAT, option.has == &PictureFormatInfo::has_paper
+                                        ? paper_format_names()
+                                        : page_format_names());
 }
 
 static OptionsResult not_taken(std::string &error, const char *option, const std::string &takers,
                                const char *run)
 {
-    return usage_error(error, formatted(OPTION_NOT_TAKEN_FORMAT, option, takers.c_str(), run));
+    return usage_error(error, message(OPTION_NOT_TAKEN_FORMAT, option, takers, run));
 }
 
 // A run that writes no picture (no -o and no batch) uses none of the picture's options.
@@ -175,25 +173,24 @@ static OptionsResult check_picture(CliOptions &options, std::string &error)
     } else {
         // Written as -o - writes: a file put in its place would take it from standard output.
         options.to_standard_output = descriptor_named(options.output) == 1;
-        const std::string shown = printable_text(options.output);
+        const char *output = options.output;
         if (options.format == FORMAT_NONE)
-            options.format = picture_format_of_path(options.output);
+            options.format = picture_format_of_path(output);
         if (options.format == FORMAT_NONE && options.to_standard_output)
-            return usage_error(error, formatted(NAMED_STREAM_NEEDS_FORMAT, shown.c_str()));
+            return usage_error(error, message(NAMED_STREAM_NEEDS_FORMAT, output));
         if (options.format == FORMAT_NONE)
-            return usage_error(error, formatted(EXTENSION_REFUSED_FORMAT, shown.c_str(),
-                                                picture_format_extensions().c_str()));
+            return usage_error(error, message(EXTENSION_REFUSED_FORMAT, output,
+                                              picture_format_extensions()));
         if (options.to_standard_output && !picture_format_info(options.format).streamed)
-            return usage_error(error,
-                               formatted(NAMED_STREAM_REFUSED_FORMAT, shown.c_str(),
-                                         picture_format_info(options.format).name));
+            return usage_error(error, message(NAMED_STREAM_REFUSED_FORMAT, output,
+                                              picture_format_info(options.format).name));
         if (options.to_standard_output && options.list_nodes)
-            return usage_error(error, formatted(NAMED_STREAM_WITH_NODES_FORMAT, shown.c_str()));
+            return usage_error(error, message(NAMED_STREAM_WITH_NODES_FORMAT, output));
     }
     const PictureFormatInfo &info = picture_format_info(options.format);
     if (!info.written)
-        return usage_error(error, formatted(FORMAT_NOT_WRITTEN_FORMAT, info.name,
-                                            written_format_names().c_str()));
+        return usage_error(error,
+                           message(FORMAT_NOT_WRITTEN_FORMAT, info.name, written_format_names()));
     for (const PictureOption &option : PICTURE_OPTIONS) {
         if (options.*option.given && !takes(option, options.format))
             return not_taken(error, option.name, takers_of(option), info.name);
@@ -254,7 +251,7 @@ OptionsResult parse_options(int argc, char **argv, CliOptions &options, std::str
             return usage_error(error, PROPOSITION_AND_FILE);
         // No longer than a proposition file may hold, so that both sources take the same.
         if (strlen(argv[i]) > MAX_LOADED_LENGTH)
-            return usage_error(error, formatted(PROPOSITION_TOO_LONG_FORMAT, MAX_LOADED_LENGTH));
+            return usage_error(error, message(PROPOSITION_TOO_LONG_FORMAT, MAX_LOADED_LENGTH));
         options.source = SOURCE_ARGUMENT;
         options.proposition = argv[i];
         if (i + 1 < argc)
@@ -263,7 +260,6 @@ OptionsResult parse_options(int argc, char **argv, CliOptions &options, std::str
         options.source = SOURCE_BATCH;
     } else if (!options.files.empty()) {
         options.source = SOURCE_FILE;
-        options.proposition = options.files[0];
     } else {
         return usage_error(error, NO_PROPOSITION);
     }

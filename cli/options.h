@@ -5,11 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "writers/picture_formats.h"
 #include "model/limits.h"
-
-// vorn-render's exit statuses; several files give the worst of theirs.
-enum { EXIT_VALID = 0, EXIT_REFUSED = 1, EXIT_TROUBLE = 2 };
+#include "writers/picture_formats.h"
 
 enum SourceKind {
     SOURCE_NONE,
@@ -36,7 +33,7 @@ struct CliOptions {
     bool page_given = false;       // --page was given
     bool header_left_out = false;  // --no-header was given
     SourceKind source = SOURCE_NONE;
-    const char *proposition = nullptr; // SOURCE_ARGUMENT: the text; SOURCE_FILE: the file's path
+    const char *proposition = nullptr; // SOURCE_ARGUMENT: the proposition given
     std::vector<const char *> files;   // SOURCE_FILE and SOURCE_BATCH: every -f FILE in order
 };
 

@@ -2,8 +2,8 @@
 // what stands there.
 #include "cli/refusal.h"
 
-#include "cli/printable.h"
 #include "words/words.h"
+#include "writers/document_text.h"
 
 // The character that starts at text[0], as the user typed it: a UTF-8 sequence (as a terminal
 // and the system's file names give text) is its code point; any other byte is the character of

@@ -1,7 +1,6 @@
-// vorn-render's steps for each proposition: reading it from a file, and writing its tree's picture.
+// vorn-render's steps for each proposition: reading it from a file, and writing its tree's
+// picture. Each says what went wrong itself (cli/trouble.h) and gives the exit status.
 #pragma once
-
-#include <string>
 
 #include "files/replace_file.h"
 #include "model/syntax_tree.h"
@@ -19,19 +18,18 @@ struct PictureRequest {
 
 // Reads the first line of the proposition file path into text (FILE_LINE_BOUND bytes), the
 // empty text for an empty file, and says on standard error what the load rules left out of it.
-// 0, or -1 with a one-line reason in error.
-int load_proposition_file(const char *path, char *text, std::string &error);
+// EXIT_VALID, or EXIT_TROUBLE once it has said why.
+int load_proposition_file(const char *path, char *text);
 // Whether writing output would replace input, a regular file: the same file, however either is
 // named (links, hard links, descriptors).
 bool replaces_file(const char *output, const char *input);
 // Lays out the picture of tree in the embedded fonts and writes it, either to standard output
-// when path is null (SVG, DOT, TeX and JSON only), or into replacement of path, where it waits, complete,
-// for commit_tree_picture or cancel_replacement (files/replace_file.h). 0, or -1 with a one-line
-// reason in error; on failure nothing waits and nothing half-written is left at path.
+// when path is null (SVG, DOT, TeX and JSON only), or into replacement of path, where it waits,
+// complete, for commit_tree_picture or cancel_replacement (files/replace_file.h). EXIT_VALID, or
+// EXIT_TROUBLE once it has said why; then nothing waits and nothing half-written is left at path.
 int prepare_tree_picture(FileReplacement &replacement, const char *path, const SyntaxTree &tree,
-                         const PictureRequest &request, std::string &error);
-// The prepared picture takes the place of path. 0, or -1 with a one-line reason in error.
-int commit_tree_picture(FileReplacement &replacement, const char *path, std::string &error);
+                         const PictureRequest &request);
+// The prepared picture takes the place of path. EXIT_VALID, or EXIT_TROUBLE once it has said why.
+int commit_tree_picture(FileReplacement &replacement, const char *path);
 // prepare_tree_picture of path, then commit_tree_picture.
-int write_tree_picture(const char *path, const SyntaxTree &tree, const PictureRequest &request,
-                       std::string &error);
+int write_tree_picture(const char *path, const SyntaxTree &tree, const PictureRequest &request);

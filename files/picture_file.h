@@ -3,25 +3,22 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
 
-#include "files/outcome.h"
 #include "files/replace_file.h"
+#include "outcome/outcome.h"
 
 // Pictures are made again from their propositions: each is replaced without a sync (REMADE).
-// The prepare_ calls write the whole picture into replacement, where it waits, complete, for
+// prepare_picture_stream writes the whole picture into replacement, where it waits, complete, for
 // commit_replacement or cancel_replacement (files/replace_file.h); on failure nothing waits and
 // the target is as it was.
 
 // What write puts into the stream it is given, prepared; its outcome is given back when it
-// fails. size is the number of bytes it will write, or 0 when that is not known before (no room
-// is then reserved ahead when the target is written in place).
-typedef Outcome (*PictureStreamWriter)(FILE *file, const void *context);
+// fails. context is handed to write, which may change it as it writes. size is the number of
+// bytes it will write, or 0 when that is not known before (no room is then reserved ahead when
+// the target is written in place).
+typedef Outcome (*PictureStreamWriter)(FILE *file, void *context);
 Outcome prepare_picture_stream(FileReplacement &replacement, const char *path, long long size,
-                               PictureStreamWriter write, const void *context);
+                               PictureStreamWriter write, void *context);
 // The same, then committed: the whole picture takes the target's place.
 Outcome write_picture_stream(const char *path, long long size, PictureStreamWriter write,
-                             const void *context);
-// bytes, a whole document, prepared.
-Outcome prepare_picture_bytes(FileReplacement &replacement, const char *path,
-                              const std::string &bytes);
+                             void *context);

@@ -15,14 +15,6 @@ enum {
     WRITE_DESCRIPTOR, // through an open descriptor, which is never replaced
 };
 
-// A stream opened in place, or the reason why none was.
-static Outcome opened(FileReplacement &replacement, int way, FILE *file)
-{
-    replacement.way = way;
-    replacement.file = file;
-    return file != nullptr ? done() : write_failure();
-}
-
 // The existing regular file written in place, with the room for its new contents reserved
 // before anything in it is overwritten. It is locked from then until it is closed, so that
 // writers of one file follow one another and each leaves it whole: without the lock, one
@@ -30,16 +22,20 @@ static Outcome opened(FileReplacement &replacement, int way, FILE *file)
 static Outcome begin_in_place(FileReplacement &replacement, long long size)
 {
     replacement.temporary[0] = '\0';
-    const Outcome begun = opened(replacement, WRITE_IN_PLACE, open_in_place(replacement.target));
-    if (begun.failed() ||
-        (lock_file(replacement.file) == 0 && reserve_file_size(replacement.file, size) == 0))
+    replacement.way = WRITE_IN_PLACE;
+    const Outcome begun = open_in_place(replacement.target, replacement.file);
+    if (begun.failed())
         return begun;
-    // Nothing was written: closing cannot lose data, and the lock's or the reservation's errno
-    // is the reason.
-    const Outcome no_room = write_failure();
+    Outcome ready = lock_file(replacement.file);
+    if (!ready.failed())
+        ready = reserve_file_size(replacement.file, size);
+    if (!ready.failed())
+        return ready;
+    // Nothing was written: closing cannot lose data, and the lock's or the reservation's reason
+    // is the one given.
     fclose(replacement.file);
     replacement.file = nullptr;
-    return no_room;
+    return ready;
 }
 
 Outcome begin_replacement(FileReplacement &replacement, const char *path, long long size,
@@ -51,28 +47,36 @@ Outcome begin_replacement(FileReplacement &replacement, const char *path, long l
     if (path[0] == '\0')
         return failure(OUTCOME_CANNOT_WRITE, ENOENT); // the system takes no empty name either
     int descriptor = -1;
-    if (resolve_links(path, replacement.target, sizeof replacement.target, &descriptor) != 0)
-        return write_failure();
+    const Outcome resolved =
+        resolve_links(path, replacement.target, sizeof replacement.target, &descriptor);
+    if (resolved.failed())
+        return resolved;
     if (descriptor < 0)
         descriptor = descriptor_named(replacement.target);
     // A rename would take the file away from the descriptor, which would go on writing the old.
-    if (descriptor >= 0)
-        return opened(replacement, WRITE_DESCRIPTOR, open_descriptor(descriptor));
+    if (descriptor >= 0) {
+        replacement.way = WRITE_DESCRIPTOR;
+        return open_descriptor(descriptor, replacement.file);
+    }
     struct stat info;
     if (stat(replacement.target, &info) != 0) {
         if (errno != ENOENT)
             return write_failure();
-        return opened(replacement, WRITE_NEW,
-                      create_temporary_file(replacement.target, nullptr, replacement.temporary));
+        replacement.way = WRITE_NEW;
+        return create_temporary_file(replacement.target, nullptr, replacement.temporary,
+                                     replacement.file);
     }
-    if (!S_ISREG(info.st_mode))
-        return opened(replacement, WRITE_DEVICE, open_in_place(replacement.target));
+    if (!S_ISREG(info.st_mode)) {
+        replacement.way = WRITE_DEVICE;
+        return open_in_place(replacement.target, replacement.file);
+    }
     // A file that a plain fopen could not write is not replaced either.
-    if (check_writable(replacement.target) != 0)
-        return write_failure();
+    const Outcome writable = check_writable(replacement.target);
+    if (writable.failed())
+        return writable;
     replacement.way = WRITE_REPLACING;
-    replacement.file = create_temporary_file(replacement.target, &info, replacement.temporary);
-    if (replacement.file != nullptr)
+    if (!create_temporary_file(replacement.target, &info, replacement.temporary, replacement.file)
+             .failed())
         return done();
     return begin_in_place(replacement, size);
 }
@@ -82,16 +86,20 @@ Outcome close_replacement(FileReplacement &replacement, const Outcome &written)
     FILE *file = replacement.file;
     replacement.file = nullptr;
     Outcome result = written;
+    const bool in_place = replacement.way == WRITE_IN_PLACE;
     // A shorter new text leaves no old tail behind; the next writer may begin then.
-    if (!result.failed() && replacement.way == WRITE_IN_PLACE && end_file_here(file) != 0)
-        result = write_failure();
-    if (replacement.way == WRITE_IN_PLACE && unlock_file(file) != 0 && !result.failed())
-        result = write_failure();
+    if (!result.failed() && in_place)
+        result = end_file_here(file);
+    if (in_place) {
+        const Outcome unlocked = unlock_file(file);
+        if (!result.failed())
+            result = unlocked;
+    }
     // The data goes to the disk before the rename: a crash just after it must find the new
     // contents where the old file stood, not an empty file.
     if (!result.failed() && replacement.way == WRITE_REPLACING &&
-        replacement.durability == DURABLE && sync_file(file) != 0)
-        result = write_failure();
+        replacement.durability == DURABLE)
+        result = sync_file(file);
     if (fclose(file) != 0 && !result.failed())
         result = write_failure();
     if (result.failed())
@@ -103,15 +111,14 @@ Outcome commit_replacement(FileReplacement &replacement)
 {
     if (replacement.temporary[0] == '\0')
         return done(); // written in place: finished when closed
-    if (move_temporary_file(replacement.temporary, replacement.target) != 0) {
-        const Outcome failed = write_failure();
+    const Outcome moved = move_temporary_file(replacement.temporary, replacement.target);
+    if (moved.failed()) {
         cancel_replacement(replacement);
-        return failed;
+        return moved;
     }
     replacement.temporary[0] = '\0';
-    if (replacement.way == WRITE_REPLACING && replacement.durability == DURABLE &&
-        sync_folder_entry(replacement.target) != 0)
-        return write_failure();
+    if (replacement.way == WRITE_REPLACING && replacement.durability == DURABLE)
+        return sync_folder_entry(replacement.target);
     return done();
 }
 

@@ -3,8 +3,7 @@
 
 #include <cstdio>
 
-#include "files/outcome.h"
-#include "model/limits.h"
+#include "outcome/outcome.h"
 #include "platform/system.h"
 
 // What a replaced file must outlive.

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "model/layout.h"
-#include "model/limits.h"
 #include "picture/document_font.h"
 
 namespace {
@@ -259,8 +258,8 @@ BoxesReach reach_of(const std::vector<PictureRect> &boxes)
 void put_on_screen_paper(TreePicture &p)
 {
     const BoxesReach r = reach_of(p.boxes);
-    p.width = std::max<int>(PAGE_AREA_WIDTH, r.none() ? 0 : r.right + SCREEN_ROOM);
-    p.height = std::max<int>(PAGE_AREA_HEIGHT, r.none() ? 0 : r.bottom + SCREEN_ROOM);
+    p.width = std::max<int>(SCREEN_PAPER_WIDTH, r.none() ? 0 : r.right + SCREEN_ROOM);
+    p.height = std::max<int>(SCREEN_PAPER_HEIGHT, r.none() ? 0 : r.bottom + SCREEN_ROOM);
     p.rule = {0, RULE_Y, p.width - 1, RULE_Y};
     p.header_room = 0;
 }

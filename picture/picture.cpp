@@ -4,11 +4,10 @@
 #include <cstring>
 #include <new>
 
-#include "model/ascii_case.h"
 #include "model/formula.h"
-#include "model/limits.h"
 #include "picture/document_font.h"
 #include "picture/document_layout.h"
+#include "picture/symbols.h"
 #include "words/words.h"
 
 enum {
@@ -18,24 +17,6 @@ enum {
     BOX_BOTTOM = 79,
     NODE_CENTRE_X = 50,
     LABEL_TOP = 56,
-};
-
-struct Substitution {
-    char token[6];
-    unsigned char glyph; // its code in the symbol font, which follows the Symbol encoding
-    char unicode[4];     // the character it shows, in UTF-8
-};
-
-static const Substitution SUBSTITUTIONS[] = {
-    {"alfa", 0x61, "\xCE\xB1"},  // α
-    {"alpha", 0x61, "\xCE\xB1"}, // α
-    {"beta", 0x62, "\xCE\xB2"},  // β
-    {"gamma", 0x67, "\xCE\xB3"}, // γ
-    {"gama", 0x67, "\xCE\xB3"},  // γ
-    {"delta", 0x64, "\xCE\xB4"}, // δ
-    {"&", 0xD9, "\xE2\x88\xA7"}, // ∧
-    {"|", 0xDA, "\xE2\x88\xA8"}, // ∨
-    {"!", 0xD8, "\xC2\xAC"},     // ¬
 };
 
 // Copies at most TOKEN_TEXT_SIZE - 1 bytes; every token the picture holds fits.
@@ -49,32 +30,22 @@ static void copy_text(char *field, const char *text)
     field[n] = '\0';
 }
 
-// The substitution the token is shown as, ignoring case, or nullptr when it shows as it is.
-static const Substitution *substitution_of(const char *text)
-{
-    for (const Substitution &s : SUBSTITUTIONS) {
-        if (ascii_casecmp(text, s.token) == 0)
-            return &s;
-    }
-    return nullptr;
-}
-
 // The token as the picture shows it, in UTF-8.
 static const char *shown_text(const char *text)
 {
-    const Substitution *s = substitution_of(text);
+    const Symbol *s = symbol_of_token(text);
     return s != nullptr ? s->unicode : text;
 }
 
-// The token as it is drawn from the running x: a substituted one as its glyph, 2 pixels to the
-// right, those 2 pixels counted in its advance; any other in the text font. *advance receives
-// the width the token takes.
+// The token as it is drawn from the running x: a symbol as its glyph, 2 pixels to the right,
+// those 2 pixels counted in its advance; any other in the text font. *advance receives the width
+// the token takes.
 static PictureText place_token(const TextMeasure &measure, int x, int y, const char *text,
                                int *advance)
 {
     PictureText token{};
     token.y = y;
-    if (const Substitution *s = substitution_of(text)) {
+    if (const Symbol *s = symbol_of_token(text)) {
         token.font = FONT_SYMBOL;
         token.text[0] = static_cast<char>(s->glyph);
         copy_text(token.unicode, s->unicode);
@@ -94,7 +65,9 @@ static PictureText place_token(const TextMeasure &measure, int x, int y, const c
     return token;
 }
 
-struct Layout {
+// What making the picture works on: the tree, the fonts' measure, the picture as far as it is
+// made, and where the header goes on.
+struct PictureBuilder {
     const SyntaxTree &tree;
     const TextMeasure *measure; // nullptr: no bitmap tokens
     TreePicture &picture;
@@ -104,7 +77,7 @@ struct Layout {
 
 static void add_header_token(void *context, const char *text)
 {
-    Layout &l = *static_cast<Layout *>(context);
+    PictureBuilder &l = *static_cast<PictureBuilder *>(context);
     if (l.measure == nullptr)
         return;
     int advance;
@@ -114,7 +87,7 @@ static void add_header_token(void *context, const char *text)
 
 static void add_formula_token(void *context, const char *text)
 {
-    Layout &l = *static_cast<Layout *>(context);
+    PictureBuilder &l = *static_cast<PictureBuilder *>(context);
     add_header_token(context, text);
     l.picture.plain_formula += text;
     l.picture.shown_formula += shown_text(text);
@@ -153,14 +126,14 @@ static int child_of(const SyntaxTree &tree, int i, int link)
     return link > i && link < tree.node_count ? link : -1;
 }
 
-static void add_child_line(Layout &l, const TreeNode &parent, int child)
+static void add_child_line(PictureBuilder &l, const TreeNode &parent, int child)
 {
     const TreeNode &c = l.tree.nodes[child];
     l.picture.lines.push_back({parent.x + NODE_CENTRE_X, parent.y + BOX_BOTTOM + 1,
                                c.x + NODE_CENTRE_X, c.y + BOX_TOP});
 }
 
-static void add_node(Layout &l, int i)
+static void add_node(PictureBuilder &l, int i)
 {
     const TreeNode &node = l.tree.nodes[i];
     PictureNode entry{};
@@ -203,14 +176,14 @@ static int extent(int largest, int minimum)
     return e < minimum ? minimum : e;
 }
 
-static int make_picture(const SyntaxTree &tree, const TextMeasure *measure, TreePicture &picture,
-                        std::vector<size_t> *breaks)
+static Outcome make_picture(const SyntaxTree &tree, const TextMeasure *measure,
+                            TreePicture &picture, std::vector<size_t> *breaks)
 {
     picture = TreePicture{};
-    picture.width = extent(tree.max_x, PAGE_AREA_WIDTH);
-    picture.height = extent(tree.max_y, PAGE_AREA_HEIGHT);
+    picture.width = extent(tree.max_x, SCREEN_PAPER_WIDTH);
+    picture.height = extent(tree.max_y, SCREEN_PAPER_HEIGHT);
     picture.rule = {0, RULE_Y, picture.width - 1, RULE_Y};
-    Layout l{tree, measure, picture, HEADER_X, breaks};
+    PictureBuilder l{tree, measure, picture, HEADER_X, breaks};
     try {
         add_header_token(&l, HEADER_LABEL);
         walk_formula(tree, add_formula_token, &l);
@@ -224,32 +197,34 @@ static int make_picture(const SyntaxTree &tree, const TextMeasure *measure, Tree
             add_node(l, i);
     } catch (const std::bad_alloc &) {
         picture = TreePicture{};
-        return -1;
+        return failure(OUTCOME_NO_MEMORY);
     }
-    return 0;
+    return done();
 }
 
-int make_tree_picture(const SyntaxTree &tree, const TextMeasure &measure, TreePicture &picture)
+Outcome make_tree_picture(const SyntaxTree &tree, const TextMeasure &measure,
+                          TreePicture &picture)
 {
     return make_picture(tree, &measure, picture, nullptr);
 }
 
-int make_document_picture(const SyntaxTree &tree, const DocumentOptions &options,
-                          TreePicture &picture)
+Outcome make_document_picture(const SyntaxTree &tree, const DocumentOptions &options,
+                              TreePicture &picture)
 {
     std::vector<size_t> breaks;
-    if (make_picture(tree, nullptr, picture, &breaks) != 0)
-        return -1;
+    const Outcome made = make_picture(tree, nullptr, picture, &breaks);
+    if (made.failed())
+        return made;
     try {
         lay_out_document(options, breaks, picture);
     } catch (const std::bad_alloc &) {
         picture = TreePicture{};
-        return -1;
+        return failure(OUTCOME_NO_MEMORY);
     }
-    return 0;
+    return done();
 }
 
-int make_document_picture(const SyntaxTree &tree, TreePicture &picture)
+Outcome make_document_picture(const SyntaxTree &tree, TreePicture &picture)
 {
     return make_document_picture(tree, DEFAULT_DOCUMENT, picture);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/syntax_tree.h"
+#include "outcome/outcome.h"
 #include "picture/document_font.h"
 
 enum PictureFont { FONT_TEXT, FONT_SYMBOL };
@@ -57,9 +58,12 @@ enum {
     HEADER_LEAST_WRAP = 300, // a header wraps at the tree's width, but never below this
 };
 
+// The screen's paper: the least size of every tree picture, the window in which the program
+// shows it.
+enum { SCREEN_PAPER_WIDTH = 675, SCREEN_PAPER_HEIGHT = 600 };
+
 // Which page the documents are drawn on: the drawing's own, fitted to its ink with an even
-// margin (the default), or the screen's paper, at least the page area's size with the drawing
-// where the screen has it.
+// margin (the default), or the screen's paper, with the drawing where the screen has it.
 enum DocumentPage { PAGE_FITTED, PAGE_SCREEN };
 
 struct DocumentOptions {
@@ -148,17 +152,18 @@ struct TreePicture {
 };
 
 // Lays out the picture of tree (empty, laid out, or left partial by a refusal) in the fonts
-// that measure measures. 0, or -1 when the record cannot be allocated (picture is then left
-// empty).
-int make_tree_picture(const SyntaxTree &tree, const TextMeasure &measure, TreePicture &picture);
+// that measure measures. Done, or OUTCOME_NO_MEMORY when the record cannot be allocated
+// (picture is then left empty).
+Outcome make_tree_picture(const SyntaxTree &tree, const TextMeasure &measure,
+                          TreePicture &picture);
 // The same without the bitmap fonts, for the document formats, on the page and with the header
 // that options give: no header tokens and no labels, and every box as wide as its label needs
 // (60 pixels, or the label's advance and LABEL_PADDING on each side), its row's neighbours
 // moved apart to keep BOX_GAP between them. Where every label fits, the boxes and lines are
 // make_tree_picture's. Without options: DEFAULT_DOCUMENT.
-int make_document_picture(const SyntaxTree &tree, const DocumentOptions &options,
-                          TreePicture &picture);
-int make_document_picture(const SyntaxTree &tree, TreePicture &picture);
+Outcome make_document_picture(const SyntaxTree &tree, const DocumentOptions &options,
+                              TreePicture &picture);
+Outcome make_document_picture(const SyntaxTree &tree, TreePicture &picture);
 
 // ---- The walk ---------------------------------------------------------------------------------
 

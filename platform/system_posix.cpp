@@ -36,6 +36,18 @@ enum {
     TEMPORARY_SLOTS = 64,        // temporary files open at once
 };
 
+// The outcome of a call of a write's that gave 0, or -1 with errno telling why.
+static Outcome write_outcome(int result)
+{
+    return result == 0 ? done() : write_failure();
+}
+
+// The outcome of an opening that gave the stream file, or null with errno telling why.
+static Outcome opened(FILE *file)
+{
+    return file != nullptr ? done() : write_failure();
+}
+
 static const char NAME_CHARACTERS[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 static const char TEMPORARY_SUFFIX[] = ".tmp";
@@ -298,7 +310,8 @@ static int take_over_attributes(int fd, const struct stat &existing)
     return fchmod(fd, existing.st_mode & 07777);
 }
 
-FILE *create_temporary_file(const char *target, const struct stat *existing, char *path)
+// create_temporary_file's stream, or null with errno telling why.
+static FILE *make_temporary_file(const char *target, const struct stat *existing, char *path)
 {
     const char *slash = strrchr(target, '/');
     const size_t folder_length = slash != nullptr ? static_cast<size_t>(slash - target) + 1 : 0;
@@ -345,6 +358,13 @@ FILE *create_temporary_file(const char *target, const struct stat *existing, cha
     return file;
 }
 
+Outcome create_temporary_file(const char *target, const struct stat *existing, char *path,
+                              FILE *&file)
+{
+    file = make_temporary_file(target, existing, path);
+    return opened(file);
+}
+
 // Swaps the two names in folder, then removes the old file under the temporary one: to is
 // replaced at once, as by a rename, but without the write-out of the new file's data that a file
 // system may start on a rename over an existing file (ext4 does, for programs that never sync).
@@ -365,7 +385,7 @@ static int replace_by_exchange(int folder, const char *from, const char *to)
     return renameat(folder, from, folder, to);
 }
 
-int move_temporary_file(const char *from, const char *to)
+Outcome move_temporary_file(const char *from, const char *to)
 {
     const char *slash = strrchr(to, '/');
     const char *to_name = slash != nullptr ? slash + 1 : to;
@@ -382,7 +402,7 @@ int move_temporary_file(const char *from, const char *to)
         forget_temporary(*slot);
     end_section(saved);
     errno = reason;
-    return moved;
+    return write_outcome(moved);
 }
 
 void remove_temporary_file(const char *path)
@@ -415,29 +435,31 @@ static FILE *stream_on(int fd)
     return file;
 }
 
-FILE *open_in_place(const char *path)
+Outcome open_in_place(const char *path, FILE *&file)
 {
-    return stream_on(open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    file = stream_on(open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    return opened(file);
 }
 
-int lock_file(FILE *file)
+Outcome lock_file(FILE *file)
 {
     // A signal that comes meanwhile and does not end the process leaves the wait to go on.
     while (flock(fileno(file), LOCK_EX) != 0) {
         if (errno != EINTR)
-            return -1;
+            return write_failure();
     }
-    return 0;
+    return done();
 }
 
-int unlock_file(FILE *file)
+Outcome unlock_file(FILE *file)
 {
     if (fflush(file) != 0)
-        return -1;
-    return flock(fileno(file), LOCK_UN);
+        return write_failure();
+    return write_outcome(flock(fileno(file), LOCK_UN));
 }
 
-FILE *open_descriptor(int descriptor)
+// open_descriptor's stream, or null with errno telling why.
+static FILE *descriptor_stream(int descriptor)
 {
     const int flags = fcntl(descriptor, F_GETFL);
     if (flags < 0)
@@ -450,40 +472,45 @@ FILE *open_descriptor(int descriptor)
     return stream_on(fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
 }
 
-int check_writable(const char *path)
+Outcome open_descriptor(int descriptor, FILE *&file)
 {
-    return faccessat(AT_FDCWD, path, W_OK, AT_EACCESS);
+    file = descriptor_stream(descriptor);
+    return opened(file);
 }
 
-int reserve_file_size(FILE *file, long long size)
+Outcome check_writable(const char *path)
+{
+    return write_outcome(faccessat(AT_FDCWD, path, W_OK, AT_EACCESS));
+}
+
+Outcome reserve_file_size(FILE *file, long long size)
 {
     if (size <= 0)
-        return 0;
+        return done();
     const int error = posix_fallocate(fileno(file), 0, static_cast<off_t>(size));
     if (error == 0 || error == EOPNOTSUPP || error == EINVAL)
-        return 0;
-    errno = error;
-    return -1;
+        return done();
+    return failure(OUTCOME_CANNOT_WRITE, error);
 }
 
-int end_file_here(FILE *file)
+Outcome end_file_here(FILE *file)
 {
     if (fflush(file) != 0)
-        return -1;
+        return write_failure();
     const off_t end = ftello(file);
     if (end < 0)
-        return -1;
-    return ftruncate(fileno(file), end);
+        return write_failure();
+    return write_outcome(ftruncate(fileno(file), end));
 }
 
-int sync_file(FILE *file)
+Outcome sync_file(FILE *file)
 {
     if (fflush(file) != 0)
-        return -1;
-    return fsync(fileno(file));
+        return write_failure();
+    return write_outcome(fsync(fileno(file)));
 }
 
-int sync_folder_entry(const char *path)
+Outcome sync_folder_entry(const char *path)
 {
     std::string folder = path;
     const size_t slash = folder.rfind('/');
@@ -493,12 +520,10 @@ int sync_folder_entry(const char *path)
         folder.resize(slash == 0 ? 1 : slash);
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return -1;
-    const int synced = fsync(fd);
-    const int reason = errno;
+        return write_failure();
+    const Outcome synced = write_outcome(fsync(fd));
     if (close(fd) != 0)
-        return -1;
-    errno = reason;
+        return write_failure();
     return synced;
 }
 
@@ -530,7 +555,7 @@ static int descriptor_entry(const std::string &path)
     return entry ? atoi(name.c_str()) : -1;
 }
 
-int resolve_links(const char *path, char *target, size_t size, int *descriptor)
+Outcome resolve_links(const char *path, char *target, size_t size, int *descriptor)
 {
     std::string current = path;
     *descriptor = -1;
@@ -543,23 +568,19 @@ int resolve_links(const char *path, char *target, size_t size, int *descriptor)
         struct stat info;
         if (lstat(current.c_str(), &info) != 0) {
             if (errno != ENOENT)
-                return -1;
+                return write_failure();
             break; // no file yet: the write makes one under this name
         }
         if (!S_ISLNK(info.st_mode))
             break;
-        if (followed == LINK_BOUND) {
-            errno = ELOOP;
-            return -1;
-        }
+        if (followed == LINK_BOUND)
+            return failure(OUTCOME_CANNOT_WRITE, ELOOP);
         std::string link(size, '\0');
         const ssize_t n = readlink(current.c_str(), &link[0], link.size());
         if (n < 0)
-            return -1;
-        if (static_cast<size_t>(n) == link.size()) {
-            errno = ENAMETOOLONG;
-            return -1;
-        }
+            return write_failure();
+        if (static_cast<size_t>(n) == link.size())
+            return failure(OUTCOME_CANNOT_WRITE, ENAMETOOLONG);
         link.resize(static_cast<size_t>(n));
         // A relative link names a file from the folder that the link is in.
         const size_t slash = current.rfind('/');
@@ -567,19 +588,17 @@ int resolve_links(const char *path, char *target, size_t size, int *descriptor)
             link.insert(0, current, 0, slash + 1);
         current = link;
     }
-    if (current.size() >= size) {
-        errno = ENAMETOOLONG;
-        return -1;
-    }
+    if (current.size() >= size)
+        return failure(OUTCOME_CANNOT_WRITE, ENAMETOOLONG);
     memcpy(target, current.c_str(), current.size() + 1);
-    return 0;
+    return done();
 }
 
 int descriptor_named(const char *path)
 {
     char target[FILE_PATH_SIZE];
     int descriptor = -1;
-    if (resolve_links(path, target, sizeof target, &descriptor) != 0 || descriptor >= 0)
+    if (resolve_links(path, target, sizeof target, &descriptor).failed() || descriptor >= 0)
         return descriptor;
     struct stat named, out;
     if (stat(target, &named) != 0 || fstat(1, &out) != 0 ||
@@ -588,15 +607,16 @@ int descriptor_named(const char *path)
     return named.st_dev == out.st_dev && named.st_ino == out.st_ino ? 1 : -1;
 }
 
-int destination_of(const char *path, std::string &destination)
+Outcome destination_of(const char *path, std::string &destination)
 {
     char target[FILE_PATH_SIZE];
     int descriptor = -1;
-    if (resolve_links(path, target, sizeof target, &descriptor) != 0)
-        return -1;
+    const Outcome resolved = resolve_links(path, target, sizeof target, &descriptor);
+    if (resolved.failed())
+        return resolved;
     if (descriptor >= 0) {
         destination = "/proc/self/fd/" + std::to_string(descriptor);
-        return 0;
+        return done();
     }
     const std::string path_named = target;
     const size_t slash = path_named.rfind('/');
@@ -610,7 +630,7 @@ int destination_of(const char *path, std::string &destination)
                                                             : path_named.substr(0, slash);
     char *real = realpath(folder.c_str(), nullptr);
     if (real == nullptr)
-        return -1;
+        return write_failure();
     destination = real;
     free(real);
     if (!folder_only) {
@@ -618,7 +638,7 @@ int destination_of(const char *path, std::string &destination)
             destination += '/';
         destination += name;
     }
-    return 0;
+    return done();
 }
 
 static FileIdentity identity_of(const struct stat &info)
@@ -628,22 +648,22 @@ static FileIdentity identity_of(const struct stat &info)
             S_ISFIFO(info.st_mode)};
 }
 
-int identify_file(const char *path, FileIdentity &identity)
+Outcome identify_file(const char *path, FileIdentity &identity)
 {
     struct stat info;
     if (stat(path, &info) != 0)
-        return -1;
+        return read_failure();
     identity = identity_of(info);
-    return 0;
+    return done();
 }
 
-int identify_descriptor(int descriptor, FileIdentity &identity)
+Outcome identify_descriptor(int descriptor, FileIdentity &identity)
 {
     struct stat info;
     if (fstat(descriptor, &info) != 0)
-        return -1;
+        return read_failure();
     identity = identity_of(info);
-    return 0;
+    return done();
 }
 
 bool same_file(const FileIdentity &a, const FileIdentity &b)

@@ -51,6 +51,24 @@ static int errno_of_last_error()
     }
 }
 
+// The outcome of a call of a write's that gave 0, or -1 with errno telling why.
+static Outcome write_outcome(int result)
+{
+    return result == 0 ? done() : write_failure();
+}
+
+// The outcome of an opening that gave the stream file, or null with errno telling why.
+static Outcome opened(FILE *file)
+{
+    return file != nullptr ? done() : write_failure();
+}
+
+// The system's last error as a failed write.
+static Outcome last_error_failure()
+{
+    return failure(OUTCOME_CANNOT_WRITE, errno_of_last_error());
+}
+
 // TEMPORARY_RANDOM_LENGTH random characters from NAME_CHARACTERS into name. 0, or -1.
 static int fill_random_name(char *name)
 {
@@ -146,8 +164,9 @@ static HANDLE make_recorded_file(TemporaryFiles &files, char *path, char *random
     return INVALID_HANDLE_VALUE; // errno: EEXIST, every name tried was taken
 }
 
-// Windows keeps no Unix mode: a new file is writable, as fopen makes it.
-FILE *create_temporary_file(const char *target, const struct stat *, char *path)
+// create_temporary_file's stream, or null with errno telling why. Windows keeps no Unix mode: a
+// new file is writable, as fopen makes it.
+static FILE *make_temporary_file(const char *target, char *path)
 {
     const char *slash = strrchr(target, '/');
     const char *backslash = strrchr(target, '\\');
@@ -191,7 +210,13 @@ FILE *create_temporary_file(const char *target, const struct stat *, char *path)
     return file;
 }
 
-int move_temporary_file(const char *from, const char *to)
+Outcome create_temporary_file(const char *target, const struct stat *, char *path, FILE *&file)
+{
+    file = make_temporary_file(target, path);
+    return opened(file);
+}
+
+Outcome move_temporary_file(const char *from, const char *to)
 {
     TemporaryFiles &files = temporaries();
     EnterCriticalSection(&files.lock);
@@ -203,11 +228,7 @@ int move_temporary_file(const char *from, const char *to)
     if (moved)
         forget_temporary(files, from);
     LeaveCriticalSection(&files.lock);
-    if (!moved) {
-        errno = reason;
-        return -1;
-    }
-    return 0;
+    return moved ? done() : failure(OUTCOME_CANNOT_WRITE, reason);
 }
 
 void remove_temporary_file(const char *path)
@@ -237,9 +258,10 @@ static FILE *stream_on(int fd)
     return file;
 }
 
-FILE *open_in_place(const char *path)
+Outcome open_in_place(const char *path, FILE *&file)
 {
-    return stream_on(_open(path, _O_WRONLY | _O_BINARY));
+    file = stream_on(_open(path, _O_WRONLY | _O_BINARY));
+    return opened(file);
 }
 
 // A lock of the whole file, as far as it may ever grow.
@@ -250,85 +272,74 @@ static BOOL lock_whole_file(HANDLE handle, bool lock)
                 : UnlockFileEx(handle, 0, MAXDWORD, MAXDWORD, &from_start);
 }
 
-int lock_file(FILE *file)
+Outcome lock_file(FILE *file)
 {
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
-    if (handle == INVALID_HANDLE_VALUE || !lock_whole_file(handle, true)) {
-        errno = errno_of_last_error();
-        return -1;
-    }
-    return 0;
+    if (handle == INVALID_HANDLE_VALUE || !lock_whole_file(handle, true))
+        return last_error_failure();
+    return done();
 }
 
 // The system ends a lock of a closed file only at some time after: it is ended here first.
-int unlock_file(FILE *file)
+Outcome unlock_file(FILE *file)
 {
     if (fflush(file) != 0)
-        return -1;
+        return write_failure();
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
-    if (handle == INVALID_HANDLE_VALUE || !lock_whole_file(handle, false)) {
-        errno = errno_of_last_error();
-        return -1;
-    }
-    return 0;
+    if (handle == INVALID_HANDLE_VALUE || !lock_whole_file(handle, false))
+        return last_error_failure();
+    return done();
 }
 
-FILE *open_descriptor(int descriptor)
+Outcome open_descriptor(int descriptor, FILE *&file)
 {
     const int fd = _dup(descriptor);
     if (fd >= 0)
         _setmode(fd, _O_BINARY);
-    return stream_on(fd);
+    file = stream_on(fd);
+    return opened(file);
 }
 
-int check_writable(const char *path)
+Outcome check_writable(const char *path)
 {
-    return _access(path, 2);
+    return write_outcome(_access(path, 2));
 }
 
 // Making the file longer reserves its room on NTFS; the contents stay as they are.
-int reserve_file_size(FILE *file, long long size)
+Outcome reserve_file_size(FILE *file, long long size)
 {
     const int fd = _fileno(file);
     const long long length = _filelengthi64(fd);
     if (length < 0)
-        return -1;
+        return write_failure();
     if (size <= length)
-        return 0;
+        return done();
     const errno_t error = _chsize_s(fd, size);
-    if (error != 0) {
-        errno = error;
-        return -1;
-    }
-    return 0;
+    return error == 0 ? done() : failure(OUTCOME_CANNOT_WRITE, error);
 }
 
-int end_file_here(FILE *file)
+Outcome end_file_here(FILE *file)
 {
     if (fflush(file) != 0)
-        return -1;
+        return write_failure();
     const long long end = _ftelli64(file);
     if (end < 0)
-        return -1;
+        return write_failure();
     const errno_t error = _chsize_s(_fileno(file), end);
-    if (error != 0) {
-        errno = error;
-        return -1;
-    }
-    return 0;
+    return error == 0 ? done() : failure(OUTCOME_CANNOT_WRITE, error);
 }
 
-int sync_file(FILE *file)
+Outcome sync_file(FILE *file)
 {
     if (fflush(file) != 0)
-        return -1;
-    return _commit(_fileno(file));
+        return write_failure();
+    return write_outcome(_commit(_fileno(file)));
 }
 
 // move_temporary_file has put the move on the disk already.
-int sync_folder_entry(const char *)
+Outcome sync_folder_entry(const char *)
 {
-    return 0;
+    return done();
 }
 
 void flush_screen_output()
@@ -338,60 +349,54 @@ void flush_screen_output()
 }
 
 // Vorn does not follow links on Windows, and names no descriptor by a path: the path is the file.
-int resolve_links(const char *path, char *target, size_t size, int *descriptor)
+Outcome resolve_links(const char *path, char *target, size_t size, int *descriptor)
 {
     *descriptor = -1;
-    if (strlen(path) >= size) {
-        errno = ENAMETOOLONG;
-        return -1;
-    }
+    if (strlen(path) >= size)
+        return failure(OUTCOME_CANNOT_WRITE, ENAMETOOLONG);
     strcpy(target, path);
-    return 0;
+    return done();
 }
 
-// The identity of the file that handle has open. 0, or -1.
-static int identify_handle(HANDLE handle, FileIdentity &identity)
+// The identity of the file that handle has open.
+static Outcome identify_handle(HANDLE handle, FileIdentity &identity)
 {
     BY_HANDLE_FILE_INFORMATION information;
     if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK ||
-        !GetFileInformationByHandle(handle, &information)) {
-        errno = ENOENT;
-        return -1;
-    }
+        !GetFileInformationByHandle(handle, &information))
+        return failure(OUTCOME_CANNOT_READ, ENOENT);
     identity = {information.dwVolumeSerialNumber,
                 (static_cast<unsigned long long>(information.nFileIndexHigh) << 32) |
                     information.nFileIndexLow,
                 (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0, false};
-    return 0;
+    return done();
 }
 
-int destination_of(const char *path, std::string &destination)
+Outcome destination_of(const char *path, std::string &destination)
 {
     char *full = _fullpath(nullptr, path, 0);
     if (full == nullptr)
-        return -1;
+        return write_failure();
     destination = full;
     free(full);
     for (char &ch : destination)
         ch = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch == '\\' ? '/' : ch;
-    return 0;
+    return done();
 }
 
-int identify_descriptor(int descriptor, FileIdentity &identity)
+Outcome identify_descriptor(int descriptor, FileIdentity &identity)
 {
     return identify_handle(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)), identity);
 }
 
-int identify_file(const char *path, FileIdentity &identity)
+Outcome identify_file(const char *path, FileIdentity &identity)
 {
     const HANDLE handle =
         CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        errno = errno_of_last_error();
-        return -1;
-    }
-    const int identified = identify_handle(handle, identity);
+    if (handle == INVALID_HANDLE_VALUE)
+        return failure(OUTCOME_CANNOT_READ, errno_of_last_error());
+    const Outcome identified = identify_handle(handle, identity);
     CloseHandle(handle);
     return identified;
 }
@@ -404,8 +409,8 @@ bool same_file(const FileIdentity &a, const FileIdentity &b)
 int descriptor_named(const char *path)
 {
     FileIdentity named, out;
-    if (identify_file(path, named) != 0 || !named.regular ||
-        identify_handle(reinterpret_cast<HANDLE>(_get_osfhandle(1)), out) != 0)
+    if (identify_file(path, named).failed() || !named.regular ||
+        identify_handle(reinterpret_cast<HANDLE>(_get_osfhandle(1)), out).failed())
         return -1;
     return same_file(named, out) ? 1 : -1;
 }

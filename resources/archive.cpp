@@ -1,4 +1,12 @@
-// The resource archive pointer: start-up (or a test or tool) sets it once.
+// The archive's objects by index, as the types their kinds give.
 #include "resources/archive.h"
 
-DATAFILE *resource_archive = nullptr;
+FONT *archive_font(const DATAFILE *archive, int index)
+{
+    return static_cast<FONT *>(archive[index].dat);
+}
+
+BITMAP *archive_bitmap(const DATAFILE *archive, int index)
+{
+    return static_cast<BITMAP *>(archive[index].dat);
+}

@@ -1,9 +1,7 @@
-// The resource archive: the indices of its objects and the pointer start-up publishes it in.
+// The resource archive: the indices of its objects, and each object as the type its kind gives.
 #pragma once
 
 #include <allegro.h>
-
-#include "model/limits.h"
 
 // RES_FONT, RES_PAN_CURSOR, RES_ARROW_CURSOR, RES_SYMBOL_FONT, RES_INTRO_PICTURE: 0 to 4.
 enum {
@@ -16,5 +14,7 @@ enum {
 // The library's type of each kind the list names.
 enum { ARCHIVE_KIND_FONT = DAT_FONT, ARCHIVE_KIND_BMP = DAT_BITMAP };
 
-// Set once by start-up (or by a test or tool) and never released.
-extern DATAFILE *resource_archive;
+// The object at index of an archive that archive_is_usable accepts: a font at RES_FONT and
+// RES_SYMBOL_FONT, a bitmap at the other indices.
+FONT *archive_font(const DATAFILE *archive, int index);
+BITMAP *archive_bitmap(const DATAFILE *archive, int index);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "picture/picture.h"
 #include "resources/archive.h"
 
 enum {
@@ -33,10 +34,12 @@ int archive_is_usable(const DATAFILE *archive)
     }
     // The picture's text is drawn from the two fonts' glyph bits.
     for (int index : {RES_FONT, RES_SYMBOL_FONT})
-        if (!is_mono_font(static_cast<FONT *>(archive[index].dat)))
+        if (!is_mono_font(archive_font(archive, index)))
             return 0;
-    const BITMAP *intro = static_cast<const BITMAP *>(archive[RES_INTRO_PICTURE].dat);
-    return intro->w >= PAGE_AREA_WIDTH && intro->h >= PAGE_AREA_HEIGHT;
+    // The intro page fills the page area, where the tree page shows a window as large as the
+    // screen's paper.
+    const BITMAP *intro = archive_bitmap(archive, RES_INTRO_PICTURE);
+    return intro->w >= SCREEN_PAPER_WIDTH && intro->h >= SCREEN_PAPER_HEIGHT;
 }
 
 // ---- A packfile over bytes in memory ----------------------------------------------------------

@@ -25,7 +25,8 @@ target_compile_definitions(cli_tests PRIVATE
   VORN_RENDER="$<TARGET_FILE:vorn-render>"
   VORN_ARCHIVE_FILE="${VORN_ARCHIVE_FILE}"
   VORN_ARCHIVE_PASSWORD="${VORN_ARCHIVE_PASSWORD}"
-  VORN_VERSION="${PROJECT_VERSION}")
+  VORN_VERSION="${PROJECT_VERSION}"
+  VORN_DOCUMENT_FONT="${VORN_FONT_REGULAR}")
 target_link_libraries(cli_tests PRIVATE vorn_cli vorn_resources vorn_cairo_writer
                       GTest::gtest_main)
 # The documents are read back by tools of their own (make test-deps installs them); a missing

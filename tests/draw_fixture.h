@@ -293,7 +293,7 @@ protected:
     TreePicture picture_of_tree() const
     {
         TreePicture picture;
-        EXPECT_EQ(make_tree_picture(tree, glyph_text_measure(test_glyphs()), picture), 0);
+        EXPECT_FALSE(make_tree_picture(tree, glyph_text_measure(test_glyphs()), picture).failed());
         return picture;
     }
 

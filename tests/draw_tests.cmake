@@ -12,7 +12,7 @@ add_executable(draw_tests
 target_compile_definitions(draw_tests PRIVATE
   VORN_ARCHIVE_FILE="${VORN_ARCHIVE_FILE}"
   VORN_ARCHIVE_PASSWORD="${VORN_ARCHIVE_PASSWORD}")
-target_link_libraries(draw_tests PRIVATE vorn_bmp_writer vorn_files vorn_resources vorn_widgets
+target_link_libraries(draw_tests PRIVATE vorn_writers vorn_files vorn_resources vorn_widgets
                       vorn_raster GTest::gtest_main)
 add_dependencies(draw_tests vorn_archive)
 gtest_discover_tests(draw_tests)

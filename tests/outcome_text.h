@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "files/outcome.h"
+#include "outcome/outcome.h"
 
 inline std::string outcome_text(const Outcome &outcome)
 {

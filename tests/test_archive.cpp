@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screen_geometry.h"
 #include "tests/archive_contents.h"
 #include "tests/case_names.h"
 

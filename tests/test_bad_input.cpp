@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/bmp_header.h"
+#include "tests/scratch_folder.h"
 #include "tests/unprivileged.h"
 
 namespace {
@@ -28,20 +29,6 @@ namespace fs = std::filesystem;
 enum { VALID = 0, REFUSED = 1, TROUBLE = 2 };
 
 const char EMPTY_MESSAGE[] = "Validator: Vyrok musi obsahovat aspon jeden atom!";
-
-std::string read_all(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream data;
-    data << in.rdbuf();
-    return data.str();
-}
-
-void write_all(const fs::path &path, const std::string &data)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << data;
-}
 
 std::vector<std::string> lines_of(const std::string &text)
 {
@@ -133,18 +120,17 @@ struct Launch {
     std::vector<std::string> command = {}; // what runs before the arguments; empty: VORN_RENDER
 };
 
-class BadInput : public ::testing::Test {
+// The test's folder (root) holds what vorn-render writes on its standard output and error, and
+// the folder of the cases' files.
+class BadInput : public InScratchFolder<> {
 protected:
     void SetUp() override
     {
-        char dir_template[] = "/tmp/vorn-bad-input-XXXXXX";
-        ASSERT_NE(mkdtemp(dir_template), nullptr);
-        root = dir_template;
+        InScratchFolder::SetUp();
+        root = dir_;
         dir = root / "files";
         fs::create_directory(dir);
     }
-
-    void TearDown() override { fs::remove_all(root); }
 
     Result run(const std::vector<std::string> &args, const Launch &how = {})
     {
@@ -181,8 +167,8 @@ protected:
             return result;
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         if (how.stdout_path.empty())
-            result.out = read_all(out_path);
-        result.err = read_all(err_path);
+            result.out = read_file(out_path);
+        result.err = read_file(err_path);
         return result;
     }
 
@@ -333,14 +319,14 @@ TEST_P(TextAsAnArgument, GivesItsStatusAndMessage)
 TEST_P(TextAsTheLineOfAFile, GivesItsStatusAndMessage)
 {
     const TextCase &c = GetParam();
-    write_all(dir / "in.vrn", c.text + "\n");
+    write_file(dir / "in.vrn", c.text + "\n");
     const size_t nul = c.text.find('\0');
     const std::string notice =
         nul < 509 ? "vorn-render: '" + (dir / "in.vrn").string() +
                         "': the line ends at a NUL byte at character " + std::to_string(nul + 1)
                   : "";
     expect_outcome(run({"-f", (dir / "in.vrn").string()}), c, notice);
-    EXPECT_EQ(read_all(dir / "in.vrn"), c.text + "\n") << "the file read must not change";
+    EXPECT_EQ(read_file(dir / "in.vrn"), c.text + "\n") << "the file read must not change";
 }
 
 std::vector<TextCase> text_cases_except(Via excluded)
@@ -387,7 +373,7 @@ const char OLD_PICTURE[] = "an older picture that must survive";
 
 void expect_old_picture(const fs::path &dir)
 {
-    EXPECT_EQ(read_all(dir / "old.bmp"), OLD_PICTURE);
+    EXPECT_EQ(read_file(dir / "old.bmp"), OLD_PICTURE);
 }
 
 std::vector<PathCase> path_cases()
@@ -395,13 +381,13 @@ std::vector<PathCase> path_cases()
     const std::string deepest = repeated("!", 508) + "a";
     auto proposition_file = [](const std::string &contents) {
         return [contents](const fs::path &d) {
-            write_all(d / "in.vrn", contents);
+            write_file(d / "in.vrn", contents);
             return std::vector<std::string>{"-f", (d / "in.vrn").string()};
         };
     };
     auto with_old_picture = [](std::vector<std::string> args) {
         return [args](const fs::path &d) {
-            write_all(d / "old.bmp", OLD_PICTURE);
+            write_file(d / "old.bmp", OLD_PICTURE);
             std::vector<std::string> out;
             for (const std::string &arg : args)
                 out.push_back(with_folder(arg, d));
@@ -446,11 +432,11 @@ std::vector<PathCase> path_cases()
          "vorn-render: cannot write 'D/none/tree.bmp': No such file or directory", {}, nullptr},
         {"picture_under_a_regular_file",
          [](const fs::path &d) {
-             write_all(d / "plain", "x");
+             write_file(d / "plain", "x");
              return std::vector<std::string>{"-o", (d / "plain" / "tree.bmp").string(), "a"};
          },
          {}, TROUBLE, "vorn-render: cannot write 'D/plain/tree.bmp': Not a directory", {},
-         [](const fs::path &d) { EXPECT_EQ(read_all(d / "plain"), "x"); }},
+         [](const fs::path &d) { EXPECT_EQ(read_file(d / "plain"), "x"); }},
         {"picture_onto_a_directory",
          [](const fs::path &d) {
              fs::create_directory(d / "sub");
@@ -508,7 +494,7 @@ std::vector<PathCase> path_cases()
          {"deep.bmp"},
          [](const fs::path &d) {
              int32_t width = 0, height = 0;
-             bmp_size(read_all(d / "deep.bmp"), width, height);
+             bmp_size(read_file(d / "deep.bmp"), width, height);
              EXPECT_EQ(width, 675);
              EXPECT_EQ(height, 508 * 80 + 100);
          }},

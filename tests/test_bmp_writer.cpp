@@ -1,5 +1,6 @@
 // The BMP file written in bands: save_bmp's bytes at both depths; a failure leaves nothing.
 #include "writers/bmp_writer.h"
+#include "writers/picture_document.h"
 #include "files/picture_file.h"
 
 #include <dirent.h>
@@ -12,6 +13,7 @@
 #include "tests/draw_fixture.h"
 #include "tests/failing_allocation.h"
 #include "tests/outcome_text.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -26,45 +28,18 @@ std::string read_all(FILE *file)
     return data;
 }
 
-std::string read_path(const std::string &path)
-{
-    FILE *file = fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return "";
-    std::string data = read_all(file);
-    fclose(file);
-    return data;
-}
-
-std::vector<std::string> entries(const std::string &dir)
-{
-    std::vector<std::string> names;
-    DIR *d = opendir(dir.c_str());
-    while (dirent *e = d != nullptr ? readdir(d) : nullptr) {
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-            names.push_back(e->d_name);
-    }
-    if (d != nullptr)
-        closedir(d);
-    return names;
-}
-
-class PictureFileTest : public DrawTest {
+class PictureFileTest : public InScratchFolder<DrawTest> {
 protected:
     void SetUp() override
     {
-        DrawTest::SetUp();
-        char dir[] = "/tmp/vorn-picture-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        dir_ = dir;
+        InScratchFolder::SetUp();
         // Files are written plain, never with the archive's password.
         packfile_password(nullptr);
     }
     void TearDown() override
     {
         stop_failing_allocations();
-        system(("rm -rf '" + dir_ + "'").c_str());
-        DrawTest::TearDown();
+        InScratchFolder::TearDown();
     }
 
     // What writing picture to file through bands made for it at depth gives.
@@ -79,13 +54,13 @@ protected:
     // bands first, then the file through the safe replacement.
     static Outcome export_bmp(const std::string &path, const TreePicture &picture, int depth)
     {
-        BmpBands bands;
-        Outcome result = make_bmp_bands(bands, picture, depth);
-        if (!result.failed()) {
-            const BmpStream bmp{bands, picture, test_glyphs()};
-            result = write_picture_stream(path.c_str(), picture_bmp_size(picture),
-                                          write_bmp_stream, &bmp);
-        }
+        PictureDocument document;
+        Outcome result = picture_document(
+            FORMAT_BMP, picture, {"", BACKGROUND_WHITE, depth, 1, &test_glyphs(), nullptr},
+            document);
+        if (!result.failed())
+            result = write_picture_stream(path.c_str(), document.size, write_picture_document,
+                                          &document);
         return result;
     }
 
@@ -106,10 +81,8 @@ protected:
         Bitmap whole = picture_by_hand(tree);
         const std::string path = dir_ + "/whole.bmp";
         EXPECT_EQ(save_bmp(path.c_str(), whole.get(), nullptr), 0);
-        return read_path(path);
+        return read_file(path);
     }
-
-    std::string dir_;
 };
 
 TEST_P(PictureFileTest, BandsGiveTheBytesOfSaveBmpOfTheWholePicture)
@@ -157,7 +130,7 @@ TEST_P(PictureFileTest, ABandThatCannotBeMadeLeavesTheTargetAsItWas)
     const std::string path = dir_ + "/tree.bmp";
     const TreePicture picture = picture_of_tree();
     ASSERT_EQ(outcome_text(export_bmp(path, picture, GetParam())), "done");
-    const std::string before = read_path(path);
+    const std::string before = read_file(path);
 
     ASSERT_TRUE(validate("a & (b | c)"));
     const TreePicture other = picture_of_tree();
@@ -178,12 +151,13 @@ TEST_P(PictureFileTest, ABandThatCannotBeMadeLeavesTheTargetAsItWas)
         fail_allocation_after(failed);
         EXPECT_EQ(outcome_text(export_bmp(new_path, picture, GetParam())), "no memory");
         stop_failing_allocations();
-        EXPECT_TRUE(read_path(path) == before);
-        EXPECT_EQ(entries(dir_), std::vector<std::string>{"tree.bmp"}) << "nothing half-written";
+        EXPECT_TRUE(read_file(path) == before);
+        EXPECT_EQ(folder_entries(dir_), std::vector<std::string>{"tree.bmp"})
+            << "nothing half-written";
     }
     EXPECT_GT(failed, 0) << "the bands took no memory";
     ASSERT_EQ(outcome_text(export_bmp(path, other, GetParam())), "done");
-    EXPECT_FALSE(read_path(path) == before);
+    EXPECT_FALSE(read_file(path) == before);
 }
 
 TEST_P(PictureFileTest, AWriteThatFailsIsReported)

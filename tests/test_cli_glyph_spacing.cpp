@@ -28,7 +28,7 @@ struct BitmapDeleter {
 };
 using Bitmap = std::unique_ptr<BITMAP, BitmapDeleter>;
 
-class WrittenPicture : public ::testing::Test {
+class WrittenPicture : public InScratchFolder<> {
 protected:
     void SetUp() override
     {
@@ -39,12 +39,12 @@ protected:
             ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
             started = true;
         }
-        dir_ = make_folder();
+        InScratchFolder::SetUp();
     }
     void TearDown() override
     {
         release_tree(tree);
-        remove_folder(dir_);
+        InScratchFolder::TearDown();
     }
 
     // The picture vorn-render writes for text, read back at 24 bits.
@@ -63,15 +63,13 @@ protected:
     {
         if (validate_proposition(text, tree, nullptr) != 0)
             return ::testing::AssertionFailure() << "'" << text << "' refused";
-        if (make_tree_picture(tree, glyph_text_measure(embedded_), picture) != 0)
+        if (make_tree_picture(tree, glyph_text_measure(embedded_), picture).failed())
             return ::testing::AssertionFailure() << "no picture of '" << text << "'";
         return ::testing::AssertionSuccess();
     }
 
     SyntaxTree tree{};
     const PictureGlyphs embedded_ = embedded_picture_glyphs();
-
-    std::string dir_;
 };
 
 bool ink(BITMAP *bmp, int x, int y)
@@ -176,7 +174,8 @@ TEST_F(WrittenPicture, BoxesAndLinesAreTheGeometrysAndTextStaysInItsTokensBoxes)
         GlyphFontData builtin;
         ASSERT_EQ(convert_font_glyphs(font, builtin), 0);
         const PictureGlyphs builtin_glyphs{glyph_font_of(builtin), glyph_font_of(builtin)};
-        ASSERT_EQ(make_tree_picture(tree, glyph_text_measure(builtin_glyphs), in_builtin_font), 0);
+        ASSERT_FALSE(
+            make_tree_picture(tree, glyph_text_measure(builtin_glyphs), in_builtin_font).failed());
         EXPECT_TRUE(same_boxes_and_lines(picture, in_builtin_font));
         const Bitmap written = written_picture(text);
         ASSERT_TRUE(written);

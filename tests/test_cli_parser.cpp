@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/case_names.h"
+#include "tests/refusal_cases.h"
 #include "tests/test_cli_process.h"
 
 namespace {
@@ -52,6 +53,19 @@ ParseCase refused(const std::string &text, int character, const std::string &rea
     return refused(text, character, reason, text);
 }
 
+// The line under the caret for a refusal of the shared table.
+std::string reason_of(const RefusalCase &r)
+{
+    switch (r.cause) {
+    case CAUSE_CHARACTER: return bad_character(r.named);
+    case CAUSE_MISSING_OPERAND: return MISSING;
+    case CAUSE_UNPAIRED_PARENTHESIS: return UNPAIRED;
+    case CAUSE_OUTSIDE_OPERANDS: return OUTSIDE;
+    case CAUSE_LONG_NAME: return LONG_NAME;
+    default: return "";
+    }
+}
+
 // Two-character names, distinct ignoring case: a0 ... m7 for atoms 1 ... 128.
 std::string numbered_names(int count, const char *joint)
 {
@@ -86,7 +100,7 @@ std::vector<ParseCase> parse_cases()
         deepest_formula += "(!";
     deepest_formula += "a" + std::string(508, ')');
 
-    return {
+    std::vector<ParseCase> cases = {
         // Single atoms: the bare name; parentheses around an operand vanish.
         valid("a", "a"),
         valid("(a)", "a"),
@@ -134,69 +148,18 @@ std::vector<ParseCase> parse_cases()
         valid(chain128, nested_formula(chain128, '&')),
         valid(deepest, deepest_formula),
 
-        // Characters no operand may hold, a tab and a byte above 127 echoed as '?'.
-        refused("a$b", 2, bad_character("'$'")),
-        refused("a-b", 2, bad_character("'-'")),
-        refused("a\tb", 2, bad_character("tabulator (kod 9)"), "a?b"),
-        refused("a\xe9z", 2, bad_character("pismeno s diakritikou (U+00E9)"), "a?z"),
-        refused("-a", 1, bad_character("'-'")),
-        // A character beyond ASCII is named by its code point where its bytes are UTF-8, else
-        // each byte as the character of its code, as the page reads a file.
-        refused("alfa\xc2\xa0& beta", 5, bad_character("nedelitelna medzera (U+00A0)"),
-                "alfa??& beta"),
-        refused("b | \xc4\x8dierna", 5, bad_character("pismeno s diakritikou (U+010D)"),
-                "b | ??ierna"),
-        refused("a \xe2\x88\xa7 b", 3, bad_character("znak konjunkcie (U+2227)"), "a ??? b"),
-        refused("a\xe2\x88", 2, bad_character("pismeno s diakritikou (U+00E2)"), "a??"),
-        refused("\xc0\xaf" "a", 1, bad_character("pismeno s diakritikou (U+00C0)"), "??a"),
-        refused("\xed\xa0\x80", 1, bad_character("pismeno s diakritikou (U+00ED)"), "???"),
-        refused("x\xf0\x9f\x98\x80", 2, bad_character("U+1F600"), "x????"),
-        refused("a\x01", 2, bad_character("riadiaci znak (kod 1)"), "a?"),
-        refused("a\x7f", 2, bad_character("riadiaci znak DEL (kod 127)"), "a?"),
-        // Parentheses inside an operand.
-        refused("(a)(b)", 4, UNPAIRED),
-        refused(")(", 1, UNPAIRED),
-        refused(")a(", 1, UNPAIRED),
-        refused("a)(b", 2, UNPAIRED),
-        refused("(a&b)(c|d)", 5, UNPAIRED),
-        // Missing operands, at the first position of the empty range: one past the end for a
-        // text that stops after its connective.
-        refused("&a", 1, MISSING),
-        refused("a&", 3, MISSING),
-        refused("a&&b", 3, MISSING),
-        refused("a||b", 3, MISSING),
-        refused("!", 2, MISSING),
-        refused("a& ", 3, MISSING),
-        refused("   ", 1, MISSING),
-        refused("()", 1, MISSING),
-        // Unbalanced parentheses, at the first one without a partner.
-        refused("(a", 1, UNPAIRED),
-        refused("((a)", 1, UNPAIRED),
-        refused("(a&b", 1, UNPAIRED),
-        refused("a)", 2, UNPAIRED),
-        refused("$&(b", 1, bad_character("'$'")),
-        refused("a$b)", 2, bad_character("'$'")),
-        // Text outside every operand.
-        refused("x(a&b)", 1, OUTSIDE),
-        refused("$(a&b)", 1, bad_character("'$'")),
-        refused("a!b", 1, OUTSIDE),
-        refused("(a&b)!c", 1, OUTSIDE),
-        refused("a)((b&c)", 1, OUTSIDE),
-        refused("(a&b)y", 6, OUTSIDE),
-        // The atom table: a 16-character name, a 129th atom at its first character.
-        refused("abcdefghijklmnop", 16, LONG_NAME),
+        // The atom table: a 129th atom at its first character.
         refused(chain129, 385, ATOM_129),
         // The empty proposition names no position: no proposition line, no caret.
         {"", 1, "", "Validator: Vyrok musi obsahovat aspon jeden atom!\n"},
     };
+    for (const RefusalCase &r : refusal_cases())
+        cases.push_back(refused(r.text, r.character, reason_of(r),
+                                r.echoed.empty() ? r.text : r.echoed));
+    return cases;
 }
 
-class CliParse : public ::testing::TestWithParam<ParseCase> {
-protected:
-    void SetUp() override { dir_ = make_folder(); }
-    void TearDown() override { remove_folder(dir_); }
-    std::string dir_;
-};
+class CliParse : public InScratchFolder<::testing::TestWithParam<ParseCase>> {};
 
 TEST_P(CliParse, PrintsTheFormulaOrTheRefusal)
 {
@@ -213,12 +176,7 @@ INSTANTIATE_TEST_SUITE_P(ParserTable, CliParse, ::testing::ValuesIn(parse_cases(
                              return text_case_name(param.index, param.param.text);
                          });
 
-class CliNodes : public ::testing::Test {
-protected:
-    void SetUp() override { dir_ = make_folder(); }
-    void TearDown() override { remove_folder(dir_); }
-    std::string dir_;
-};
+class CliNodes : public InScratchFolder<> {};
 
 TEST_F(CliNodes, ListsNodesAtomsAndExtentAfterTheFormula)
 {

@@ -26,6 +26,8 @@ struct BitmapDeleter {
 };
 using Bitmap = std::unique_ptr<BITMAP, BitmapDeleter>;
 
+DATAFILE *resource_archive = nullptr;
+
 void start_library_with_archive()
 {
     static bool started = false;
@@ -92,14 +94,13 @@ void PrintTo(const PictureCase &c, std::ostream *os)
     *os << quoted_text(c.text) << " at " << c.depth << " bits";
 }
 
-class CliPicture : public ::testing::TestWithParam<PictureCase> {
+class CliPicture : public InScratchFolder<::testing::TestWithParam<PictureCase>> {
 protected:
     void SetUp() override
     {
         start_library_with_archive();
-        dir_ = make_folder();
+        InScratchFolder::SetUp();
     }
-    void TearDown() override { remove_folder(dir_); }
 
     // The program's whole picture of text at depth, drawn here in the archive's fonts.
     void render_here(const char *text, int depth)
@@ -107,16 +108,15 @@ protected:
         SyntaxTree tree{};
         ASSERT_EQ(validate_proposition(text, tree), 0);
         TreePicture picture;
-        const int made = make_tree_picture(tree, glyph_text_measure(archive_glyphs()), picture);
+        const Outcome made =
+            make_tree_picture(tree, glyph_text_measure(archive_glyphs()), picture);
         release_tree(tree);
-        ASSERT_EQ(made, 0);
+        ASSERT_FALSE(made.failed());
         whole_.reset(create_bitmap_ex(depth, picture.width, picture.height));
         draw_picture_window(bitmap_pixel_rows(whole_.get()), picture, archive_glyphs(), 0, 0);
     }
 
     Bitmap whole_;
-
-    std::string dir_;
 };
 
 TEST_P(CliPicture, MatchesTheProgramsPictureAndItsExport)
@@ -160,12 +160,12 @@ std::string digest_of_picture(const char *text, int depth)
     const int refused = validate_proposition(text, tree);
     const PictureGlyphs glyphs = embedded_picture_glyphs();
     TreePicture picture;
-    const int made =
-        refused != 0 ? -1 : make_tree_picture(tree, glyph_text_measure(glyphs), picture);
+    const bool made =
+        refused == 0 && !make_tree_picture(tree, glyph_text_measure(glyphs), picture).failed();
     release_tree(tree);
     if (refused != 0)
         return "refused";
-    if (made != 0)
+    if (!made)
         return "no picture";
     const std::string dir = make_folder();
     const std::string sum = dir + "/sum";

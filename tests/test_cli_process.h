@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/scratch_folder.h"
+
 struct CliRun {
     int status;      // the exit status; -1 when it did not exit normally
     std::string out; // standard output
@@ -30,28 +32,9 @@ CliRun run_cli(const std::vector<std::string> &args, const std::string &dir,
 pid_t start_cli(const std::vector<std::string> &args, const std::string &dir,
                 const CliSetup &setup = CliSetup());
 
-// A fresh folder under /tmp, removed with remove_folder.
-std::string make_folder();
-void remove_folder(const std::string &dir);
-std::string read_file(const std::string &path);
-void write_file(const std::string &path, const std::string &data);
-bool file_exists(const std::string &path);
-// The names in dir, "." and ".." left out, sorted.
-std::vector<std::string> folder_entries(const std::string &dir);
-
-// A test with a fresh folder of its own under /tmp, removed after it.
-class FolderTest : public ::testing::Test {
+// A test of vorn-render in a fresh folder of its own (tests/scratch_folder.h).
+class FolderTest : public InScratchFolder<> {
 protected:
-    void SetUp() override
-    {
-        dir_ = make_folder();
-        ASSERT_FALSE(dir_.empty());
-    }
-    void TearDown() override { remove_folder(dir_); }
-
-    // The path of name in the test's folder.
-    std::string path(const std::string &name) const { return dir_ + "/" + name; }
-
     // Writes text's picture to name in the test's folder, options first; fails the test unless
     // vorn-render succeeds and says nothing on standard error.
     void render(const std::string &name, const std::string &text,
@@ -62,6 +45,4 @@ protected:
         ASSERT_EQ(r.status, 0) << r.err;
         ASSERT_EQ(r.err, "");
     }
-
-    std::string dir_;
 };

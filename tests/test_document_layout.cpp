@@ -16,20 +16,20 @@
 #include "model/parser.h"
 #include "picture/document_font.h"
 #include "picture/picture.h"
-#include "writers/cairo_writer.h"
 
 namespace {
 
 // ---- The font --------------------------------------------------------------------------------
 
-// A text shaped as the cairo writers shape it, straight from the font file: its advance and ink
-// in pixels at 12 pixels an em, from pen 0 on the baseline, y downwards.
+// A text shaped as the cairo writers shape it, straight from the font file that they set their
+// text in (VORN_DOCUMENT_FONT): its advance and ink in pixels at 12 pixels an em, from pen 0 on
+// the baseline, y downwards.
 class Shaper {
 public:
     Shaper()
     {
         FT_Init_FreeType(&library_);
-        if (FT_New_Face(library_, document_font_file(), 0, &face_) != 0)
+        if (FT_New_Face(library_, VORN_DOCUMENT_FONT, 0, &face_) != 0)
             return;
         hb_face_t *face = hb_ft_face_create_referenced(face_);
         font_ = hb_font_create(face);
@@ -106,7 +106,7 @@ std::string random_name(Random &r, unsigned length)
 TEST(DocumentFont, MeasuresEveryTextAsHarfBuzzShapesIt)
 {
     Shaper shaper;
-    ASSERT_TRUE(shaper.ready()) << document_font_file();
+    ASSERT_TRUE(shaper.ready()) << VORN_DOCUMENT_FONT;
     std::vector<std::string> texts = {"ff", "ffi", "ffl", "fff", "ffff", "fffi", "office",
                                       "AVATAR", "To", "Wave", "LT", "Vyrok: ", "1_2", "__",
                                       "Vyrok: (\xCE\xB1\xE2\x88\xA7(b\xE2\x88\xA8(\xC2\xAC"
@@ -168,7 +168,7 @@ protected:
     {
         if (validate_proposition(text.c_str(), tree) != 0)
             return ::testing::AssertionFailure() << "'" << text << "' refused";
-        if (make_document_picture(tree, options, picture) != 0)
+        if (make_document_picture(tree, options, picture).failed())
             return ::testing::AssertionFailure() << "no picture of '" << text << "'";
         return ::testing::AssertionSuccess();
     }
@@ -386,7 +386,7 @@ TEST_F(DocumentLayout, ANodeTableThatIsNoTreeKeepsTheModelsPlaces)
     tree.atom_count = 1;
     snprintf(tree.atoms[0], sizeof tree.atoms[0], "%s", "mmmmmmmmmmmmmmm");
     TreePicture picture;
-    ASSERT_EQ(make_document_picture(tree, {PAGE_SCREEN, true}, picture), 0);
+    ASSERT_FALSE(make_document_picture(tree, {PAGE_SCREEN, true}, picture).failed());
     ASSERT_EQ(picture.boxes.size(), 3u);
     EXPECT_EQ(picture.nodes[1].centre_x, picture.nodes[0].centre_x - 50);
     EXPECT_EQ(picture.boxes[1].right - picture.boxes[1].left + 1, 188);

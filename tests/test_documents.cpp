@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "cli/embedded_fonts.h"
+#include "files/picture_file.h"
 #include "writers/cairo_writer.h"
 #include "writers/dot_writer.h"
 #include "writers/json_writer.h"
+#include "writers/picture_document.h"
 #include "writers/picture_formats.h"
 #include "writers/svg_writer.h"
-#include "writers/text_append.h"
+#include "writers/document_text.h"
 #include "writers/tikz_writer.h"
 #include "tests/document_readers.h"
 #include "tests/test_cli_process.h"
@@ -231,6 +234,68 @@ TEST_F(Documents, APngThatCannotBeWrittenIsReported)
     const GreyPicture png = read_png_grey(path("a.png"));
     ASSERT_EQ(png.width, 700);
     EXPECT_LT(png.at(50, 100), 96) << "the line between the boxes";
+}
+
+// Every format through the one call, its file written through the one stream writer: the
+// documents made whole hold their bytes, the BMP and the PNG are drawn as they are written, and
+// what cannot be drawn is refused before any file is touched.
+TEST_F(Documents, EveryFormatGoesThroughTheOneCallAndItsFileStartsAsItsFormatDoes)
+{
+    const TreePicture picture = awkward_picture(); // 700 x 600 pixels
+    const PictureGlyphs glyphs = embedded_picture_glyphs();
+    const CairoWriters cairo = {picture_pdf, write_picture_png};
+    // The BMP's 54-byte header and its rows, 3 bytes a pixel padded to a multiple of 4.
+    const long long bmp_size = 54 + 2100LL * 600;
+    struct Case {
+        PictureFormat format;
+        int depth;
+        bool glyphs, cairo;
+        OutcomeKind made;
+        bool whole;
+        long long size; // -1: the bytes' own
+        std::string start;
+    };
+    const Case cases[] = {
+        {FORMAT_SVG, 16, false, false, OUTCOME_DONE, true, -1, "<?xml"},
+        {FORMAT_DOT, 16, false, false, OUTCOME_DONE, true, -1, "digraph tree {"},
+        {FORMAT_TEX, 16, false, false, OUTCOME_DONE, true, -1, "% The tree of p\n"},
+        {FORMAT_JSON, 16, false, false, OUTCOME_DONE, true, -1, "{\n  \"proposition\": \"p\""},
+        {FORMAT_PDF, 16, false, true, OUTCOME_DONE, true, -1, "%PDF-"},
+        {FORMAT_PNG, 16, false, true, OUTCOME_DONE, false, 0, "\x89PNG\r\n"},
+        {FORMAT_BMP, 16, true, false, OUTCOME_DONE, false, bmp_size, "BM"},
+        {FORMAT_BMP, 24, true, false, OUTCOME_DONE, false, bmp_size, "BM"},
+        {FORMAT_BMP, 8, true, false, OUTCOME_UNSUPPORTED, false, 0, ""},
+        {FORMAT_BMP, 16, false, false, OUTCOME_UNSUPPORTED, false, 0, ""},
+        {FORMAT_PDF, 16, false, false, OUTCOME_UNSUPPORTED, false, 0, ""},
+        {FORMAT_PNG, 16, false, false, OUTCOME_UNSUPPORTED, false, 0, ""},
+        {FORMAT_NONE, 16, true, true, OUTCOME_UNSUPPORTED, false, 0, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "format " << c.format << " at " << c.depth << " bits"
+                                        << (c.glyphs ? ", glyphs" : "")
+                                        << (c.cairo ? ", cairo" : ""));
+        PictureDocument document;
+        const PictureOptions options = {"p", BACKGROUND_WHITE, c.depth, 1,
+                                        c.glyphs ? &glyphs : nullptr, c.cairo ? &cairo : nullptr};
+        EXPECT_EQ(picture_document(c.format, picture, options, document).kind, c.made);
+        if (c.made != OUTCOME_DONE)
+            continue;
+        EXPECT_EQ(document.whole, c.whole);
+        EXPECT_EQ(document.size,
+                  c.size >= 0 ? c.size : static_cast<long long>(document.bytes.size()));
+        const std::string file = path("picture");
+        ASSERT_FALSE(
+            write_picture_stream(file.c_str(), document.size, write_picture_document, &document)
+                .failed());
+        const std::string written = read_file(file);
+        EXPECT_EQ(written.compare(0, c.start.size(), c.start), 0) << written.substr(0, 40);
+        if (c.whole) {
+            EXPECT_EQ(written, document.bytes);
+        }
+        if (c.size > 0) {
+            EXPECT_EQ(static_cast<long long>(written.size()), c.size);
+        }
+    }
 }
 
 } // namespace

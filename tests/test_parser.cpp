@@ -12,6 +12,7 @@
 #include "model/syntax_tree.h"
 #include "tests/case_names.h"
 #include "tests/fuzz/tree_invariants.h"
+#include "tests/refusal_cases.h"
 
 namespace {
 
@@ -45,11 +46,6 @@ ParserCase refused(std::string text, int character, RefusalCause cause)
 {
     return {std::move(text), {}, {}, {REFUSAL_AT_POSITION, character - 1, cause}};
 }
-
-const RefusalCause CHARACTER = CAUSE_CHARACTER;
-const RefusalCause MISSING = CAUSE_MISSING_OPERAND;
-const RefusalCause UNPAIRED = CAUSE_UNPAIRED_PARENTHESIS;
-const RefusalCause OUTSIDE = CAUSE_OUTSIDE_OPERANDS;
 
 const int AND = OP_AND;
 const int OR = OP_OR;
@@ -181,66 +177,14 @@ std::vector<ParserCase> parser_cases()
         valid("abcdefghijklmno", single_a, {"abcdefghijklmno"}),
         valid("(abcdefghijklmno)", single_a, {"abcdefghijklmno"}),
 
-        // Names over 15 characters are refused at their 16th character.
-        refused("abcdefghijklmnop", 16, CAUSE_LONG_NAME),
-        refused("abcdefgh ijklmnop", 16, CAUSE_LONG_NAME),
-        refused("x & abcdefghijklmnopqrs", 20, CAUSE_LONG_NAME),
-
-        // Characters that no operand may hold, and parentheses of an operand out of order.
-        refused("a$b", 2, CHARACTER),
-        refused("a-b", 2, CHARACTER),
-        refused("a\tb", 2, CHARACTER),
-        refused("a\xE9" "b", 2, CHARACTER),
-        refused("(a)(b)", 4, UNPAIRED),
-        refused(")(", 1, UNPAIRED),
-        refused(")a(", 1, UNPAIRED),
-        refused("a)(b", 2, UNPAIRED),
-        refused("(a&b)(c|d)", 5, UNPAIRED),
-
-        // A missing operand is refused at the first position of its range, also when the node
-        // table is full.
-        refused("&a", 1, MISSING),
-        refused("a&", 3, MISSING),
-        refused("a&&b", 3, MISSING),
-        refused("a||b", 3, MISSING),
-        refused("!", 2, MISSING),
-        refused("a& ", 3, MISSING),
-        refused("   ", 1, MISSING),
-        refused("()", 1, MISSING),
-        refused("( )", 1, MISSING),
-        refused("a&()", 3, MISSING),
-
-        // Unbalanced parentheses: the first unpartnered parenthesis or impossible character.
-        refused("(a", 1, UNPAIRED),
-        refused("((a)", 1, UNPAIRED),
-        refused("(a&b", 1, UNPAIRED),
-        refused("a)", 2, UNPAIRED),
-        refused("$&(b", 1, CHARACTER),
-        refused("a$b)", 2, CHARACTER),
-        refused("a&(b", 3, UNPAIRED),
-        refused("a&b)", 4, UNPAIRED),
-        refused("(a)(", 4, UNPAIRED),
-        refused("((a&b))()", 6, UNPAIRED),
-
-        // Text outside every operand must be blank; it is refused in the order of the text.
-        refused("x(a&b)", 1, OUTSIDE),
-        refused("$(a&b)", 1, CHARACTER),
-        refused("a!b", 1, OUTSIDE),
-        refused("(a&b)!c", 1, OUTSIDE),
-        refused("a)((b&c)", 1, OUTSIDE),
-        refused("(a&b)y", 6, OUTSIDE),
-        refused("(a&b) y", 7, OUTSIDE),
-        refused("(a&$)y", 4, CHARACTER),
-        refused("x(a&$)", 1, OUTSIDE),
-        refused("()!a", 1, OUTSIDE),
-        refused("(x!a)", 2, OUTSIDE),
-        refused("!a!b", 2, OUTSIDE),
-
         // The longest chains a proposition buffer holds, and one character more.
         negations(508),
         negations(510),
         refused(std::string(511, '!') + "a", 512, CAUSE_TOO_LONG),
     };
+
+    for (const RefusalCase &r : refusal_cases())
+        cases.push_back(refused(r.text, r.character, r.cause));
 
     // 128 distinct atoms fill the table; a known name is still found, a new one is refused at
     // its first character.

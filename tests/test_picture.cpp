@@ -178,7 +178,7 @@ TEST_P(PictureTest, DocumentPictureHoldsItsTextsAsTextAndNoBitmapTokens)
     ASSERT_TRUE(validate("Alfa & (b_1 | !gama)"));
     const TreePicture bitmap = picture_of_tree();
     TreePicture picture;
-    ASSERT_EQ(make_document_picture(tree, {PAGE_SCREEN, true}, picture), 0);
+    ASSERT_FALSE(make_document_picture(tree, {PAGE_SCREEN, true}, picture).failed());
     EXPECT_TRUE(picture.header.empty());
     EXPECT_TRUE(picture.labels.empty());
     EXPECT_EQ(picture.width, bitmap.width);
@@ -224,7 +224,7 @@ TEST_P(PictureTest, DocumentTextsAreWalkedWhereTheyMeetTheRectangle)
 {
     ASSERT_TRUE(validate("a & (b | !c)"));
     TreePicture picture;
-    ASSERT_EQ(make_document_picture(tree, {PAGE_SCREEN, true}, picture), 0);
+    ASSERT_FALSE(make_document_picture(tree, {PAGE_SCREEN, true}, picture).failed());
     struct Recorder {
         std::vector<std::string> texts;
         void text(const DocumentText &t, const PictureRect &)

@@ -12,22 +12,14 @@
 #include <string>
 
 #include "files/proposition_file.h"
-#include "tests/file_fixture.h"
 #include "tests/outcome_text.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
-class PropositionFile : public FileTest {
+class PropositionFile : public InScratchFolder<> {
 protected:
-    int entries() const
-    {
-        int count = 0;
-        DIR *d = opendir(dir.c_str());
-        while (dirent *e = readdir(d))
-            count += e->d_name[0] != '.';
-        closedir(d);
-        return count;
-    }
+    int entries() const { return static_cast<int>(folder_entries(dir_).size()); }
 };
 
 std::string octal(mode_t mode)

@@ -396,7 +396,7 @@ protected:
     {
         ASSERT_TRUE(validate(text.c_str()));
         TreePicture picture;
-        ASSERT_EQ(make_tree_picture(tree, glyph_text_measure(glyphs), picture), 0);
+        ASSERT_FALSE(make_tree_picture(tree, glyph_text_measure(glyphs), picture).failed());
         std::vector<int> lefts, tops;
         for (int factor = 1;; factor += 2) {
             lefts = pan_offsets(picture.width, WINDOW_WIDTH, PAN_STEP_X * factor);

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "files/replace_file.h"
-#include "tests/file_fixture.h"
 #include "tests/outcome_text.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -144,12 +144,12 @@ int __wrap_ftruncate(int fd, off_t length)
 
 namespace {
 
-class ReplaceFile : public FileTest {
+class ReplaceFile : public InScratchFolder<> {
 protected:
     void TearDown() override
     {
         seam = Seam();
-        FileTest::TearDown();
+        InScratchFolder::TearDown();
     }
 
     // Every path under the folder, relative to it, links not followed: what a write made or
@@ -157,12 +157,12 @@ protected:
     std::set<std::string> listing() const
     {
         std::set<std::string> names;
-        std::vector<fs::path> folders{dir};
+        std::vector<fs::path> folders{dir_};
         while (!folders.empty()) {
             const fs::path folder = folders.back();
             folders.pop_back();
             for (const fs::directory_entry &entry : fs::directory_iterator(folder)) {
-                names.insert(entry.path().lexically_relative(dir).string());
+                names.insert(entry.path().lexically_relative(dir_).string());
                 if (fs::is_directory(fs::symlink_status(entry.path())))
                     folders.push_back(entry.path());
             }
@@ -221,7 +221,7 @@ TEST_F(ReplaceFile, WritesTheFileThatALinkNamesAndKeepsTheLink)
     };
     for (const LinkCase &c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir);
+        fs::remove_all(dir_);
         fs::create_directories(path("links"));
         fs::create_directories(path("data"));
         if (c.exists) {
@@ -229,7 +229,7 @@ TEST_F(ReplaceFile, WritesTheFileThatALinkNamesAndKeepsTheLink)
             chmod(path(c.reached).c_str(), 0640);
         }
         for (const Link &link : c.links) {
-            const std::string text = link.text[0] == '/' ? dir + link.text : link.text;
+            const std::string text = link.text[0] == '/' ? dir_ + link.text : link.text;
             ASSERT_EQ(symlink(text.c_str(), path(link.at).c_str()), 0);
         }
         std::set<std::string> expected = listing();
@@ -238,7 +238,7 @@ TEST_F(ReplaceFile, WritesTheFileThatALinkNamesAndKeepsTheLink)
         ASSERT_EQ(outcome_text(replace_with(path(c.written), "a & b\n")), "done");
         EXPECT_EQ(get(c.reached), "a & b\n");
         for (const Link &link : c.links) {
-            const std::string text = link.text[0] == '/' ? dir + link.text : link.text;
+            const std::string text = link.text[0] == '/' ? dir_ + link.text : link.text;
             ASSERT_TRUE(fs::is_symlink(path(link.at))) << link.at << " is no longer a link";
             EXPECT_EQ(fs::read_symlink(path(link.at)).string(), text);
         }

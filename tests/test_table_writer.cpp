@@ -490,7 +490,7 @@ TEST_F(SeededTables, EqualBruteForceAndReadBackInEveryFormat)
         SyntaxTree tree{};
         TreePicture picture;
         ASSERT_EQ(validate_proposition(p.text.c_str(), tree), 0);
-        ASSERT_EQ(make_document_picture(tree, picture), 0);
+        ASSERT_FALSE(make_document_picture(tree, picture).failed());
         release_tree(tree);
         EXPECT_EQ(e.shown.back(), picture.shown_formula);
 

@@ -18,8 +18,9 @@ int lay_out_example_tree(const char *proposition, const PictureGlyphs &glyphs,
     if (result != 0) {
         const RefusalLines lines = refusal_lines(refusal);
         fprintf(stderr, "%s: %s\n", lines.title, lines.reason);
-    } else if ((result = make_tree_picture(tree, glyph_text_measure(glyphs), picture)) != 0) {
+    } else if (make_tree_picture(tree, glyph_text_measure(glyphs), picture).failed()) {
         fprintf(stderr, "cannot lay out the example tree\n");
+        result = -1;
     }
     release_tree(tree);
     return result;
@@ -37,17 +38,12 @@ void convert_example_glyphs(FONT *gui_font, FONT *symbol_font, ExampleGlyphs &gl
 
 BITMAP *draw_example_tree(const char *proposition, FONT *gui_font, FONT *symbol_font, int *rule_y)
 {
-    static BITMAP *drawn = nullptr;
-    if (drawn != nullptr) {
-        destroy_bitmap(drawn);
-        drawn = nullptr;
-    }
     ExampleGlyphs glyphs;
     convert_example_glyphs(gui_font, symbol_font, glyphs);
     TreePicture picture;
     if (lay_out_example_tree(proposition, glyphs.glyphs, picture) != 0)
         return nullptr;
-    drawn = create_bitmap(picture.width, picture.height);
+    BITMAP *drawn = create_bitmap(picture.width, picture.height);
     if (drawn == nullptr) {
         fprintf(stderr, "cannot create the example tree's bitmap\n");
         return nullptr;

@@ -20,7 +20,8 @@ struct ExampleGlyphs {
 void convert_example_glyphs(FONT *gui_font, FONT *symbol_font, ExampleGlyphs &glyphs);
 
 // The whole tree picture of proposition (white, header line, rule, boxes and lines), at least
-// 675x600, at the current colour depth (16 or 24), drawn with the two given fonts, valid until
-// the next call; *rule_y receives the row of the rule under the header. nullptr, with a message
-// on stderr, when the proposition is refused or the picture cannot be made.
+// the screen's paper, at the current colour depth (16 or 24), drawn with the two given fonts, in
+// a new bitmap that the caller destroys; *rule_y receives the row of the rule under the header.
+// nullptr, with a message on stderr, when the proposition is refused or the picture cannot be
+// made.
 BITMAP *draw_example_tree(const char *proposition, FONT *gui_font, FONT *symbol_font, int *rule_y);

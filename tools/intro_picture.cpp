@@ -1,24 +1,27 @@
-// vorn_introgen: lays out the intro page's words as the BMP the archive holds as its intro picture.
-#include "tools/example_tree.h"
-
+// The intro picture: the intro page laid out in two columns over the screen's paper, in the
+// archive's fonts, with its example tree drawn as the tree page draws it.
 #include <allegro.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
-#include "model/limits.h"
-#include "words/words.h"
+#include "picture/picture.h"
+#include "tools/example_tree.h"
+#include "tools/intro_picture.h"
 
 enum {
+    PAGE_WIDTH = SCREEN_PAPER_WIDTH,
+    PAGE_HEIGHT = SCREEN_PAPER_HEIGHT,
     MARGIN = 20,
     LEFT_COLUMN_WIDTH = 315,
     RIGHT_COLUMN_X = 350,
     TAB_INDENT = 62,
-    LINE_GAP = 3,   // pixels between two lines of text
+    LINE_GAP = 3, // pixels between two lines of text
     HEADING_GAP = 8,
     EXAMPLE_PAD = 8,
+    SYMBOL_OFFSET = 1, // a symbol stands this far right of the text before it, and as far
+                       // again before the text after it
     SOURCE_DEPTH = 24,
 };
 
@@ -29,21 +32,21 @@ struct Fonts {
     FONT *heading;
 };
 
-struct Page {
+struct Layout {
+    const IntroPage &page;
     BITMAP *bmp;
     Fonts fonts;
-    int x;         // left edge of the current column
-    int width;     // width of the current column
-    int y;         // top of the next line
+    int x;     // left edge of the current column
+    int width; // width of the current column
+    int y;     // top of the next line
     int columns_top;
     int line_number;
 };
 
 // A line that does not fit its column, or a page that runs out of rows, fails the build.
-static void fail(const Page &page, const char *what)
+static void fail(const Layout &layout, const char *what)
 {
-    fprintf(stderr, "vorn_introgen: line %d of the intro page: %s\n", page.line_number, what);
-    exit(1);
+    intro_fail(layout.page, layout.line_number, what);
 }
 
 static int text_colour()
@@ -61,82 +64,55 @@ static int rule_colour()
     return makecol(150, 150, 150);
 }
 
-static const char *symbol_glyph(const char *name, int length)
+// Draws (or, with draw 0, only measures) a text with its symbols in f; the width.
+static int text_run(Layout &layout, FONT *f, const std::string &text, int x, int y, int colour,
+                    int draw)
 {
-    static const struct {
-        const char *name;
-        const char *glyph;
-    } glyphs[] = {
-        {"and", "\xD9"}, {"or", "\xDA"},   {"not", "\xD8"},   {"alfa", "a"},
-        {"beta", "b"},   {"gama", "g"},    {"delta", "d"},
-    };
-    for (const auto &g : glyphs)
-        if (static_cast<int>(strlen(g.name)) == length && strncmp(g.name, name, length) == 0)
-            return g.glyph;
-    return nullptr;
-}
-
-// Draws (or, with draw 0, only measures) a run of text with its {name} glyphs; the width.
-static int text_run(Page &page, FONT *f, const char *text, int x, int y, int colour, int draw)
-{
-    int start = x;
-    char piece[256];
-    while (*text) {
-        const char *open = strchr(text, '{');
-        int plain = open ? static_cast<int>(open - text) : static_cast<int>(strlen(text));
-        if (plain >= static_cast<int>(sizeof piece))
-            fail(page, "a line is too long");
-        memcpy(piece, text, plain);
-        piece[plain] = '\0';
+    std::vector<IntroRun> runs;
+    intro_runs(text, runs);
+    const int start = x;
+    for (const IntroRun &run : runs) {
+        if (run.unicode == nullptr) {
+            if (draw)
+                textout_ex(layout.bmp, f, run.plain.c_str(), x, y, colour, -1);
+            x += text_length(f, run.plain.c_str());
+            continue;
+        }
+        const char glyph[2] = {static_cast<char>(run.glyph), '\0'};
         if (draw)
-            textout_ex(page.bmp, f, piece, x, y, colour, -1);
-        x += text_length(f, piece);
-        if (!open)
-            break;
-        const char *close = strchr(open, '}');
-        const char *glyph = close ? symbol_glyph(open + 1, static_cast<int>(close - open - 1)) : nullptr;
-        if (!glyph)
-            fail(page, "unknown {glyph}");
-        if (draw)
-            textout_ex(page.bmp, page.fonts.symbol, glyph, x + 1, y, colour, -1);
-        x += text_length(page.fonts.symbol, glyph) + 2;
-        text = close + 1;
+            textout_ex(layout.bmp, layout.fonts.symbol, glyph, x + SYMBOL_OFFSET, y, colour, -1);
+        x += text_length(layout.fonts.symbol, glyph) + 2 * SYMBOL_OFFSET;
     }
     return x - start;
 }
 
-static void need_rows(Page &page, int rows)
+static void need_rows(Layout &layout, int rows)
 {
-    if (page.y + rows > PAGE_AREA_HEIGHT - MARGIN / 2)
-        fail(page, "the page is full");
+    if (layout.y + rows > PAGE_HEIGHT - MARGIN / 2)
+        fail(layout, "the page is full");
 }
 
-static void draw_line(Page &page, FONT *f, const char *text, int colour)
+static void draw_line(Layout &layout, FONT *f, const std::string &text, int colour)
 {
-    need_rows(page, text_height(f));
-    if (text_run(page, f, text, page.x, page.y, colour, 0) > page.width)
-        fail(page, "the line is wider than its column");
-    text_run(page, f, text, page.x, page.y, colour, 1);
-    page.y += text_height(f) + LINE_GAP;
+    need_rows(layout, text_height(f));
+    if (text_run(layout, f, text, layout.x, layout.y, colour, 0) > layout.width)
+        fail(layout, "the line is wider than its column");
+    text_run(layout, f, text, layout.x, layout.y, colour, 1);
+    layout.y += text_height(f) + LINE_GAP;
 }
 
-static void draw_tabbed_line(Page &page, char *text)
+// The name in bold, the rest from TAB_INDENT on.
+static void draw_named_line(Layout &layout, const IntroLine &line)
 {
-    char *tab = strchr(text, '\t');
-    if (!tab) {
-        draw_line(page, page.fonts.text, text, text_colour());
-        return;
-    }
-    *tab = '\0';
-    const char *rest = tab + 1 + strspn(tab + 1, "\t");
-    int th = text_height(page.fonts.text);
-    need_rows(page, th);
-    if (text_run(page, page.fonts.heading, text, 0, 0, 0, 0) >= TAB_INDENT ||
-        TAB_INDENT + text_run(page, page.fonts.text, rest, 0, 0, 0, 0) > page.width)
-        fail(page, "the line is wider than its column");
-    text_run(page, page.fonts.heading, text, page.x, page.y, text_colour(), 1);
-    text_run(page, page.fonts.text, rest, page.x + TAB_INDENT, page.y, text_colour(), 1);
-    page.y += th + LINE_GAP;
+    const int th = text_height(layout.fonts.text);
+    need_rows(layout, th);
+    if (text_run(layout, layout.fonts.heading, line.name, 0, 0, 0, 0) >= TAB_INDENT ||
+        TAB_INDENT + text_run(layout, layout.fonts.text, line.rest, 0, 0, 0, 0) > layout.width)
+        fail(layout, "the line is wider than its column");
+    text_run(layout, layout.fonts.heading, line.name, layout.x, layout.y, text_colour(), 1);
+    text_run(layout, layout.fonts.text, line.rest, layout.x + TAB_INDENT, layout.y,
+             text_colour(), 1);
+    layout.y += th + LINE_GAP;
 }
 
 // The part of the tree picture worth showing: from the top-left corner to just past the
@@ -156,56 +132,68 @@ static void ink_extent(BITMAP *bmp, int rule_y, int *right, int *bottom)
             }
 }
 
-static void draw_example(Page &page, const char *proposition)
+static void draw_example(Layout &layout, const std::string &proposition)
 {
     int rule_y;
-    BITMAP *tree = draw_example_tree(proposition, page.fonts.text, page.fonts.symbol, &rule_y);
+    BITMAP *tree =
+        draw_example_tree(proposition.c_str(), layout.fonts.text, layout.fonts.symbol, &rule_y);
     if (!tree)
-        fail(page, "no example tree");
+        fail(layout, "no example tree");
     int right, bottom;
     ink_extent(tree, rule_y, &right, &bottom);
     int w = right + 1 + EXAMPLE_PAD;
     int h = bottom + 1 + EXAMPLE_PAD;
-    if (w + 2 > page.width)
-        fail(page, "the example tree is wider than its column");
-    need_rows(page, h + 2);
-    rect(page.bmp, page.x, page.y, page.x + w + 1, page.y + h + 1, rule_colour());
-    blit(tree, page.bmp, 0, 0, page.x + 1, page.y + 1, w, h);
-    page.y += h + 2 + LINE_GAP * 2;
+    if (w + 2 > layout.width)
+        fail(layout, "the example tree is wider than its column");
+    need_rows(layout, h + 2);
+    rect(layout.bmp, layout.x, layout.y, layout.x + w + 1, layout.y + h + 1, rule_colour());
+    blit(tree, layout.bmp, 0, 0, layout.x + 1, layout.y + 1, w, h);
+    destroy_bitmap(tree);
+    layout.y += h + 2 + LINE_GAP * 2;
 }
 
-static void draw_rule(Page &page)
+static void draw_rule(Layout &layout)
 {
-    need_rows(page, 2 * LINE_GAP + 1);
-    page.y += LINE_GAP;
-    hline(page.bmp, MARGIN, page.y, PAGE_AREA_WIDTH - MARGIN - 1, rule_colour());
-    page.y += 2 * LINE_GAP + 1;
-    page.columns_top = page.y;
-    page.width = LEFT_COLUMN_WIDTH;
+    need_rows(layout, 2 * LINE_GAP + 1);
+    layout.y += LINE_GAP;
+    hline(layout.bmp, MARGIN, layout.y, PAGE_WIDTH - MARGIN - 1, rule_colour());
+    layout.y += 2 * LINE_GAP + 1;
+    layout.columns_top = layout.y;
+    layout.width = LEFT_COLUMN_WIDTH;
 }
 
-static void draw_page_line(Page &page, char *line)
+static void draw_page_line(Layout &layout, const IntroLine &line)
 {
-    if (strncmp(line, "## ", 3) == 0) {
-        if (page.y > page.columns_top)
-            page.y += HEADING_GAP;
-        draw_line(page, page.fonts.heading, line + 3, accent_colour());
-    } else if (strncmp(line, "# ", 2) == 0) {
-        draw_line(page, page.fonts.title, line + 2, accent_colour());
-    } else if (strcmp(line, "@rule") == 0) {
-        draw_rule(page);
-    } else if (strcmp(line, "@right") == 0) {
-        page.x = RIGHT_COLUMN_X;
-        page.width = PAGE_AREA_WIDTH - MARGIN - RIGHT_COLUMN_X;
-        page.y = page.columns_top;
-    } else if (strncmp(line, "@example ", 9) == 0) {
-        draw_example(page, line + 9);
-    } else if (line[0] == '@') {
-        fail(page, "unknown directive");
-    } else if (line[0] == '\0') {
-        page.y += (text_height(page.fonts.text) + LINE_GAP) / 2;
-    } else {
-        draw_tabbed_line(page, line);
+    layout.line_number = line.number;
+    switch (line.kind) {
+    case INTRO_HEADING:
+        if (layout.y > layout.columns_top)
+            layout.y += HEADING_GAP;
+        draw_line(layout, layout.fonts.heading, line.text, accent_colour());
+        break;
+    case INTRO_TITLE:
+        draw_line(layout, layout.fonts.title, line.text, accent_colour());
+        break;
+    case INTRO_RULE:
+        draw_rule(layout);
+        break;
+    case INTRO_RIGHT_COLUMN:
+        layout.x = RIGHT_COLUMN_X;
+        layout.width = PAGE_WIDTH - MARGIN - RIGHT_COLUMN_X;
+        layout.y = layout.columns_top;
+        break;
+    case INTRO_EXAMPLE:
+        draw_example(layout, line.text);
+        break;
+    case INTRO_GAP:
+        layout.y += (text_height(layout.fonts.text) + LINE_GAP) / 2;
+        break;
+    case INTRO_TEXT:
+        if (line.named)
+            draw_named_line(layout, line);
+        else
+            draw_line(layout, layout.fonts.text, line.text, text_colour());
+        break;
     }
 }
 
@@ -213,53 +201,33 @@ static FONT *open_font(const char *path)
 {
     FONT *f = load_font(path, nullptr, nullptr);
     if (!f) {
-        fprintf(stderr, "vorn_introgen: cannot load the font %s\n", path);
+        fprintf(stderr, "vorn_intro: cannot load the font %s\n", path);
         exit(1);
     }
     return f;
 }
 
-// The fonts are the scripts that vorn_fontgen writes.
-int main(int argc, char **argv)
+void write_intro_picture(const IntroPage &page, const char *const font_paths[4],
+                         const char *out_path)
 {
-    if (argc != 6) {
-        fprintf(stderr, "usage: vorn_introgen GUI_FONT.txt SYMBOL_FONT.txt TITLE_FONT.txt "
-                        "HEADING_FONT.txt OUT.bmp\n");
-        return 1;
-    }
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
-        fprintf(stderr, "vorn_introgen: cannot start the graphics library\n");
-        return 1;
-    }
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+        intro_fail(page, 0, "cannot start the graphics library");
     set_uformat(U_ASCII);
     set_color_depth(SOURCE_DEPTH);
-    Page page = {};
-    page.fonts = Fonts{open_font(argv[1]), open_font(argv[2]), open_font(argv[3]),
-                       open_font(argv[4])};
-    page.bmp = create_bitmap(PAGE_AREA_WIDTH, PAGE_AREA_HEIGHT);
-    if (!page.bmp) {
-        fprintf(stderr, "vorn_introgen: cannot create the page\n");
-        return 1;
+    Layout layout{page, create_bitmap(PAGE_WIDTH, PAGE_HEIGHT),
+                  Fonts{open_font(font_paths[0]), open_font(font_paths[1]),
+                        open_font(font_paths[2]), open_font(font_paths[3])},
+                  MARGIN, PAGE_WIDTH - 2 * MARGIN, MARGIN / 2, MARGIN / 2, 0};
+    if (!layout.bmp)
+        intro_fail(page, 0, "cannot create the picture");
+    clear_to_color(layout.bmp, makecol(255, 255, 255));
+    for (const IntroLine &line : page.lines)
+        draw_page_line(layout, line);
+    if (save_bmp(out_path, layout.bmp, nullptr) != 0) {
+        fprintf(stderr, "vorn_intro: cannot write %s\n", out_path);
+        exit(1);
     }
-    clear_to_color(page.bmp, makecol(255, 255, 255));
-    page.x = MARGIN;
-    page.width = PAGE_AREA_WIDTH - 2 * MARGIN;
-    page.y = MARGIN / 2;
-    page.columns_top = page.y;
-    char line[512];
-    for (const char *at = INTRO_PAGE; *at != '\0';) {
-        const size_t length = strcspn(at, "\n");
-        page.line_number++;
-        if (length >= sizeof line)
-            fail(page, "a line is too long");
-        memcpy(line, at, length);
-        line[length] = '\0';
-        draw_page_line(page, line);
-        at += length + (at[length] == '\n');
-    }
-    if (save_bmp(argv[5], page.bmp, nullptr) != 0) {
-        fprintf(stderr, "vorn_introgen: cannot write %s\n", argv[5]);
-        return 1;
-    }
-    return 0;
+    destroy_bitmap(layout.bmp);
+    for (FONT *f : {layout.fonts.text, layout.fonts.symbol, layout.fonts.title, layout.fonts.heading})
+        destroy_font(f);
 }

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "model/limits.h"
+#include "picture/picture.h"
 
 enum { SOURCE_DEPTH = 24 };
 
@@ -23,14 +23,14 @@ int main(int argc, char **argv)
     set_uformat(U_ASCII);
     set_color_depth(SOURCE_DEPTH);
     FONT *f = load_font(argv[1], nullptr, nullptr);
-    BITMAP *page = create_bitmap(PAGE_AREA_WIDTH, PAGE_AREA_HEIGHT);
+    BITMAP *page = create_bitmap(SCREEN_PAPER_WIDTH, SCREEN_PAPER_HEIGHT);
     if (!f || !page) {
         fprintf(stderr, "vorn_testpicture: cannot load %s or create the page\n", argv[1]);
         return 1;
     }
     clear_to_color(page, makecol(0, 128, 96));
-    textout_centre_ex(page, f, argv[2], PAGE_AREA_WIDTH / 2, (PAGE_AREA_HEIGHT - text_height(f)) / 2,
-                      makecol(255, 255, 0), -1);
+    textout_centre_ex(page, f, argv[2], SCREEN_PAPER_WIDTH / 2,
+                      (SCREEN_PAPER_HEIGHT - text_height(f)) / 2, makecol(255, 255, 0), -1);
     if (save_bmp(argv[3], page, nullptr) != 0) {
         fprintf(stderr, "vorn_testpicture: cannot write %s\n", argv[3]);
         return 1;

@@ -1,27 +1,20 @@
 #!/usr/bin/env python3
-"""Writes the one-file page: web/index.html with its style sheet and its scripts (without their
-comments and indentation), the modules and the pictures' font written into it, and the intro
-page's words (INTRO_PAGE in words/intro_page.cpp) as its subtitle, hint and help. A script of
-type application/gzip is written in as data, compressed with gzip and in base64, which the page
+"""Writes the one-file page: web/index.html with its style sheet, its scripts, the modules and the
+pictures' font written into it, and the intro fragment (the subtitle, hint and help that
+vorn_intro makes of words/intro_page.txt) put at its markers. A script of type
+application/gzip is written in as data, compressed with gzip and in base64, which the page
 unpacks and runs only when it needs it: so that the page's parser reads as few of its bytes as it
 can before the first picture."""
 
 import argparse
 import base64
 import gzip
-import html
 import pathlib
 import re
 import sys
-import urllib.parse
 
-# The intro page's symbol names, drawn there in the symbol font.
-SYMBOLS = {"and": "\u2227", "or": "\u2228", "not": "\u00ac",
-           "alfa": "\u03b1", "beta": "\u03b2", "gama": "\u03b3", "delta": "\u03b4"}
-# The intro's sections that the page shows as its help, in this order; the others speak of the
-# program's own buttons, editor and mouse.
-HELP_SECTIONS = ("Spojky", "Atomy", "Priklad")
-HINT_SECTION = "Ako na to"
+# The parts of the intro fragment, each put where the page's marker of its name stands.
+INTRO_PARTS = ("subtitle", "hint", "help")
 # The family the page's pictures are set in: the subset of DejaVu Sans that the build writes, so
 # that the labels fit their boxes where the browser has no DejaVu Sans of its own.
 PICTURE_FONT = "Vorn DejaVu Sans"
@@ -31,72 +24,26 @@ def fail(message):
     sys.exit(f"assemble_page: {message}")
 
 
-def intro_text(path):
-    """The text of INTRO_PAGE, the one raw string literal that the file defines it with."""
-    found = re.findall(r'^const char INTRO_PAGE\[\] = R"\((.*?)\)";$',
-                       path.read_text(encoding="ascii"), re.DOTALL | re.MULTILINE)
-    if len(found) != 1:
-        fail(f"{path}: no INTRO_PAGE defined as one raw string literal")
-    return found[0]
-
-
-def read_intro(path):
-    """The title, the subtitle (the first heading) and the sections: (heading, lines)."""
-    title, sections = None, []
-    for line in intro_text(path).splitlines():
-        if line.startswith("## "):
-            sections.append((line[3:], []))
-        elif line.startswith("# "):
-            title = line[2:]
-        elif sections:
-            sections[-1][1].append(line)
-    if title is None or not sections:
-        fail(f"{path}: no title or no heading")
-    return sections[0][0], sections[1:]
-
-
-def text_html(text):
-    escaped = html.escape(text, quote=False)
-    return re.sub(r"\{(\w+)\}", lambda m: SYMBOLS.get(m.group(1), m.group(0)), escaped)
-
-
-def example_link(proposition):
-    fragment = urllib.parse.quote(proposition, safe="")
-    return f'<a href="#p={fragment}">{html.escape(proposition)}</a>'
-
-
-def section_html(heading, lines):
-    """A heading, paragraphs of the lines between gaps, and a TAB line as a term and its
-    meaning; an example becomes a link that opens it."""
-    parts, paragraph, pairs = [], [], []
-
-    def flush():
-        if paragraph:
-            parts.append(f"<p>{text_html(' '.join(paragraph))}</p>")
-            paragraph.clear()
-        if pairs:
-            rows = "".join(f"<dt>{text_html(t)}</dt><dd>{text_html(d)}</dd>" for t, d in pairs)
-            parts.append(f'<dl class="pairs">{rows}</dl>')
-            pairs.clear()
-
-    title, _, example = heading.partition(": ")
-    if example:
-        parts.append(f"<h2>{text_html(title)}: {example_link(example)}</h2>")
-    else:
-        parts.append(f"<h2>{text_html(heading)}</h2>")
-    for line in lines:
-        if line.startswith("@") or line == "":
-            flush()
-        elif "\t" in line:
-            if paragraph:
-                flush()
-            pairs.append(line.split("\t", 1))
+def read_fragment(path):
+    """The parts of the intro fragment by name: the lines after each "<!-- NAME -->" line up to
+    the next one."""
+    parts, name = {}, None
+    text = path.read_text(encoding="utf-8")
+    if not text.endswith("\n"):
+        fail(f"{path}: no line end at its end")
+    for line in text[:-1].split("\n"):
+        marker = re.fullmatch(r"<!-- (\w+) -->", line)
+        if marker:
+            name = marker.group(1)
+            parts[name] = []
+        elif name is None:
+            fail(f"{path}: text before the first part")
         else:
-            if pairs:
-                flush()
-            paragraph.append(line)
-    flush()
-    return "\n".join(parts)
+            parts[name].append(line)
+    missing = [name for name in INTRO_PARTS if name not in parts]
+    if missing:
+        fail(f"{path}: no part {', '.join(missing)}")
+    return {name: "\n".join(lines) for name, lines in parts.items()}
 
 
 def compact_script(name, text):
@@ -147,14 +94,7 @@ def main():
     parser.add_argument("--output", type=pathlib.Path, required=True)
     args = parser.parse_args()
 
-    subtitle, sections = read_intro(args.intro)
-    by_heading = {heading.partition(":")[0]: (heading, lines) for heading, lines in sections}
-    missing = [name for name in HELP_SECTIONS + (HINT_SECTION,) if name not in by_heading]
-    if missing:
-        fail(f"{args.intro}: no section {', '.join(missing)}")
-    hint_lines = [line for line in by_heading[HINT_SECTION][1] if line and line[0] != "@"]
-    help_html = "\n".join(section_html(*by_heading[name]) for name in HELP_SECTIONS)
-
+    intro = read_fragment(args.intro)
     folder = args.page.parent
 
     modules = {module.name: module for module in args.module}
@@ -169,10 +109,8 @@ def main():
     font = base64.b64encode(args.font.read_bytes()).decode("ascii")
     font_face = (f'@font-face {{ font-family: "{PICTURE_FONT}"; '
                  f'src: url(data:font/ttf;base64,{font}) format("truetype"); }}')
-    for marker, content in (("subtitle", text_html(subtitle)),
-                            ("hint", text_html(" ".join(hint_lines))),
-                            ("help", help_html),
-                            ("picture font", font_face)):
+    for marker, content in [(name, intro[name]) for name in INTRO_PARTS] + [
+            ("picture font", font_face)]:
         if f"<!-- {marker} -->" not in page:
             fail(f"{args.page}: no <!-- {marker} -->")
         page = page.replace(f"<!-- {marker} -->", content)

@@ -18,8 +18,6 @@ const VornMeaning = (() => {
   const NEXT_MARK = { "?": "1", "1": "0", "0": "?" }; // a click's cycle, as on the desktop
   const LIMIT_WORDS = { 1: "limitAtoms", 2: "limitColumns", 3: "limitHeadings" }; // TableLimitKind
   const IGNORED_NAMED = 5;   // the ignored values of a link that the module names
-  const COMPARED_LENGTH = 512; // characters of the compared text handed to the module: one
-                               // past the longest proposition validation reads
   const VALUES_LIMIT = 4096; // characters of a link's values read (128 atoms of 15 characters
                              // take some 2,300); the rest is ignored
 
@@ -140,6 +138,8 @@ const VornMeaning = (() => {
             return status === 0 ? pieces : null;
           },
         };
+        // The second field takes a proposition's length, which the picture's module gives.
+        compareField.maxLength = VornText.limit();
         meaningText = null;
         starting = null;
       }, (failure) => {
@@ -349,9 +349,10 @@ const VornMeaning = (() => {
     }
 
     function showComparison() {
-      // No more than validation reads: a longer text is refused at the character after them.
+      // No more than validation reads: a longer text is refused at the character after the
+      // longest proposition's.
       const other = Array.from(VornText.textFromField(compareField.value))
-        .slice(0, COMPARED_LENGTH).join("");
+        .slice(0, VornText.limit() + 1).join("");
       if (other === "") {
         comparison.removeAttribute("data-position");
         comparison.dataset.answer = "";

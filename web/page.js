@@ -12,12 +12,9 @@
   const PNG_SCALES = [1, 2, 3, 4];
   const CANVAS_SIDE = 32767;  // the browsers' largest canvas side and area
   const CANVAS_AREA = 268435456;
-  const DOCUMENTS = {
-    svg: { extension: "svg", type: "image/svg+xml" },
-    dot: { extension: "dot", type: "text/vnd.graphviz" },
-    tex: { extension: "tex", type: "application/x-tex" },
-    json: { extension: "json", type: "application/json" },
-  };
+  // The formats the module writes, by name: a download's extension and media type (the module
+  // gives them once it has started).
+  const DOCUMENTS = {};
   const SVG = "http://www.w3.org/2000/svg";
   const ATOM_NODE = 1; // the module's NodeKind of an atom
   // Blanks that look like a space and are none: the no-break spaces, the spaces of other
@@ -31,13 +28,19 @@
     noModule: "Vorn sa v tomto prehliadaci nepodarilo spustit.",
     restarted: "Vo Vorne nastala vnutorna chyba; spustil sa znova.",
     noMemory: "Na obrazok stromu nie je v prehliadaci dost pamate.",
-    typedCut: `Vyrok moze mat najviac ${VornText.MAX_LENGTH} znakov; zvysok sa nevlozil.`,
-    linkCut: `Vyrok z odkazu bol dlhsi ako ${VornText.MAX_LENGTH} znakov; ostalo prvych ` +
-             `${VornText.MAX_LENGTH}.`,
+    get typedCut() {
+      return `Vyrok moze mat najviac ${VornText.limit()} znakov; zvysok sa nevlozil.`;
+    },
+    get linkCut() {
+      return `Vyrok z odkazu bol dlhsi ako ${VornText.limit()} znakov; ostalo prvych ` +
+             `${VornText.limit()}.`;
+    },
     linkNul: "Vyrok z odkazu obsahoval znak s kodom 0; ostalo to, co je pred nim.",
     fileEmpty: "Subor je prazdny; vyrok ostava, ako bol.",
-    fileCut: `Prvy riadok suboru bol dlhsi ako ${VornText.MAX_LENGTH} znakov alebo obsahoval ` +
-             "znak s kodom 0; nacitala sa len jeho cast.",
+    get fileCut() {
+      return `Prvy riadok suboru bol dlhsi ako ${VornText.limit()} znakov alebo obsahoval ` +
+             "znak s kodom 0; nacitala sa len jeho cast.";
+    },
     fileOtherLines: "Nacitany je len prvy riadok suboru.",
     fileUnreadable: "Subor sa neda precitat.",
     pastedLines: "Vlozeny text mal viac riadkov; vlozil sa len prvy, ako zo suboru.",
@@ -86,6 +89,14 @@
   // instance unusable, so the page makes a new one and says so.
   function startModule() {
     return createVornModule().then((module) => {
+      VornText.useModule(module);
+      const count = module.ccall("vorn_format_count", "number", [], []);
+      for (let i = 0; i < count; ++i) {
+        const about = (name) => module.ccall(name, "string", ["number"], [i]);
+        if (module.ccall("vorn_format_written", "number", ["number"], [i]) !== 0)
+          DOCUMENTS[about("vorn_format_name")] =
+            { extension: about("vorn_format_extension"), type: about("vorn_format_media_type") };
+      }
       const validate = module.cwrap("vorn_set_proposition", "number", ["array"]);
       const text = (name) => module.cwrap(name, "string", []);
       const number = (name) => module.cwrap(name, "number", []);
@@ -674,6 +685,10 @@
   function openFile(file) {
     file.slice(0, FILE_START).arrayBuffer().then((buffer) => {
       const line = VornText.fileLine(new Uint8Array(buffer), file.size);
+      if (line === null) {
+        say(WORDS.fileUnreadable);
+        return;
+      }
       if (line.empty) {
         say(WORDS.fileEmpty);
         return;
@@ -866,7 +881,7 @@
       } else if (vorn) {
         const bytes = guarded(() => vorn.documentBytes(format, background()));
         if (bytes)
-          download(`${baseName}.${DOCUMENTS[format].extension}`, bytes, DOCUMENTS[format].type);
+          download(baseName + DOCUMENTS[format].extension, bytes, DOCUMENTS[format].type);
         else if (vorn)
           say(WORDS.noMemory);
       }

@@ -3,14 +3,24 @@
 "use strict";
 
 const VornText = (() => {
-  // The program's MAX_LOADED_LENGTH and FILE_LINE_BOUND (model/limits.h): the longest line of
-  // a proposition file, and the bytes it is read into, NUL included.
-  const MAX_LENGTH = 509;
-  const FILE_LINE_BOUND = 510;
   const PICTURES = 0x2400;       // U+2401..U+241F show the control characters 1..31
   const DELETE_PICTURE = 0x2421; // and U+2421 shows DEL
   const NO_BYTE = 0xff;          // the byte that stands for a character above U+00FF
-  const BYTE_ORDER_MARK = [0xef, 0xbb, 0xbf]; // UTF-8's, skipped at the start of a file
+
+  // The module, which holds the limit and the file-line rule once it has started (useModule):
+  // until then no limit is known and no file is read.
+  let module = null;
+  let maxLength = Infinity;
+
+  function useModule(started) {
+    module = started;
+    maxLength = module.ccall("vorn_max_length", "number", [], []);
+  }
+
+  // The longest proposition: what a proposition file's line holds, and the field with it.
+  function limit() {
+    return maxLength;
+  }
 
   // The field cannot hold a line end and shows no other control character, so each is shown
   // as its picture; the text itself keeps the character.
@@ -47,12 +57,12 @@ const VornText = (() => {
     return nul < 0 ? { text, cut: false } : { text: text.slice(0, nul), cut: true };
   }
 
-  // At most MAX_LENGTH characters of a text handed to the page from outside.
+  // At most limit() characters of a text handed to the page from outside.
   function limited(text) {
     const characters = Array.from(text);
-    if (characters.length <= MAX_LENGTH)
+    if (characters.length <= maxLength)
       return { text, cut: false };
-    return { text: characters.slice(0, MAX_LENGTH).join(""), cut: true };
+    return { text: characters.slice(0, maxLength).join(""), cut: true };
   }
 
   // An edit that made the field longer than the limit keeps only as much of what it inserted
@@ -60,7 +70,7 @@ const VornText = (() => {
   function fitEdit(before, after) {
     const old = Array.from(before);
     const now = Array.from(after);
-    if (now.length <= MAX_LENGTH)
+    if (now.length <= maxLength)
       return null;
     let prefix = 0;
     while (prefix < old.length && prefix < now.length && old[prefix] === now[prefix])
@@ -70,9 +80,9 @@ const VornText = (() => {
            old[old.length - 1 - suffix] === now[now.length - 1 - suffix])
       ++suffix;
     const inserted = now.slice(prefix, now.length - suffix);
-    const room = Math.max(0, MAX_LENGTH - (now.length - inserted.length));
+    const room = Math.max(0, maxLength - (now.length - inserted.length));
     const head = now.slice(0, prefix).concat(inserted.slice(0, room));
-    const value = head.concat(now.slice(now.length - suffix)).slice(0, MAX_LENGTH).join("");
+    const value = head.concat(now.slice(now.length - suffix)).slice(0, maxLength).join("");
     return { value, caret: Math.min(head.join("").length, value.length) };
   }
 
@@ -93,32 +103,26 @@ const VornText = (() => {
     return new Uint8Array(out);
   }
 
-  // The proposition at the start of a file, by the program's loading rules: the first line
-  // after a UTF-8 byte-order mark (which an editor may save first, and which is skipped as the
-  // line end is), at most FILE_LINE_BOUND - 1 bytes, without its LF and a CR before it, ended
-  // at a NUL; each byte one character (U+0000..U+00FF). start holds the file's start, size its
-  // whole size. empty: the file holds nothing (or the mark alone), and the proposition stays as
-  // it was; cut: the line held more than was taken; otherLines: something follows the line.
+  // The proposition at the start of a file, by the program's loading rules, which the module
+  // applies: start holds the file's start, size its whole size. empty: the file holds nothing
+  // (or the byte-order mark alone), and the proposition stays as it was; text: the line, each
+  // byte one character (U+0000..U+00FF); cut: the line held more than was taken; otherLines:
+  // something follows the line. Null while there is no module, or no memory in it for the start.
   function fileLine(start, size) {
-    const marked = start.length >= BYTE_ORDER_MARK.length &&
-      BYTE_ORDER_MARK.every((b, i) => start[i] === b);
-    const skipped = marked ? BYTE_ORDER_MARK.length : 0;
-    const bytes = start.subarray(skipped);
-    const length = size - skipped;
-    const lf = bytes.indexOf(0x0a);
-    const whole = lf >= 0 || length <= bytes.length;
-    const lineEnd = lf >= 0 ? lf : bytes.length;
-    const content = lf > 0 && bytes[lf - 1] === 0x0d ? lf - 1 : lineEnd;
-    // The program reads at most the bound's bytes; a CR that the bound leaves last is removed
-    // all the same when its LF follows, so that CR LF counts as the line end here too.
-    const taken = Math.min(content, FILE_LINE_BOUND - 1);
-    const ended = endAtNul(String.fromCharCode(...bytes.subarray(0, taken)));
-    const rest = lf >= 0 ? bytes.subarray(lf + 1) : new Uint8Array(0);
+    if (module === null)
+      return null;
+    const address = module.ccall("vorn_file_start", "number", ["number"], [start.length]);
+    if (address === 0)
+      return null;
+    module.HEAPU8.set(start, address);
+    const text = module.ccall("vorn_file_line", "number", ["number", "number"],
+                              [start.length, size <= start.length ? 1 : 0]);
+    const heap = module.HEAPU8;
     return {
-      empty: length === 0,
-      text: ended.text,
-      cut: ended.cut || taken < content || !whole,
-      otherLines: lf >= 0 && (rest.some((b) => b !== 0x0a && b !== 0x0d) || length > bytes.length),
+      empty: text === 0,
+      text: text === 0 ? "" : String.fromCharCode(...heap.subarray(text, heap.indexOf(0, text))),
+      cut: module.ccall("vorn_file_line_cut", "number", [], []) !== 0,
+      otherLines: module.ccall("vorn_file_line_other_lines", "number", [], []) !== 0,
     };
   }
 
@@ -169,7 +173,8 @@ const VornText = (() => {
   }
 
   return {
-    MAX_LENGTH,
+    useModule,
+    limit,
     fieldFromText,
     textFromField,
     validationBytes,

@@ -16,8 +16,8 @@
 #include "web/valuation_text.h"
 #include "words/page_words.h"
 #include "words/words.h"
+#include "writers/document_text.h"
 #include "writers/table_writer.h"
-#include "writers/text_append.h"
 
 // The table's writing goes to the page a piece at a time, so that the module never holds a whole
 // document: Module.tableBytes, which the page empties first, receives a copy of each piece.

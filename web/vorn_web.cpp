@@ -1,13 +1,16 @@
 // The page's way into the core: C functions that the page's script calls through cwrap, which
 // validate the field's bytes and give back the refusal's words, or the formula, the picture's
-// window as SVG elements, its nodes and its documents as vorn-render writes them; and the page's
-// valuation of the picture's atoms, with every node's value under it.
+// window as SVG elements, its nodes and its documents as vorn-render writes them; the rules that
+// the page keeps no copy of: the longest proposition, the formats, a file's first line; and the
+// page's valuation of the picture's atoms, with every node's value under it.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "files/file_line.h"
 #include "model/formula.h"
 #include "model/limits.h"
 #include "model/parser.h"
@@ -15,11 +18,9 @@
 #include "picture/picture.h"
 #include "web/valuation_text.h"
 #include "words/words.h"
-#include "writers/dot_writer.h"
-#include "writers/json_writer.h"
+#include "writers/picture_document.h"
 #include "writers/picture_formats.h"
 #include "writers/svg_writer.h"
-#include "writers/tikz_writer.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ struct WebState {
     int position = 0;       // 1-based, 0 when the refusal names no character
     std::vector<int> nodes; // NODE_FIELDS numbers a node of the picture, in index order
     std::string bytes;      // the window, the document or the words asked for last
+    std::vector<unsigned char> file_start; // the start of a file, written there by the page
+    FileLine file_line = {}; // what the rule took of it last
 };
 
 WebState state;
@@ -81,24 +84,23 @@ void keep_nodes(const TextSpan *text_spans, const TextSpan *formula)
 }
 
 // The document of the current picture in format, as vorn-render writes it for `-o -` on
-// background, with the page and header chosen: the one place that reads the writers' results.
-// False when the format is none of these or there was no memory for it.
+// background, with the page and header chosen, into out. False when this build writes no such
+// document or there was no memory for it.
 bool write_document(PictureFormat format, PictureBackground background, std::string &out)
 {
-    const TreePicture &picture = state.picture;
-    const char *title = state.title.c_str();
-    switch (format) {
-    case FORMAT_SVG:
-        return !picture_svg(picture, title, background, out).failed();
-    case FORMAT_DOT:
-        return !picture_dot(picture, out).failed();
-    case FORMAT_TEX:
-        return !picture_tikz(picture, title, background, out).failed();
-    case FORMAT_JSON:
-        return !picture_json(picture, title, out).failed();
-    default:
+    PictureDocument document;
+    const PictureOptions options = {state.title.c_str(), background, 16, 1, nullptr, nullptr};
+    if (picture_document(format, state.picture, options, document).failed() || !document.whole)
         return false;
-    }
+    out.swap(document.bytes);
+    return true;
+}
+
+const PictureFormatInfo *format_at(int index)
+{
+    return index >= 0 && index < PICTURE_FORMAT_COUNT
+               ? &picture_format_info(static_cast<PictureFormat>(index))
+               : nullptr;
 }
 
 } // namespace
@@ -119,7 +121,7 @@ EMSCRIPTEN_KEEPALIVE int vorn_set_proposition(const char *text)
             refuse(refusal);
             return 1;
         }
-        if (make_document_picture(state.tree, state.document, state.picture) != 0) {
+        if (make_document_picture(state.tree, state.document, state.picture).failed()) {
             refuse(no_memory);
             return 1;
         }
@@ -238,6 +240,75 @@ EMSCRIPTEN_KEEPALIVE const char *vorn_document(const char *format, const char *b
         !write_document(picture_format_named(format), paper, state.bytes))
         return nullptr;
     return state.bytes.c_str();
+}
+
+// The longest proposition: what a proposition file's line holds, and the field with it.
+EMSCRIPTEN_KEEPALIVE int vorn_max_length()
+{
+    return MAX_LOADED_LENGTH;
+}
+
+// The picture formats, index 0 to vorn_format_count() - 1: the name that vorn_document takes,
+// the extension with its dot, the media type of a download, and 1 when this build writes it.
+EMSCRIPTEN_KEEPALIVE int vorn_format_count()
+{
+    return PICTURE_FORMAT_COUNT;
+}
+
+EMSCRIPTEN_KEEPALIVE const char *vorn_format_name(int index)
+{
+    return format_at(index) != nullptr ? format_at(index)->name : "";
+}
+
+EMSCRIPTEN_KEEPALIVE const char *vorn_format_extension(int index)
+{
+    return format_at(index) != nullptr ? format_at(index)->extension : "";
+}
+
+EMSCRIPTEN_KEEPALIVE const char *vorn_format_media_type(int index)
+{
+    return format_at(index) != nullptr ? format_at(index)->media_type : "";
+}
+
+EMSCRIPTEN_KEEPALIVE int vorn_format_written(int index)
+{
+    return format_at(index) != nullptr && format_at(index)->written ? 1 : 0;
+}
+
+// Room for the first count bytes of a file, which the page writes there before vorn_file_line;
+// null when there is no memory for them.
+EMSCRIPTEN_KEEPALIVE unsigned char *vorn_file_start(int count)
+{
+    try {
+        state.file_start.resize(static_cast<size_t>(count > 0 ? count : 1));
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+    return state.file_start.data();
+}
+
+// The first line of the file whose first count bytes vorn_file_start holds (all of it when
+// whole is 1) by the program's load rules: its text, one byte a character up to its NUL, or null
+// when the file holds nothing (or the byte-order mark alone) and the proposition stays.
+EMSCRIPTEN_KEEPALIVE const char *vorn_file_line(int count, int whole)
+{
+    const size_t size =
+        std::min(state.file_start.size(), static_cast<size_t>(count > 0 ? count : 0));
+    state.file_line = file_line(state.file_start.data(), size, whole != 0);
+    return state.file_line.empty ? nullptr : state.file_line.text;
+}
+
+// 1 when the rule left part of the first line out: what follows a NUL byte, or what goes past
+// the longest proposition.
+EMSCRIPTEN_KEEPALIVE int vorn_file_line_cut()
+{
+    return state.file_line.cut.kind != LINE_WHOLE ? 1 : 0;
+}
+
+// 1 when something besides line ends follows the first line.
+EMSCRIPTEN_KEEPALIVE int vorn_file_line_other_lines()
+{
+    return state.file_line.other_lines ? 1 : 0;
 }
 
 } // extern "C"

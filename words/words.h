@@ -1,17 +1,13 @@
-// Every text a user reads, each once: the program's and the picture's Slovak, vorn-render's.
+// Every text a user reads, each once: the program's and the picture's Slovak, vorn-render's; the
+// intro page's are in intro_page.txt beside it.
 #pragma once
 
 #include "model/meaning.h"
 #include "model/parser.h"
 
-// ---- The picture and the intro page -------------------------------------------------------------
+// ---- The picture ---------------------------------------------------------------------------------
 
 extern const char HEADER_LABEL[]; // before the formula in the tree picture's header
-// The intro page as tools/ lays it out into the archive's picture, a line each: "# " a title,
-// "## " a heading, "@rule", "@right" (the right column), "@example PROPOSITION", an empty line
-// (half a line's gap), else text, where a TAB ends a bold name and {and} {or} {not} {alfa}
-// {beta} {gama} {delta} are symbol glyphs.
-extern const char INTRO_PAGE[];
 
 // ---- The side panel -----------------------------------------------------------------------------
 

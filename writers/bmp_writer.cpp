@@ -115,9 +115,3 @@ Outcome write_bmp_bands(FILE *file, BmpBands &bands, const TreePicture &picture,
     }
     return done();
 }
-
-Outcome write_bmp_stream(FILE *file, const void *stream)
-{
-    const BmpStream &bmp = *static_cast<const BmpStream *>(stream);
-    return write_bmp_bands(file, bmp.bands, bmp.picture, bmp.glyphs);
-}

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "files/outcome.h"
+#include "outcome/outcome.h"
 #include "picture/picture.h"
 #include "raster/glyphs.h"
 
@@ -18,13 +18,6 @@ struct BmpBands {
     std::vector<unsigned char *> rows; // the same rows from the band's top down
 };
 
-// A BMP to be written: what write_bmp_stream takes.
-struct BmpStream {
-    BmpBands &bands;
-    const TreePicture &picture;
-    const PictureGlyphs &glyphs;
-};
-
 // The size of the picture's BMP file in bytes.
 long long picture_bmp_size(const TreePicture &picture);
 // The bands for picture at depth, the screen's depth that the picture is drawn for: 16 or 24
@@ -35,5 +28,3 @@ Outcome make_bmp_bands(BmpBands &bands, const TreePicture &picture, int depth);
 // stores it. The caller opens and closes file. Done, or the failed write.
 Outcome write_bmp_bands(FILE *file, BmpBands &bands, const TreePicture &picture,
                         const PictureGlyphs &glyphs);
-// The same for the BmpStream at stream, as files/picture_file.h's stream writers are called.
-Outcome write_bmp_stream(FILE *file, const void *stream);

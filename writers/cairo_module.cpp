@@ -3,5 +3,5 @@
 
 extern "C" {
 __attribute__((visibility("default"))) extern const CairoWriters vorn_cairo_writers;
-const CairoWriters vorn_cairo_writers = {picture_pdf, write_picture_png, document_font_file};
+const CairoWriters vorn_cairo_writers = {picture_pdf, write_picture_png};
 }

@@ -16,15 +16,14 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
-#include <new>
 #include <vector>
 
+#include "writers/document_text.h"
 
 enum {
     BAND_PIXELS = 4 << 20,  // about this many pixels of a PNG are drawn at a time
     TILE_WIDTH = 16384,     // the widest surface drawn into; cairo's own limit is 32767
     TEXT_MARGIN = TEXT_EM_PIXELS,
-    TITLE_SIZE = 600,       // room for the longest proposition
     PAPER_GREY = 255, // white, from which the ink's alpha is taken
     SHAPE_UNITS = 1024, // HarfBuzz's positions come in this many parts of a pixel
 };
@@ -75,22 +74,6 @@ static const DocumentFont *document_font()
     }
     font = DocumentFont{face, shaper, buffer};
     return &font;
-}
-
-const char *document_font_file()
-{
-    return FONT_FILE;
-}
-
-// The proposition as document information takes it: printable ASCII, '?' for anything else.
-static void plain_title(char *out, const char *title)
-{
-    int n = 0;
-    for (; n < TITLE_SIZE - 1 && title[n] != '\0'; ++n) {
-        const unsigned char byte = static_cast<unsigned char>(title[n]);
-        out[n] = byte < 0x20 || byte >= 0x7F ? '?' : title[n];
-    }
-    out[n] = '\0';
 }
 
 static void centred_segment(cairo_t *cr, int x1, int y1, int x2, int y2)
@@ -179,10 +162,10 @@ struct Texts {
 };
 
 // Draws the ink of every item that may reach area (in picture pixels), in black. The glyphs
-// are drawn unhinted, where the shaping puts them. false when there is not memory enough to
-// shape the text.
-static bool draw_ink(cairo_t *cr, const TreePicture &picture, const DocumentFont &font,
-                     const PictureRect &area)
+// are drawn unhinted, where the shaping puts them. Done, or OUTCOME_NO_MEMORY when there is not
+// memory enough to shape the text.
+static Outcome draw_ink(cairo_t *cr, const TreePicture &picture, const DocumentFont &font,
+                        const PictureRect &area)
 {
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_set_line_width(cr, 1);
@@ -201,25 +184,22 @@ static bool draw_ink(cairo_t *cr, const TreePicture &picture, const DocumentFont
     // An outline glyph may reach past a text's extent, by up to this margin.
     const PictureRect text_area = {area.left - TEXT_MARGIN, area.top - TEXT_MARGIN,
                                    area.right + TEXT_MARGIN, area.bottom + TEXT_MARGIN};
-    try {
+    return catch_memory_failure([&] {
         Texts texts{cr, font, {}};
         visit_document_texts(picture, text_area, texts);
-    } catch (const std::bad_alloc &) {
-        return false;
-    }
-    return true;
+        return done();
+    });
 }
 
 // ---- PDF -------------------------------------------------------------------------------------
 
 static cairo_status_t append_bytes(void *closure, const unsigned char *data, unsigned int length)
 {
-    try {
+    const Outcome appended = catch_memory_failure([&] {
         static_cast<std::string *>(closure)->append(reinterpret_cast<const char *>(data), length);
-    } catch (const std::bad_alloc &) {
-        return CAIRO_STATUS_NO_MEMORY;
-    }
-    return CAIRO_STATUS_SUCCESS;
+        return done();
+    });
+    return appended.failed() ? CAIRO_STATUS_NO_MEMORY : CAIRO_STATUS_SUCCESS;
 }
 
 // The PDF is small: it is built in memory.
@@ -230,13 +210,19 @@ Outcome picture_pdf(const TreePicture &picture, const char *title, PictureBackgr
     const DocumentFont *font = document_font();
     if (font == nullptr)
         return failure(OUTCOME_NO_FONT, 0, FONT_FILE);
+    // The proposition as document information takes it: plain text.
+    std::string plain;
+    const Outcome titled = catch_memory_failure([&] {
+        plain = printable_text(title);
+        return done();
+    });
+    if (titled.failed())
+        return titled;
     const double longest = std::max(picture.width, picture.height);
     const double scale = longest > PDF_PAGE_LIMIT ? PDF_PAGE_LIMIT / longest : 1;
     cairo_surface_t *surface = cairo_pdf_surface_create_for_stream(
         append_bytes, &pdf, picture.width * scale, picture.height * scale);
-    char plain[TITLE_SIZE];
-    plain_title(plain, title);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, plain);
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, plain.c_str());
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "vorn-render");
     cairo_t *cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
@@ -244,13 +230,13 @@ Outcome picture_pdf(const TreePicture &picture, const char *title, PictureBackgr
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
     }
-    const bool drawn =
+    const Outcome drawn =
         draw_ink(cr, picture, *font, PictureRect{0, 0, picture.width - 1, picture.height - 1});
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     const cairo_status_t status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
-    if (!drawn || status != CAIRO_STATUS_SUCCESS) {
+    if (drawn.failed() || status != CAIRO_STATUS_SUCCESS) {
         pdf.clear();
         return failure(OUTCOME_NO_MEMORY);
     }
@@ -297,7 +283,7 @@ static Outcome make_band(PngBand &band, const TreePicture &picture, int scale,
     band.height = picture.height * scale;
     band.rows = std::max(1, std::min(band.height, BAND_PIXELS / band.width));
     const size_t tiles = static_cast<size_t>((band.width + TILE_WIDTH - 1) / TILE_WIDTH);
-    try {
+    return catch_memory_failure([&] {
         band.row.resize(static_cast<size_t>(band.width) * png_channels(background));
         band.tiles.reserve(tiles);
         band.contexts.reserve(tiles);
@@ -308,16 +294,14 @@ static Outcome make_band(PngBand &band, const TreePicture &picture, int scale,
             if (cairo_status(band.contexts.back()) != CAIRO_STATUS_SUCCESS)
                 return failure(OUTCOME_NO_MEMORY);
         }
-    } catch (const std::bad_alloc &) {
-        return failure(OUTCOME_NO_MEMORY);
-    }
-    return done();
+        return done();
+    });
 }
 
-// Draws the band whose first row is top into the tiles: ink as alpha over none. false when
-// there is not memory enough for it.
-static bool draw_band(PngBand &band, const TreePicture &picture, const DocumentFont &font,
-                      int top)
+// Draws the band whose first row is top into the tiles: ink as alpha over none. Done, or
+// OUTCOME_NO_MEMORY when there is not memory enough for it.
+static Outcome draw_band(PngBand &band, const TreePicture &picture, const DocumentFont &font,
+                         int top)
 {
     const double s = band.scale;
     for (size_t i = 0; i < band.tiles.size(); ++i) {
@@ -336,12 +320,12 @@ static bool draw_band(PngBand &band, const TreePicture &picture, const DocumentF
         const PictureRect area{left / band.scale, top / band.scale,
                                (end_x + band.scale - 1) / band.scale - 1,
                                (top + band.rows + band.scale - 1) / band.scale - 1};
-        const bool drawn = draw_ink(cr, picture, font, area);
+        const Outcome drawn = draw_ink(cr, picture, font, area);
         cairo_surface_flush(tile);
-        if (!drawn)
-            return false;
+        if (drawn.failed())
+            return drawn;
     }
-    return true;
+    return done();
 }
 
 // Row k of the band into band.row: white paper less the ink's alpha, or black ink and its alpha.
@@ -375,7 +359,7 @@ static void png_warned(png_structp, png_const_charp) {}
 // The PNG's chunks and rows. Only libpng's calls can jump back here, from its error handler,
 // and every object with a destructor lives in the caller.
 static Outcome write_png_rows(FILE *file, PngBand &band, const TreePicture &picture,
-                              const DocumentFont &font, const char *title)
+                              const DocumentFont &font, const char *plain_title)
 {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_failed, png_warned);
@@ -404,18 +388,17 @@ static Outcome write_png_rows(FILE *file, PngBand &band, const TreePicture &pict
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, 1);
     png_set_compression_strategy(png, Z_RLE);
-    char plain[TITLE_SIZE];
-    plain_title(plain, title);
     png_text text{};
     text.compression = PNG_TEXT_COMPRESSION_NONE;
     text.key = const_cast<png_charp>("Title");
-    text.text = plain;
+    text.text = const_cast<png_charp>(plain_title);
     png_set_text(png, info, &text, 1);
     png_write_info(png, info);
     for (int top = 0; top < band.height; top += band.rows) {
-        if (!draw_band(band, picture, font, top)) {
+        const Outcome drawn = draw_band(band, picture, font, top);
+        if (drawn.failed()) {
             png_destroy_write_struct(&png, &info);
-            return failure(OUTCOME_NO_MEMORY);
+            return drawn;
         }
         const int count = std::min(band.rows, band.height - top);
         for (int k = 0; k < count; ++k) {
@@ -435,9 +418,14 @@ Outcome write_picture_png(FILE *file, const TreePicture &picture, int scale, con
     if (font == nullptr)
         return failure(OUTCOME_NO_FONT, 0, FONT_FILE);
     PngBand band;
-    Outcome result = make_band(band, picture, scale, background);
+    // The proposition as the text chunk takes it: plain text.
+    std::string plain;
+    Outcome result = catch_memory_failure([&] {
+        plain = printable_text(title);
+        return make_band(band, picture, scale, background);
+    });
     if (!result.failed())
-        result = write_png_rows(file, band, picture, *font, title);
+        result = write_png_rows(file, band, picture, *font, plain.c_str());
     free_band(band);
     return result;
 }

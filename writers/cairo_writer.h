@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "files/outcome.h"
+#include "outcome/outcome.h"
 #include "picture/picture.h"
 #include "writers/picture_formats.h"
 
@@ -23,10 +23,7 @@ Outcome picture_pdf(const TreePicture &picture, const char *title, PictureBackgr
 // OUTCOME_NO_MEMORY, OUTCOME_NO_FONT or the failed write.
 Outcome write_picture_png(FILE *file, const TreePicture &picture, int scale, const char *title,
                           PictureBackground background);
-// The font file the text is set in.
-const char *document_font_file();
-
-// The three, as the module that vorn-render loads to write a PDF or a PNG hands them out: so
+// The two, as the module that vorn-render loads to write a PDF or a PNG hands them out: so
 // that cairo and the libraries it needs are loaded only when such a picture is written, and
 // every other run of vorn-render starts without them.
 struct CairoWriters {
@@ -34,7 +31,6 @@ struct CairoWriters {
                            PictureBackground background, std::string &pdf);
     Outcome (*write_picture_png)(FILE *file, const TreePicture &picture, int scale,
                                  const char *title, PictureBackground background);
-    const char *(*document_font_file)();
 };
 
 // The module's one symbol.

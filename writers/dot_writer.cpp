@@ -1,7 +1,7 @@
 // DOT of the tree: a directed graph whose nodes, n<index> after the tree's, are labelled boxes.
 #include "writers/dot_writer.h"
 
-#include <new>
+#include "writers/document_text.h"
 
 static void add_id(std::string &dot, int index)
 {
@@ -49,18 +49,14 @@ struct DotItems {
     void text(const PictureText &, PictureTextPlace, const PictureRect &) {}
 };
 
-Outcome picture_dot(const TreePicture &picture, std::string &dot)
+Outcome picture_dot(const TreePicture &picture, std::string &out)
 {
-    try {
-        dot = "digraph tree {\n  ordering=out;\n  node [shape=box];\n";
+    return build_document(out, [&](std::string &dot) {
+        dot += "digraph tree {\n  ordering=out;\n  node [shape=box];\n";
         std::string edges;
         DotItems items{dot, edges};
         visit_picture(picture, EVERYWHERE, items);
         dot += edges;
         dot += "}\n";
-    } catch (const std::bad_alloc &) {
-        dot.clear();
-        return failure(OUTCOME_NO_MEMORY);
-    }
-    return done();
+    });
 }

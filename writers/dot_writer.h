@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "files/outcome.h"
+#include "outcome/outcome.h"
 #include "picture/picture.h"
 
 // The graph of picture's nodes into dot. Done, or OUTCOME_NO_MEMORY.

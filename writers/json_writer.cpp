@@ -2,7 +2,8 @@
 #include "writers/json_writer.h"
 
 #include <cstdio>
-#include <new>
+
+#include "writers/document_text.h"
 
 namespace {
 
@@ -10,8 +11,8 @@ namespace {
 const char KIND_NAMES[][5] = {"none", "atom", "and", "or", "not"};
 
 // A JSON string: quotes, backslashes and control characters escaped; bytes from 0x80 up passed
-// on as the UTF-8 they are part of, unless ascii_only, when they become '?'.
-void add_string(std::string &json, const char *text, bool ascii_only)
+// on as the UTF-8 they are part of, unless plain, when the rest is kept to printable ASCII.
+void add_string(std::string &json, const char *text, bool plain)
 {
     json += '"';
     for (const char *p = text; *p != '\0'; ++p) {
@@ -24,7 +25,7 @@ void add_string(std::string &json, const char *text, bool ascii_only)
             snprintf(escaped, sizeof escaped, "\\u%04x", byte);
             json += escaped;
         } else {
-            json += ascii_only && byte >= 0x80 ? '?' : *p;
+            json += plain ? printable_char(*p) : *p;
         }
     }
     json += '"';
@@ -92,10 +93,10 @@ struct JsonNodes {
 
 } // namespace
 
-Outcome picture_json(const TreePicture &picture, const char *title, std::string &json)
+Outcome picture_json(const TreePicture &picture, const char *title, std::string &out)
 {
-    try {
-        json = "{\n  \"proposition\": ";
+    return build_document(out, [&](std::string &json) {
+        json += "{\n  \"proposition\": ";
         add_string(json, title, true);
         json += ",\n  \"formula\": ";
         add_string(json, picture.plain_formula.c_str(), false);
@@ -109,9 +110,5 @@ Outcome picture_json(const TreePicture &picture, const char *title, std::string 
         JsonNodes nodes{json, true};
         visit_picture(picture, EVERYWHERE, nodes);
         json += picture.nodes.empty() ? "]\n}\n" : "\n  ]\n}\n";
-    } catch (const std::bad_alloc &) {
-        json.clear();
-        return failure(OUTCOME_NO_MEMORY);
-    }
-    return done();
+    });
 }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "files/outcome.h"
+#include "outcome/outcome.h"
 #include "picture/picture.h"
 
 // The proposition (title), its formulas, the picture's size and every node with its kind, name,

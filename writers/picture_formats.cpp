@@ -1,10 +1,16 @@
-// The one table of picture formats; PDF and PNG only where the build has cairo.
+// The one table of picture formats; BMP only where the build has the raster, PDF and PNG only
+// where it has cairo.
 #include "writers/picture_formats.h"
 
 #include <cstring>
 
 #include "model/ascii_case.h"
 
+#ifdef VORN_BMP
+static const bool BMP_BUILD = true;
+#else
+static const bool BMP_BUILD = false;
+#endif
 #ifdef VORN_CAIRO
 static const bool CAIRO_BUILD = true;
 #else
@@ -12,13 +18,13 @@ static const bool CAIRO_BUILD = false;
 #endif
 
 static const PictureFormatInfo FORMATS[] = {
-    {"bmp", ".bmp", true, false, false, false},
-    {"svg", ".svg", true, true, true, true},
-    {"pdf", ".pdf", CAIRO_BUILD, false, true, true},
-    {"png", ".png", CAIRO_BUILD, false, true, true},
-    {"dot", ".dot", true, true, false, false},
-    {"tex", ".tex", true, true, true, true},
-    {"json", ".json", true, true, false, true},
+    {"bmp", ".bmp", "image/bmp", BMP_BUILD, false, false, false, false},
+    {"svg", ".svg", "image/svg+xml", true, false, true, true, true},
+    {"pdf", ".pdf", "application/pdf", CAIRO_BUILD, true, false, true, true},
+    {"png", ".png", "image/png", CAIRO_BUILD, true, false, true, true},
+    {"dot", ".dot", "text/vnd.graphviz", true, false, true, false, false},
+    {"tex", ".tex", "application/x-tex", true, false, true, true, true},
+    {"json", ".json", "application/json", true, false, true, false, true},
 };
 
 enum { FORMAT_COUNT = sizeof FORMATS / sizeof FORMATS[0] };
@@ -32,11 +38,18 @@ PictureFormat picture_format_named(const char *name)
     return FORMAT_NONE;
 }
 
-PictureFormat picture_format_of_path(const char *path)
+const char *file_extension(const char *path)
 {
-    // The extension belongs to the last name of the path; "dir.svg/tree" has none.
     const char *dot = strrchr(path, '.');
     if (dot == nullptr || strchr(dot, '/') != nullptr || strchr(dot, '\\') != nullptr)
+        return nullptr;
+    return dot;
+}
+
+PictureFormat picture_format_of_path(const char *path)
+{
+    const char *dot = file_extension(path);
+    if (dot == nullptr)
         return FORMAT_NONE;
     for (int i = 0; i < FORMAT_COUNT; ++i) {
         if (ascii_casecmp(dot, FORMATS[i].extension) == 0)

@@ -20,21 +20,27 @@ enum PictureFormat {
     FORMAT_JSON,
 };
 
+enum { PICTURE_FORMAT_COUNT = FORMAT_JSON + 1 };
+
 // What lies under the picture's ink in the formats that have paper: white, or nothing (the
 // page or the pixels are transparent there).
 enum PictureBackground { BACKGROUND_WHITE, BACKGROUND_NONE };
 
 struct PictureFormatInfo {
-    char name[5];      // as --format takes it
-    char extension[6]; // with its dot, as the pictures of a batch are named
-    bool written;      // this build writes it (PDF and PNG need the cairo build)
-    bool streamed;     // it is text and may go to standard output
-    bool has_paper;    // it takes --background
-    bool has_page;     // it takes --page and --no-header: it is drawn on a page of its own
+    char name[5];        // as --format takes it
+    char extension[6];   // with its dot, as the pictures of a batch are named
+    char media_type[20]; // what a download of it is, for a browser
+    bool written;        // this build writes it (BMP needs the raster, PDF and PNG cairo)
+    bool by_cairo;       // drawn by the cairo writers, which vorn-render loads from their module
+    bool streamed;       // it is text and may go to standard output
+    bool has_paper;      // it takes --background
+    bool has_page;       // it takes --page and --no-header: it is drawn on a page of its own
 };
 
 // The format of name, in any case, or FORMAT_NONE.
 PictureFormat picture_format_named(const char *name);
+// The extension of the last name of path, its dot included ("dir.svg/tree" has none), or null.
+const char *file_extension(const char *path);
 // The format that path's extension names, in any case, or FORMAT_NONE.
 PictureFormat picture_format_of_path(const char *path);
 const PictureFormatInfo &picture_format_info(PictureFormat format);

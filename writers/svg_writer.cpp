@@ -1,28 +1,16 @@
 // SVG of the tree picture: one SVG px a pixel, the viewBox the picture's size, text as text.
 #include "writers/svg_writer.h"
 
-#include <cstdarg>
 #include <cstdio>
-#include <new>
 
-#include "writers/text_append.h"
+#include "writers/document_text.h"
 
 namespace {
 
-struct Svg {
-    std::string &out;
-
-    __attribute__((format(printf, 2, 3))) void put(const char *format, ...)
-    {
-        va_list args;
-        va_start(args, format);
-        append_vformat(out, format, args);
-        va_end(args);
-    }
-
-    // Text escaped for XML. Bytes from 0x80 up are passed on as the UTF-8 they are part of,
-    // unless ascii_only; control characters, which XML does not allow, become '?'.
-    void text(const char *text, bool ascii_only)
+struct Svg : DocumentBuilder {
+    // Text escaped for XML. Bytes from 0x80 up are passed on as the UTF-8 they are part of;
+    // control characters, which XML does not allow, become '?'.
+    void text(const char *text)
     {
         for (const char *p = text; *p != '\0'; ++p) {
             const unsigned char byte = static_cast<unsigned char>(*p);
@@ -32,8 +20,7 @@ struct Svg {
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
             case '\'': out += "&apos;"; break;
-            default:
-                out += byte < 0x20 || byte == 0x7F || (ascii_only && byte >= 0x80) ? '?' : *p;
+            default: out += byte < 0x20 || byte == 0x7F ? '?' : *p;
             }
         }
     }
@@ -85,7 +72,7 @@ struct SvgTexts {
         else
             svg.put("<text x=\"%s\" y=\"%.3f\" text-anchor=\"middle\">",
                     coordinate(t.anchor).c_str(), t.baseline);
-        svg.text(t.text, false);
+        svg.text(t.text);
         svg.put("</text>\n");
     }
 };
@@ -110,9 +97,8 @@ void put_items(Svg &svg, const TreePicture &picture, const PictureRect &rect)
 Outcome picture_svg(const TreePicture &picture, const char *title, PictureBackground background,
                     std::string &out)
 {
-    try {
-        out.clear();
-        Svg svg{out};
+    return build_document(out, [&](std::string &document) {
+        Svg svg{{document}};
         const int w = picture.width, h = picture.height;
         // On the screen's paper the viewBox also cuts off a header wider than the picture, as
         // the raster cuts it.
@@ -123,30 +109,22 @@ Outcome picture_svg(const TreePicture &picture, const char *title, PictureBackgr
                 "viewBox=\"0 0 %d %d\" role=\"img\" aria-labelledby=\"tree-title\" "
                 "aria-describedby=\"tree-desc\">\n<title id=\"tree-title\">",
                 w, h, w, h);
-        svg.text(title, true);
+        // The title is the proposition as typed, kept to plain text.
+        svg.text(printable_text(title).c_str());
         svg.put("</title>\n<desc id=\"tree-desc\">");
-        svg.text(picture.shown_formula.c_str(), false);
+        svg.text(picture.shown_formula.c_str());
         svg.put("</desc>\n");
         if (background == BACKGROUND_WHITE)
             svg.put("<rect width=\"%d\" height=\"%d\" fill=\"white\"/>\n", w, h);
         put_items(svg, picture, EVERYWHERE);
         svg.put("</svg>\n");
-    } catch (const std::bad_alloc &) {
-        out.clear();
-        return failure(OUTCOME_NO_MEMORY);
-    }
-    return done();
+    });
 }
 
 Outcome picture_svg_items(const TreePicture &picture, const PictureRect &rect, std::string &out)
 {
-    try {
-        out.clear();
-        Svg svg{out};
+    return build_document(out, [&](std::string &document) {
+        Svg svg{{document}};
         put_items(svg, picture, rect);
-    } catch (const std::bad_alloc &) {
-        out.clear();
-        return failure(OUTCOME_NO_MEMORY);
-    }
-    return done();
+    });
 }

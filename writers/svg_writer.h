@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "files/outcome.h"
+#include "outcome/outcome.h"
 #include "picture/picture.h"
 #include "writers/picture_formats.h"
 

@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "model/ascii_case.h"
+#include "picture/symbols.h"
 #include "words/words.h"
-#include "writers/text_append.h"
+#include "writers/document_text.h"
+#include "writers/picture_formats.h"
 
 namespace {
 
@@ -31,21 +32,6 @@ const TableFormatInfo TABLE_FORMATS[] = {
     {"json", ".json", JSON_ATOM_LIMIT},
 };
 
-// How the documents show a token: the Greek names, whatever their case, and the connectives.
-struct Symbol {
-    char token[6];
-    char shown[4]; // UTF-8
-    char tex[9];   // in math mode
-};
-
-const Symbol SYMBOLS[] = {
-    {"alfa", "\xCE\xB1", "\\alpha"},  {"alpha", "\xCE\xB1", "\\alpha"},
-    {"beta", "\xCE\xB2", "\\beta"},   {"gamma", "\xCE\xB3", "\\gamma"},
-    {"gama", "\xCE\xB3", "\\gamma"},  {"delta", "\xCE\xB4", "\\delta"},
-    {"&", "\xE2\x88\xA7", " \\land "}, {"|", "\xE2\x88\xA8", " \\lor "},
-    {"!", "\xC2\xAC", "\\lnot "},
-};
-
 // In PropositionKind's order.
 const char KIND_NAMES[][14] = {"tautology", "contradiction", "neither"};
 
@@ -56,16 +42,6 @@ struct Heading {
     std::string tex;   // math mode
     int width;         // the characters of shown
 };
-
-// The symbol a token is shown as, or nullptr when it shows as it is.
-const Symbol *symbol_of(const char *token)
-{
-    for (const Symbol &s : SYMBOLS) {
-        if (ascii_casecmp(token, s.token) == 0)
-            return &s;
-    }
-    return nullptr;
-}
 
 // Whether column is shown: every one, or the atoms' and the last, the formula's.
 bool column_shown(const TruthTable &table, const TableOptions &options, int column)
@@ -78,9 +54,13 @@ void add_token(void *context, const char *token)
 {
     Heading &h = *static_cast<Heading *>(context);
     h.ascii += token;
-    if (const Symbol *s = symbol_of(token)) {
-        h.shown += s->shown;
+    if (const Symbol *s = symbol_of_token(token)) {
+        h.shown += s->unicode;
+        // A two-operand connective spaced from its operands; a command word apart from the
+        // letter after it.
+        h.tex += s->operands == 2 ? " " : "";
         h.tex += s->tex;
+        h.tex += s->operands > 0 ? " " : "";
         return;
     }
     h.shown += token;
@@ -444,7 +424,7 @@ Outcome write_table(TruthTable &table, TableFormat format, const TableOptions &o
     if (format == TABLE_FORMAT_NONE || table.columns.empty() ||
         exceeded_table_limit(format, table, options).kind != LIMIT_NONE)
         return failure(OUTCOME_UNSUPPORTED);
-    try {
+    return catch_memory_failure([&] {
         const TableShape shape = shape_of(table, options);
         counts = shape.counts;
         const TableText text = text_of(format, shape);
@@ -454,9 +434,7 @@ Outcome write_table(TruthTable &table, TableFormat format, const TableOptions &o
         if (!written.failed())
             written = put(sink, text.after.data(), text.after.size());
         return written;
-    } catch (const std::bad_alloc &) {
-        return failure(OUTCOME_NO_MEMORY);
-    }
+    });
 }
 
 bool table_holds_counts(TableFormat format, const TableOptions &options)
@@ -475,7 +453,7 @@ namespace {
 void count_shown(void *context, const char *token)
 {
     int &characters = *static_cast<int *>(context);
-    characters += symbol_of(token) != nullptr ? 1 : static_cast<int>(strlen(token));
+    characters += symbol_of_token(token) != nullptr ? 1 : static_cast<int>(strlen(token));
 }
 
 } // namespace
@@ -514,9 +492,8 @@ TableFormat table_format_named(const char *name)
 
 TableFormat table_format_of_path(const char *path)
 {
-    // The extension belongs to the last name of the path; "dir.csv/table" has none.
-    const char *dot = strrchr(path, '.');
-    if (dot == nullptr || strchr(dot, '/') != nullptr || strchr(dot, '\\') != nullptr)
+    const char *dot = file_extension(path);
+    if (dot == nullptr)
         return TABLE_FORMAT_NONE;
     for (int f = TABLE_TXT; f <= TABLE_JSON; ++f) {
         if (ascii_casecmp(dot, TABLE_FORMATS[f].extension) == 0)

@@ -49,7 +49,7 @@
 #include <string>
 #include <vector>
 
-#include "files/outcome.h"
+#include "outcome/outcome.h"
 #include "model/truth_table.h"
 
 enum TableFormat { TABLE_FORMAT_NONE = -1, TABLE_TXT, TABLE_CSV, TABLE_MD, TABLE_TEX, TABLE_JSON };

@@ -2,64 +2,54 @@
 #include "writers/tikz_writer.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 #include "picture/document_font.h"
-#include "writers/text_append.h"
+#include "picture/symbols.h"
+#include "writers/document_text.h"
 
 namespace {
 
 const double POINTS_PER_PIXEL = 0.75;
 
-// What a character of the shown text is in TeX: the symbols in math, TeX's specials escaped.
-struct TexSymbol {
-    char utf8[4];
+// TeX's special characters of the ASCII that a text may hold, escaped.
+struct TexSpecial {
+    char character;
     char tex[20];
 };
 
-const TexSymbol TEX_SYMBOLS[] = {
-    {"\xE2\x88\xA7", "$\\land$"},  {"\xE2\x88\xA8", "$\\lor$"},  {"\xC2\xAC", "$\\lnot$"},
-    {"\xCE\xB1", "$\\alpha$"},     {"\xCE\xB2", "$\\beta$"},     {"\xCE\xB3", "$\\gamma$"},
-    {"\xCE\xB4", "$\\delta$"},     {"_", "\\_"},                 {"&", "\\&"},
-    {"%", "\\%"},                  {"$", "\\$"},                 {"#", "\\#"},
-    {"{", "\\{"},                  {"}", "\\}"},                 {"~", "\\textasciitilde{}"},
-    {"^", "\\textasciicircum{}"},  {"\\", "\\textbackslash{}"},
+const TexSpecial TEX_SPECIALS[] = {
+    {'_', "\\_"}, {'&', "\\&"}, {'%', "\\%"}, {'$', "\\$"}, {'#', "\\#"}, {'{', "\\{"},
+    {'}', "\\}"}, {'~', "\\textasciitilde{}"}, {'^', "\\textasciicircum{}"},
+    {'\\', "\\textbackslash{}"},
 };
 
-struct Tex {
-    std::string &out;
+struct Tex : DocumentBuilder {
     double unit; // big points a pixel
-
-    __attribute__((format(printf, 2, 3))) void put(const char *format, ...)
-    {
-        va_list args;
-        va_start(args, format);
-        append_vformat(out, format, args);
-        va_end(args);
-    }
 
     // The picture's coordinate v in big points; a pixel's centre is at pixel + 0.5.
     double at(double v) const { return v * unit; }
 
-    // Text as TeX sets it: the symbols and specials of TEX_SYMBOLS, a blank as one word space
-    // (TeX would widen it after the header's colon), printable ASCII as it is, anything else as
-    // '?'.
+    // Text as TeX sets it: the symbols in math mode, TeX's specials escaped, a blank as one word
+    // space (TeX would widen it after the header's colon), printable ASCII as it is, anything
+    // else as '?'.
     void text(const char *text)
     {
         for (const char *p = text; *p != '\0';) {
-            const TexSymbol *symbol = nullptr;
-            for (const TexSymbol &s : TEX_SYMBOLS) {
-                if (strncmp(p, s.utf8, strlen(s.utf8)) == 0) {
-                    symbol = &s;
-                    break;
-                }
-            }
-            if (symbol != nullptr) {
+            if (const Symbol *symbol = symbol_starting(p)) {
+                out += '$';
                 out += symbol->tex;
-                p += strlen(symbol->utf8);
+                out += '$';
+                p += strlen(symbol->unicode);
+                continue;
+            }
+            const TexSpecial *special = std::find_if(
+                std::begin(TEX_SPECIALS), std::end(TEX_SPECIALS),
+                [p](const TexSpecial &s) { return s.character == *p; });
+            if (special != std::end(TEX_SPECIALS)) {
+                out += special->tex;
+                ++p;
                 continue;
             }
             const unsigned char byte = static_cast<unsigned char>(*p);
@@ -156,27 +146,18 @@ struct TikzTexts {
     }
 };
 
-// The proposition as a comment takes it: printable ASCII, '?' for anything else.
-void put_comment_text(std::string &out, const char *text)
-{
-    for (const char *p = text; *p != '\0'; ++p) {
-        const unsigned char byte = static_cast<unsigned char>(*p);
-        out += byte < 0x20 || byte >= 0x7F ? '?' : *p;
-    }
-}
-
 } // namespace
 
 Outcome picture_tikz(const TreePicture &picture, const char *title, PictureBackground background,
-                     std::string &out)
+                     std::string &document)
 {
-    try {
-        out.clear();
+    return build_document(document, [&](std::string &out) {
         const double longest = POINTS_PER_PIXEL * std::max(picture.width, picture.height);
         const double scale = longest > TEX_PAGE_LIMIT ? TEX_PAGE_LIMIT / longest : 1;
-        Tex tex{out, POINTS_PER_PIXEL * scale};
+        Tex tex{{out}, POINTS_PER_PIXEL * scale};
+        // The proposition as a comment takes it: plain text.
         out += "% The tree of ";
-        put_comment_text(out, title);
+        out += printable_text(title);
         // T1 and Latin Modern: outline fonts whose underscore is a glyph, so that a PDF reader
         // gives the names back.
         out += "\n\\documentclass{standalone}\n\\usepackage[T1]{fontenc}\n"
@@ -227,9 +208,5 @@ Outcome picture_tikz(const TreePicture &picture, const char *title, PictureBackg
         TikzTexts texts{tex, picture.width, picture.height};
         visit_document_texts(picture, EVERYWHERE, texts);
         out += "\\end{tikzpicture}\n% The end of the picture.\n\\end{document}\n";
-    } catch (const std::bad_alloc &) {
-        out.clear();
-        return failure(OUTCOME_NO_MEMORY);
-    }
-    return done();
+    });
 }

@@ -34,13 +34,15 @@ fuzz_more_copy(fuzz_more_model vorn_model)
 fuzz_more_copy(fuzz_more_words vorn_words)
 fuzz_more_copy(fuzz_more_picture vorn_picture vorn_document_font)
 fuzz_more_copy(fuzz_more_raster vorn_raster)
+fuzz_more_copy(fuzz_more_file_line vorn_file_line)
 fuzz_more_copy(fuzz_more_files vorn_files)
 fuzz_more_copy(fuzz_more_resources vorn_resources)
 target_link_libraries(fuzz_more_model PUBLIC vorn_solver)
 target_link_libraries(fuzz_more_words PUBLIC fuzz_more_model)
 target_link_libraries(fuzz_more_picture PUBLIC fuzz_more_words fuzz_more_model)
 target_link_libraries(fuzz_more_raster PUBLIC fuzz_more_picture)
-target_link_libraries(fuzz_more_files PUBLIC fuzz_more_model vorn_platform)
+target_link_libraries(fuzz_more_file_line PUBLIC fuzz_more_model)
+target_link_libraries(fuzz_more_files PUBLIC fuzz_more_file_line fuzz_more_model vorn_platform)
 target_link_libraries(fuzz_more_resources PUBLIC fuzz_more_raster vorn_platform)
 
 # fuzz_more_target(<name> <source> <library>...): a libFuzzer executable.
@@ -59,7 +61,7 @@ target_link_libraries(fuzz_file_reader PRIVATE fuzz_more_files)
 find_package(LibXml2 REQUIRED)
 fuzz_more_target(fuzz_render fuzz_render.cpp ${CMAKE_CURRENT_LIST_DIR}/tree_invariants.cpp
   ${CMAKE_CURRENT_LIST_DIR}/document_checks.cpp ${CMAKE_SOURCE_DIR}/writers/svg_writer.cpp
-  ${CMAKE_SOURCE_DIR}/writers/dot_writer.cpp ${CMAKE_SOURCE_DIR}/writers/text_append.cpp)
+  ${CMAKE_SOURCE_DIR}/writers/dot_writer.cpp ${CMAKE_SOURCE_DIR}/writers/document_text.cpp)
 target_link_libraries(fuzz_render PRIVATE fuzz_more_resources fuzz_more_raster fuzz_more_model
                       LibXml2::LibXml2)
 

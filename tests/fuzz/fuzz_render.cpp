@@ -99,10 +99,10 @@ static bool same_pixels(BITMAP *window, BITMAP *whole, int left, int top)
 static void check_picture(const SyntaxTree &tree, const char *text, unsigned seed)
 {
     TreePicture picture;
-    if (make_tree_picture(tree, glyph_text_measure(glyphs), picture) != 0)
+    if (make_tree_picture(tree, glyph_text_measure(glyphs), picture).failed())
         fail("the picture of a short text was not laid out", text);
-    if (picture.width != expected_extent(tree.max_x, PAGE_AREA_WIDTH) ||
-        picture.height != expected_extent(tree.max_y, PAGE_AREA_HEIGHT))
+    if (picture.width != expected_extent(tree.max_x, SCREEN_PAPER_WIDTH) ||
+        picture.height != expected_extent(tree.max_y, SCREEN_PAPER_HEIGHT))
         fail("the picture has the wrong size", text);
     BITMAP *whole = create_bitmap(picture.width, picture.height);
     draw_picture_window(bitmap_pixel_rows(whole), picture, glyphs, 0, 0);
@@ -153,7 +153,7 @@ static void check_documents(const SyntaxTree &tree, const char *text)
                                        {PAGE_SCREEN, true}, {PAGE_SCREEN, false}};
     for (const DocumentOptions &o : options) {
         TreePicture picture;
-        if (make_document_picture(tree, o, picture) != 0)
+        if (make_document_picture(tree, o, picture).failed())
             fail("the documents' picture of a short text was not laid out", text);
         for (const PictureRect &b : picture.boxes)
             if (b.left < 0 || b.top < 0 || b.right >= picture.width || b.bottom >= picture.height ||

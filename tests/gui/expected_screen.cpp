@@ -20,10 +20,8 @@ DATAFILE *expected_archive()
         packfile_password(VORN_ARCHIVE_PASSWORD);
         archive = load_datafile(VORN_ARCHIVE);
         packfile_password(nullptr);
-        if (archive != nullptr) {
-            resource_archive = archive;
-            font = static_cast<FONT *>(archive[RES_FONT].dat);
-        }
+        if (archive != nullptr)
+            font = archive_font(archive, RES_FONT);
     }
     return archive;
 }
@@ -36,8 +34,7 @@ BITMAP *expected_main_screen(int page_id)
     clear_to_color(bmp, 0);
     // The page is composed after the panel frame and covers the frame's left outline.
     draw_bevel_box(bmp, 675, 0, 125, 600, BOX_FILLED_RAISED);
-    blit(static_cast<BITMAP *>(resource_archive[RES_INTRO_PICTURE].dat), bmp, 0, 0, 0, 0, 675,
-         600);
+    blit(archive_bitmap(expected_archive(), RES_INTRO_PICTURE), bmp, 0, 0, 0, 0, 675, 600);
     static const char *const labels[] = {"Koniec", "Info", "Export", "Ulozit", "Nahrat", "Vyrok"};
     for (int i = 0; i < 6; i++)
         draw_button(bmp, font, 685, static_cast<int16_t>(570 - 25 * i), 105, 20, labels[i], 0);
@@ -67,7 +64,7 @@ bool sprite_drawn_at(const Screenshot &shot, int index, int left, int top)
 {
     if (expected_archive() == nullptr)
         return false;
-    BITMAP *sprite = static_cast<BITMAP *>(resource_archive[index].dat);
+    BITMAP *sprite = archive_bitmap(expected_archive(), index);
     for (int y = 0; y < sprite->h; y++)
         for (int x = 0; x < sprite->w; x++) {
             const int c = getpixel(sprite, x, y);
@@ -87,7 +84,7 @@ bool arrow_drawn_at(const Screenshot &shot, int page_id, int x, int y)
     BITMAP *expected = expected_main_screen(page_id);
     if (expected == nullptr)
         return false;
-    BITMAP *arrow = static_cast<BITMAP *>(resource_archive[RES_ARROW_CURSOR].dat);
+    BITMAP *arrow = archive_bitmap(expected_archive(), RES_ARROW_CURSOR);
     const int left = x - ARROW_FOCUS, top = y - ARROW_FOCUS;
     draw_sprite(expected, arrow, left, top);
     // A margin of the sprite's size around it also catches a pointer drawn a little off.
@@ -135,7 +132,7 @@ bool find_text(const Screenshot &shot, const char *text, int *found_x, int *foun
 {
     if (expected_archive() == nullptr)
         return false;
-    FONT *gui_font = static_cast<FONT *>(resource_archive[RES_FONT].dat);
+    FONT *gui_font = archive_font(expected_archive(), RES_FONT);
     int w = text_length(gui_font, text), h = text_height(gui_font);
     BITMAP *mask = create_bitmap_ex(16, w, h);
     clear_to_color(mask, 0);
@@ -186,9 +183,8 @@ static const PictureGlyphs &archive_glyphs()
     static GlyphFontData text, symbols;
     static PictureGlyphs glyphs = {};
     if (glyphs.text.glyphs == nullptr &&
-        convert_font_glyphs(static_cast<FONT *>(resource_archive[RES_FONT].dat), text) == 0 &&
-        convert_font_glyphs(static_cast<FONT *>(resource_archive[RES_SYMBOL_FONT].dat),
-                            symbols) == 0)
+        convert_font_glyphs(archive_font(expected_archive(), RES_FONT), text) == 0 &&
+        convert_font_glyphs(archive_font(expected_archive(), RES_SYMBOL_FONT), symbols) == 0)
         glyphs = {glyph_font_of(text), glyph_font_of(symbols)};
     return glyphs;
 }
@@ -200,7 +196,7 @@ const TreePicture *expected_tree_picture(const char *text)
     SyntaxTree tree{};
     const bool made =
         archive_glyphs().text.glyphs != nullptr && validate_proposition(text, tree) == 0 &&
-        make_tree_picture(tree, glyph_text_measure(archive_glyphs()), expected_picture) == 0;
+        !make_tree_picture(tree, glyph_text_measure(archive_glyphs()), expected_picture).failed();
     release_tree(tree);
     return made ? &expected_picture : nullptr;
 }

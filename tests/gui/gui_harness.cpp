@@ -5,10 +5,13 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +54,52 @@ std::string shell_quote(const std::string &s)
             out += c;
     }
     return out + "'";
+}
+
+struct Point {
+    int x, y;
+};
+
+enum {
+    // The least number of motion events in one move, each at a pixel of its own: the library
+    // drops up to 16 motion events after it puts the X pointer back to the middle of the
+    // screen (and goes on dropping them until one does not move it), so a move of a single
+    // event can be lost where a person's never is.
+    GLIDE_STEPS = 24,
+    GLIDE_BEND = 30,   // how far the bend of a glide lies from the straight line, in pixels
+    GLIDE_STEP_MS = 4, // between two steps, about as often as a mouse reports
+};
+
+Point clamped_to_screen(double x, double y)
+{
+    return {std::clamp(static_cast<int>(std::lround(x)), 0, 799),
+            std::clamp(static_cast<int>(std::lround(y)), 0, 599)};
+}
+
+// The points of a glide from (not including) from to to: two straight strokes of GLIDE_STEPS / 2
+// steps, through a bend GLIDE_BEND pixels to the side of the middle that faces the middle of
+// the screen, so that every step moves the pointer, even when from is to.
+std::vector<Point> glide_path(Point from, Point to)
+{
+    const double dx = to.x - from.x, dy = to.y - from.y;
+    const double length = std::hypot(dx, dy);
+    double nx = length < 1 ? 0 : -dy / length, ny = length < 1 ? 1 : dx / length;
+    const double mx = (from.x + to.x) / 2.0, my = (from.y + to.y) / 2.0;
+    if ((400 - mx) * nx + (300 - my) * ny < 0) {
+        nx = -nx;
+        ny = -ny;
+    }
+    const Point bend = clamped_to_screen(mx + nx * GLIDE_BEND, my + ny * GLIDE_BEND);
+    std::vector<Point> path;
+    for (const auto &stroke : {std::make_pair(from, bend), std::make_pair(bend, to)}) {
+        const int steps = GLIDE_STEPS / 2;
+        for (int k = 1; k <= steps; k++) {
+            const double t = static_cast<double>(k) / steps;
+            path.push_back(clamped_to_screen(stroke.first.x + (stroke.second.x - stroke.first.x) * t,
+                                             stroke.first.y + (stroke.second.y - stroke.first.y) * t));
+        }
+    }
+    return path;
 }
 
 std::string test_name()
@@ -219,8 +268,13 @@ void GuiTest::launch_main_screen()
     launch();
     ASSERT_TRUE(wait_for_main_screen()) << "the main screen did not appear";
     // The pointer starts wherever the server put it; park it over the page area.
-    ASSERT_TRUE(park_pointer(300, 300)) << "the pointer did not follow; "
-                                        << keep_screenshot(screenshot(), "park");
+    ASSERT_TRUE(park_pointer_after_start(300, 300))
+        << "the pointer did not follow; " << keep_screenshot(screenshot(), "park");
+}
+
+bool GuiTest::park_pointer_after_start(int x, int y, int page_id, double seconds)
+{
+    return glide(x, y, seconds) && park_pointer(x, y, page_id, seconds);
 }
 
 bool GuiTest::park_pointer(int x, int y, int page_id, double seconds)
@@ -243,25 +297,36 @@ bool GuiTest::point_at(int x, int y, double seconds)
 bool GuiTest::bring_pointer(int x, int y, const std::function<bool(const Screenshot &)> &drawn,
                             double seconds)
 {
-    move(x, y);
-    return wait_until(
+    return glide(x, y, seconds) && wait_until(drawn, seconds);
+}
+
+bool GuiTest::glide(int x, int y, double seconds)
+{
+    Point from{0, 0};
+    const bool followed = wait_until(
         [&](const Screenshot &shot) {
-            if (drawn(shot))
-                return true;
-            // For a while after the screen mode is set, and after a pan, the library reads the
-            // mouse relatively: it takes a move as a step from where it last saw the X pointer,
-            // puts the X pointer back at the middle of the screen now and then, and when it
-            // reads the mouse absolutely again, moves the X pointer to where its own pointer
-            // stands, undoing a move it has not read yet. Where the X pointer no longer stands
-            // where it was put, the library has moved it, and the move is made again from there,
-            // as a person moves a mouse on from where the pointer shows. A move the program
-            // misses leaves the X pointer where it was put, and the wait fails.
-            int at_x = x, at_y = y;
-            if (pointer(at_x, at_y) && (at_x != x || at_y != y))
-                move(x, y);
-            return false;
+            return pointer(from.x, from.y) &&
+                   sprite_drawn_at(shot, RES_ARROW_CURSOR, from.x - ARROW_FOCUS,
+                                   from.y - ARROW_FOCUS);
         },
         seconds);
+    if (!followed) {
+        std::cerr << "the program's pointer does not stand where the X pointer is, at ("
+                  << from.x << ", " << from.y << ")\n";
+        return false;
+    }
+    // Steps relative to where the X pointer stands, as a mouse reports them: should the library
+    // still read them relatively and put the X pointer back to the middle of the screen between
+    // two of them, its own pointer still takes each step.
+    std::string steps;
+    Point at = from;
+    for (const Point &p : glide_path(from, {x, y})) {
+        steps += " mousemove_relative -- " + std::to_string(p.x - at.x) + " " +
+                 std::to_string(p.y - at.y) + " sleep " + std::to_string(GLIDE_STEP_MS / 1000.0);
+        at = p;
+    }
+    send(steps);
+    return true;
 }
 
 bool GuiTest::wait_for_main_screen(double seconds)
@@ -313,15 +378,20 @@ bool GuiTest::wait_until(const std::function<bool(const Screenshot &)> &conditio
     return false;
 }
 
-bool GuiTest::wait_for_file(const std::string &path, double seconds)
+bool GuiTest::wait_for(const std::function<bool()> &condition, double seconds)
 {
     const double deadline = now_seconds() + seconds;
-    while (access(path.c_str(), F_OK) != 0) {
+    while (!condition()) {
         if (now_seconds() >= deadline)
             return false;
-        pause(50);
+        pause(20);
     }
     return true;
+}
+
+bool GuiTest::wait_for_file(const std::string &path, double seconds)
+{
+    return wait_for([&] { return access(path.c_str(), F_OK) == 0; }, seconds);
 }
 
 bool GuiTest::program_running()
@@ -341,12 +411,7 @@ bool GuiTest::program_running()
 
 int GuiTest::wait_exit(double seconds)
 {
-    double deadline = now_seconds() + seconds;
-    while (program_running() && now_seconds() < deadline)
-        pause(20);
-    if (program_running())
-        return -1;
-    return program_status;
+    return wait_for([&] { return !program_running(); }, seconds) ? program_status : -1;
 }
 
 void GuiTest::signal_program(int signal_number)
@@ -358,6 +423,66 @@ void GuiTest::signal_program(int signal_number)
 int GuiTest::wait_end_signal(double seconds)
 {
     return wait_exit(seconds) == -1 ? -1 : program_signal;
+}
+
+void GuiTest::launch_recording_messages(const std::string &program)
+{
+    const std::string bin = work_dir + "/bin";
+    mkdir(bin.c_str(), 0755);
+    write_file(bin + "/xmessage", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + work_dir +
+                                      "/xmessage.args'\nexec /usr/bin/xmessage \"$@\"\n");
+    chmod((bin + "/xmessage").c_str(), 0755);
+    launch(program, {"PATH=" + bin + ":" + getenv("PATH")});
+}
+
+void GuiTest::expect_fatal_message(const std::string &text)
+{
+    std::string window;
+    wait_for([&] {
+        window = visible_window("Xmessage");
+        return !window.empty() || !program_running();
+    });
+    ASSERT_FALSE(window.empty()) << "no message window; the program "
+                                 << (program_running() ? "runs"
+                                                       : "ended with " + std::to_string(wait_exit(0)));
+    const std::string words = read_file(work_dir + "/xmessage.args");
+    EXPECT_NE(words.find(text), std::string::npos) << words;
+    EXPECT_TRUE(program_running()) << "the program must wait for the message to be confirmed";
+    // With no window manager, keys go to the window that the pointer is in.
+    send("mousemove --window " + window + " 10 10");
+    ASSERT_TRUE(wait_for([&] { return window_under_pointer() == window; }))
+        << "the pointer did not come into the message's window";
+    press_key("Return");
+    EXPECT_EQ(wait_exit(15), 0);
+}
+
+std::string GuiTest::visible_window(const std::string &name)
+{
+    const std::string command = "DISPLAY=" + display_name +
+                                " xdotool search --onlyvisible --class " + shell_quote(name) +
+                                " 2>/dev/null";
+    FILE *found = popen(command.c_str(), "r");
+    if (found == nullptr)
+        return "";
+    char line[64] = "";
+    const bool read = fgets(line, sizeof line, found) != nullptr;
+    pclose(found);
+    std::string window = read ? line : "";
+    window.erase(std::remove(window.begin(), window.end(), '\n'), window.end());
+    return window;
+}
+
+std::string GuiTest::window_under_pointer()
+{
+    Display *display = XOpenDisplay(display_name.c_str());
+    if (display == nullptr)
+        return "";
+    Window root, child = 0;
+    int x, y, wx, wy;
+    unsigned int mask;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &wx, &wy, &mask);
+    XCloseDisplay(display);
+    return child != 0 ? std::to_string(child) : "";
 }
 
 int GuiTest::xdotool(const std::string &arguments)
@@ -372,11 +497,6 @@ int GuiTest::xdotool(const std::string &arguments)
 void GuiTest::send(const std::string &arguments)
 {
     EXPECT_EQ(xdotool(arguments), 0) << "xdotool " << arguments;
-}
-
-void GuiTest::move(int x, int y)
-{
-    send("mousemove " + std::to_string(x) + " " + std::to_string(y));
 }
 
 void GuiTest::click(int x, int y, int button, int hold_ms)

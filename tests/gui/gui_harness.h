@@ -45,13 +45,26 @@ protected:
     // main screen with the tab page_id pressed (on the tree page: over the panel). The loop has
     // then shown the last change and rests until the next input.
     bool park_pointer(int x, int y, int page_id = 100, double seconds = 30);
+    // The first move after start-up, made toward (x, y), and then park_pointer(x, y, page_id):
+    // for its first input polls after the screen mode is set, the library reads the mouse
+    // relatively and then puts the X pointer onto its own pointer, so that a move made meanwhile
+    // lands elsewhere; when it has, the second move starts from where it landed.
+    bool park_pointer_after_start(int x, int y, int page_id = 100, double seconds = 30);
     // Moves the pointer to (x, y) and waits until the arrow is drawn there, on any screen.
     bool point_at(int x, int y, double seconds = 30);
+    // Moves the pointer to (x, y) as a person's hand does: in many small steps from where the X
+    // pointer stands, over a slight bend, in one go. Waits first (up to seconds) until the
+    // program follows the X pointer: for a while after the screen mode is set and after a pan,
+    // the library reads the mouse relatively and then puts the X pointer onto its own pointer.
+    // False when it never followed.
+    bool glide(int x, int y, double seconds = 30);
 
     Screenshot screenshot();
     // Polls screenshots until condition holds; false on time-out, with the last screenshot kept.
     bool wait_until(const std::function<bool(const Screenshot &)> &condition,
                     double seconds = 30);
+    // Polls condition until it holds; false on time-out.
+    bool wait_for(const std::function<bool()> &condition, double seconds = 30);
     // Waits until the file at path exists; false on time-out.
     bool wait_for_file(const std::string &path, double seconds = 30);
     // The program's exit status once it ends, -1 on time-out, -2 when killed by a signal.
@@ -61,11 +74,18 @@ protected:
     int wait_end_signal(double seconds = 30);
     bool program_running();
 
+    // Starts program with a stand-in for the system's message program first on the PATH, which
+    // records what the library hands it and then shows it.
+    void launch_recording_messages(const std::string &program);
+    // The fatal message that the program shows through the message program: waits until its
+    // window shows with text among the words handed to it while the program waits for it, then
+    // confirms it with Return and expects the program to end with status 0.
+    void expect_fatal_message(const std::string &text);
+
     // xdotool with the test's display; returns its exit status.
     int xdotool(const std::string &arguments);
     // xdotool with the test's display, expected to succeed.
     void send(const std::string &arguments);
-    void move(int x, int y);
     // Brings the pointer to (x, y), then holds the button as a person does.
     void click(int x, int y, int button = 1, int hold_ms = 80);
     void press_key(const std::string &keysym, int hold_ms = 100);
@@ -88,9 +108,13 @@ private:
     bool program_ended = false;
     int waits_in_vain = 0;
 
-    // Moves the pointer to (x, y) and waits until drawn says the program shows it there.
+    // Glides the pointer to (x, y) and waits until drawn says the program shows it there.
     bool bring_pointer(int x, int y, const std::function<bool(const Screenshot &)> &drawn,
                        double seconds);
+    // The first window that xdotool finds visible with the X class name, or "" for none.
+    std::string visible_window(const std::string &name);
+    // The top-level window that the X pointer is in, as xdotool names windows, or "".
+    std::string window_under_pointer();
 };
 
 // The main screen's fixed furniture: the grey panel and the pressed "Uvod" tab.

@@ -1,7 +1,7 @@
 // Recognising the program's screens and dialogs on screenshots.
 #include "tests/gui/gui_screens.h"
 
-#include "app/main_loop.h"
+#include "app/screen_geometry.h"
 #include "resources/archive.h"
 #include "tests/gui/expected_screen.h"
 

@@ -9,7 +9,7 @@
 #include <new>
 
 #include "app/main_loop.h"
-#include "app/screen.h"
+#include "app/startup.h"
 
 enum {
     // A band holds a quarter of a megabyte of the file or more; nothing else that the program
@@ -42,8 +42,8 @@ int main()
 {
     const char *which = getenv("VORN_REFUSE");
     const bool picture = which != nullptr && strcmp(which, "picture") == 0;
-    start_up();
     ViewState view;
+    start_up(view);
     start_main_loop(view);
     refused_size = picture ? 0 : BAND_SIZE;
     while (run_pass(view)) {

@@ -37,7 +37,7 @@ TEST_F(InstalledProgram, StartsFromAnEmptyFolderOnItsAppendedArchive)
     launch(VORN_INSTALLED_PROGRAM);
     ASSERT_TRUE(wait_for_main_screen()) << "no main screen; see " << work_dir << "/program.log";
     // The pointer over the panel's empty face, clear of the buttons and of the page.
-    ASSERT_TRUE(park_pointer(780, 300)) << keep_screenshot(screenshot(), "park");
+    ASSERT_TRUE(park_pointer_after_start(780, 300)) << keep_screenshot(screenshot(), "park");
     BITMAP *expected = expected_main_screen(100);
     const bool whole_screen = wait_until([expected](const Screenshot &shot) {
         return count_differences(shot, expected, 0, 0, 799, 599, 12, 770, 290, 30, 40) == 0;

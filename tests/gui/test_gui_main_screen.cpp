@@ -1,7 +1,6 @@
 // The main screen as a person meets it: start-up, the panel and the intro page, the pointer,
 // the two ways out, the right button on the intro page, and where the archive comes from.
 #include <allegro.h>
-#include <sys/stat.h>
 
 #include "resources/archive.h"
 #include "tests/gui/expected_screen.h"
@@ -55,10 +54,6 @@ TEST_F(MainScreen, RightDragOnTheIntroPageChangesNothing)
     ASSERT_TRUE(park_pointer(200, 200));
     Screenshot before = screenshot();
     send("mousedown 3");
-    for (int step = 1; step <= 5; step++) {
-        move(200 + 30 * step, 200 + 20 * step);
-        pause(60);
-    }
     // Still held: the arrow follows the pointer over the unchanged page; a pan would have
     // put the pan cursor at the centre and kept it there.
     EXPECT_TRUE(park_pointer(350, 300)) << keep_screenshot(screenshot(), "while-held");
@@ -74,30 +69,8 @@ TEST_F(MainScreen, RightDragOnTheIntroPageChangesNothing)
 
 TEST_F(MainScreen, WithoutAnyArchiveItSaysSoAndExitsWithStatusZero)
 {
-    // A wrapper records what the library hands to the system's message program, then shows it.
-    std::string bin = work_dir + "/bin";
-    mkdir(bin.c_str(), 0755);
-    write_file(bin + "/xmessage",
-               "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + work_dir + "/xmessage.args'\n"
-               "exec /usr/bin/xmessage \"$@\"\n");
-    chmod((bin + "/xmessage").c_str(), 0755);
-    launch(VORN_PLAIN_PROGRAM, {"PATH=" + bin + ":" + getenv("PATH")});
-
-    std::string search = "search --onlyvisible --class Xmessage";
-    bool shown = false;
-    for (int i = 0; i < 200 && !shown; i++) {
-        shown = xdotool(search + " >/dev/null 2>&1") == 0;
-        if (!shown)
-            pause(50);
-    }
-    ASSERT_TRUE(shown) << "no message window appeared";
-    EXPECT_NE(read_file(work_dir + "/xmessage.args").find("Nemozem najst datovy subor!"),
-              std::string::npos);
-    EXPECT_TRUE(program_running()) << "the program must wait for the message to be confirmed";
-    xdotool(search + " | head -n 1 | xargs -I{} xdotool mousemove --window {} 10 10");
-    pause(200);
-    press_key("Return");
-    EXPECT_EQ(wait_exit(15), 0);
+    launch_recording_messages(VORN_PLAIN_PROGRAM);
+    expect_fatal_message("Nemozem najst datovy subor!");
 }
 
 // Copies the deliberately different archive into the work folder as "Vorn.dat".
@@ -113,7 +86,7 @@ TEST_F(MainScreen, TheAppendedArchiveWinsOverVornDatInTheWorkingFolder)
     launch();
     ASSERT_TRUE(wait_for_main_screen());
     // Over the panel, off the page: the arrow is seen there before the page is compared.
-    ASSERT_TRUE(park_pointer(700, 300)) << keep_screenshot(screenshot(), "park");
+    ASSERT_TRUE(park_pointer_after_start(700, 300)) << keep_screenshot(screenshot(), "park");
     EXPECT_TRUE(wait_until([](const Screenshot &s) { return differences_from_intro(s) == 0; }))
         << keep_screenshot(screenshot(), "intro");
 }
@@ -125,7 +98,7 @@ TEST_F(MainScreen, WithoutAnAppendedArchiveVornDatIsRead)
     place_other_archive(work_dir);
     launch(VORN_PLAIN_PROGRAM);
     ASSERT_TRUE(wait_for_main_screen());
-    ASSERT_TRUE(park_pointer(700, 300)) << keep_screenshot(screenshot(), "park");
+    ASSERT_TRUE(park_pointer_after_start(700, 300)) << keep_screenshot(screenshot(), "park");
     EXPECT_TRUE(wait_until([&](const Screenshot &s) {
         return differences_from_intro(s, other_intro) == 0;
     })) << "the intro page should come from the other archive";

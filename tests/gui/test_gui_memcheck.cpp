@@ -67,7 +67,7 @@ TEST_F(Memcheck, AWholeSessionHasNoMemoryErrorAndLosesNothing)
     auto shot = [&](const char *label) { return keep_screenshot(screenshot(), label); };
     launch(write_memcheck_wrapper());
     ASSERT_TRUE(wait_for_main_screen(SLOW * 2)) << memcheck_log();
-    ASSERT_TRUE(park_pointer(300, 300, 100, SLOW)) << shot("pointer-at-start");
+    ASSERT_TRUE(park_pointer_after_start(300, 300, 100, SLOW)) << shot("pointer-at-start");
 
     // Edit, validate with "Validate", then close with Enter.
     ASSERT_TRUE(click_and_wait(EDIT_Y, editor_shown)) << shot("editor");

@@ -15,42 +15,6 @@ const char MISSING_ARCHIVE[] = "Nemozem najst datovy subor!";
 
 class Robustness : public GuiTest {
 protected:
-    // Starts program with a stand-in for the system's message program on the PATH that records
-    // what the library hands it before showing it.
-    void launch_recording_messages(const std::string &program)
-    {
-        const std::string bin = work_dir + "/bin";
-        mkdir(bin.c_str(), 0755);
-        write_file(bin + "/xmessage",
-                   "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + work_dir + "/xmessage.args'\n"
-                   "exec /usr/bin/xmessage \"$@\"\n");
-        chmod((bin + "/xmessage").c_str(), 0755);
-        launch(program, {"PATH=" + bin + ":" + getenv("PATH")});
-    }
-
-    // The fatal message is shown, the program waits for it, and once it is confirmed the
-    // program ends with status 0 (and not through a signal).
-    void expect_missing_archive_message()
-    {
-        const std::string search = "search --onlyvisible --class Xmessage";
-        bool shown = false;
-        for (int i = 0; i < 300 && !shown && program_running(); i++) {
-            shown = xdotool(search + " >/dev/null 2>&1") == 0;
-            if (!shown)
-                pause(50);
-        }
-        ASSERT_TRUE(shown) << "no message window; the program "
-                           << (program_running() ? "runs" : "ended with " +
-                                                                std::to_string(wait_exit(0)));
-        EXPECT_NE(read_file(work_dir + "/xmessage.args").find(MISSING_ARCHIVE), std::string::npos)
-            << read_file(work_dir + "/xmessage.args");
-        EXPECT_TRUE(program_running()) << "the program must wait for the message to be confirmed";
-        xdotool(search + " | head -n 1 | xargs -I{} xdotool mousemove --window {} 10 10");
-        pause(200);
-        press_key("Return");
-        EXPECT_EQ(wait_exit(15), 0);
-    }
-
     // A copy of the program without its archive, with archive appended as the build appends
     // the real one.
     std::string program_with_appended(const std::string &archive)
@@ -89,7 +53,7 @@ TEST_P(DamagedVornDat, IsRefusedWithTheMessageAndStatusZero)
     ASSERT_FALSE(read_file(archive).empty()) << archive << " is missing";
     write_file(work_dir + "/Vorn.dat", read_file(archive));
     launch_recording_messages(VORN_PLAIN_PROGRAM);
-    ASSERT_NO_FATAL_FAILURE(expect_missing_archive_message());
+    ASSERT_NO_FATAL_FAILURE(expect_fatal_message(MISSING_ARCHIVE));
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, DamagedVornDat,
@@ -111,7 +75,7 @@ TEST_P(DamagedAppendedArchive, FallsBackToVornDat)
     write_file(work_dir + "/Vorn.dat", read_file(VORN_OTHER_ARCHIVE));
     launch(program);
     ASSERT_TRUE(wait_for_main_screen()) << keep_screenshot(screenshot(), "start");
-    ASSERT_TRUE(park_pointer(700, 300)) << keep_screenshot(screenshot(), "park");
+    ASSERT_TRUE(park_pointer_after_start(700, 300)) << keep_screenshot(screenshot(), "park");
     EXPECT_TRUE(wait_until([&](const Screenshot &s) {
         return differences_from_intro(s, other_intro) == 0;
     })) << "the intro page should come from Vorn.dat";
@@ -122,7 +86,7 @@ TEST_P(DamagedAppendedArchive, FallsBackToVornDat)
 TEST_P(DamagedAppendedArchive, WithoutVornDatGivesTheMessageAndStatusZero)
 {
     launch_recording_messages(program_with_appended(bad_archive(GetParam())));
-    ASSERT_NO_FATAL_FAILURE(expect_missing_archive_message());
+    ASSERT_NO_FATAL_FAILURE(expect_fatal_message(MISSING_ARCHIVE));
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, DamagedAppendedArchive,

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/ids.h"
-#include "app/main_loop.h"
+#include "app/screen_geometry.h"
 #include "picture/picture.h"
 #include "resources/archive.h"
 #include "tests/gui/expected_screen.h"
@@ -339,7 +339,7 @@ protected:
         write_file(work_dir + "/Vorn.dat", read_file(VORN_ARCHIVE));
         launch(VORN_REFUSING_PROGRAM, {std::string("VORN_REFUSE=") + which});
         ASSERT_TRUE(wait_for_main_screen());
-        ASSERT_TRUE(park_pointer(300, 300)) << "the pointer did not follow";
+        ASSERT_TRUE(park_pointer_after_start(300, 300)) << "the pointer did not follow";
     }
     static bool tree_failure_shown(const Screenshot &s)
     {

@@ -1,4 +1,5 @@
-#include "writers/text_append.h"
+// The writers' text: printf's appended, and printable ASCII.
+#include "writers/document_text.h"
 
 #include <cstdio>
 
@@ -28,4 +29,26 @@ void append_format(std::string &out, const char *format, ...)
     va_start(args, format);
     append_vformat(out, format, args);
     va_end(args);
+}
+
+void DocumentBuilder::put(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    append_vformat(out, format, args);
+    va_end(args);
+}
+
+char printable_char(char ch)
+{
+    const unsigned char byte = static_cast<unsigned char>(ch);
+    return byte < 32 || byte >= 127 ? '?' : ch;
+}
+
+std::string printable_text(const char *text)
+{
+    std::string shown = text;
+    for (char &ch : shown)
+        ch = printable_char(ch);
+    return shown;
 }

@@ -1,16 +1,16 @@
-// What reading or writing a file gave, and what making the data for it gave: done, or what
-// failed with its cause, carried unchanged to the message that reports it.
+// What an operation that can fail gave: done, or what failed with the system's reason, carried
+// unchanged from the call that failed to the one place of each front end that words it.
 #pragma once
 
 #include <cerrno>
 
 enum OutcomeKind {
     OUTCOME_DONE,
-    OUTCOME_CANNOT_READ,  // the file cannot be opened or read
+    OUTCOME_CANNOT_READ,  // the file cannot be opened or read, or what a path names not found out
     OUTCOME_CANNOT_WRITE, // the file cannot be made, opened or written
-    OUTCOME_NO_MEMORY,    // what was to be written cannot be made; no file was touched
+    OUTCOME_NO_MEMORY,    // what was to be made cannot be had; no file was touched
     OUTCOME_NO_FONT,      // the font a document is set in cannot be read; no file was touched
-    OUTCOME_UNSUPPORTED,  // the writer takes no such request (a BMP of neither 16 nor 24 bits)
+    OUTCOME_UNSUPPORTED,  // no such request is taken (a BMP of neither 16 nor 24 bits)
 };
 
 struct Outcome {
