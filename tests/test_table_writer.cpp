@@ -690,6 +690,34 @@ TEST(TableSink, GetsTheTableInBoundedPiecesAndItsFailureEndsTheWriting)
     EXPECT_EQ(failing.calls, 3) << "no piece after the one that failed";
 }
 
+// The headings a front end shows beside its own rows: each column's as txt and md head it, the
+// Greek names and the symbols, a sub-formula written twice (in another case too) once.
+TEST(TableHeadings, AreEachColumnsFormulaWithItsSymbols)
+{
+    struct Case {
+        const char *text;
+        std::vector<std::string> headings;
+    };
+    const Case cases[] = {
+        {"x_1", {"x_1"}},
+        {"!Beta", {"\u03b2", "(\u00ac\u03b2)"}},
+        {"(alfa & (b | !ALFA)) & (b | !alfa)",
+         {"\u03b1", "b", "(\u00ac\u03b1)", "(b\u2228(\u00ac\u03b1))",
+          "(\u03b1\u2227(b\u2228(\u00ac\u03b1)))",
+          "((\u03b1\u2227(b\u2228(\u00ac\u03b1)))\u2227(b\u2228(\u00ac\u03b1)))"}},
+    };
+    for (const Case &c : cases) {
+        SyntaxTree tree{};
+        TruthTable table{};
+        ASSERT_EQ(validate_proposition(c.text, tree), 0) << c.text;
+        ASSERT_EQ(make_truth_table(tree, table), 0) << c.text;
+        std::vector<std::string> headings{"left over"};
+        shown_table_headings(table, headings);
+        EXPECT_EQ(headings, c.headings) << c.text;
+        release_tree(tree);
+    }
+}
+
 TEST(TableNames, NameEachFormatAndOptionInAnyCase)
 {
     EXPECT_EQ(table_format_named("txt"), TABLE_TXT);

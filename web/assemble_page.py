@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Writes the one-file page: web/index.html with its style sheet, its scripts, the module and the
+"""Writes the one-file page: web/index.html with its style sheet, its scripts, the modules and the
 pictures' font written into it, and the intro fragment (the subtitle, hint and help that
-vorn_intro makes of words/intro_page.txt) put at its markers."""
+vorn_intro makes of words/intro_page.txt) put at its markers. A script of type
+application/gzip is written in as data, compressed with gzip and in base64, which the page
+unpacks and runs only when it needs it: so that the page's parser reads as few of its bytes as it
+can before the first picture."""
 
 import argparse
 import base64
+import gzip
 import pathlib
 import re
 import sys
@@ -69,10 +73,22 @@ def inline(page, pattern, tag, read):
     return re.sub(pattern, replace, page)
 
 
+def packed(page, read):
+    """Replaces each script of type application/gzip by one holding the file it names compressed
+    with gzip (without a time stamp, so that a build gives the same bytes) and in base64."""
+    def replace(match):
+        data = gzip.compress(read(match.group(2)).encode("utf-8"), compresslevel=9, mtime=0)
+        text = base64.b64encode(data).decode("ascii")
+        lines = "\n".join(text[i:i + 76] for i in range(0, len(text), 76))
+        return f'<script type="application/gzip" id="{match.group(1)}">\n{lines}\n</script>'
+    return re.sub(r'<script type="application/gzip" id="([^"]+)" src="([^"]+)"></script>',
+                  replace, page)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--page", type=pathlib.Path, required=True)
-    parser.add_argument("--module", type=pathlib.Path, required=True)
+    parser.add_argument("--module", type=pathlib.Path, action="append", required=True)
     parser.add_argument("--intro", type=pathlib.Path, required=True)
     parser.add_argument("--font", type=pathlib.Path, required=True)
     parser.add_argument("--output", type=pathlib.Path, required=True)
@@ -81,9 +97,11 @@ def main():
     intro = read_fragment(args.intro)
     folder = args.page.parent
 
+    modules = {module.name: module for module in args.module}
+
     def read(name):
-        if name == args.module.name:
-            return args.module.read_text(encoding="utf-8").strip("\n")
+        if name in modules:
+            return modules[name].read_text(encoding="utf-8").strip("\n")
         text = (folder / name).read_text(encoding="utf-8")
         return compact_style(text) if name.endswith(".css") else compact_script(name, text)
 
@@ -98,6 +116,7 @@ def main():
         page = page.replace(f"<!-- {marker} -->", content)
     page = inline(page, r'<link rel="stylesheet" href="([^"]+)">', "style", read)
     page = inline(page, r'<script src="([^"]+)"></script>', "script", read)
+    page = packed(page, read)
     args.output.write_text(page, encoding="utf-8")
 
 

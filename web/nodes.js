@@ -1,6 +1,7 @@
 // The tree read node by node: one tree item a node of the picture (the WAI-ARIA tree pattern),
 // beside the viewer's window, moved through by the arrow keys; each names its connective or
-// atom and its sub-formula.
+// atom, its sub-formula and its value where it has one, and an atom's item changes the atom's
+// value on Enter or Space, as a click on its leaf does.
 "use strict";
 
 const VornNodes = (() => {
@@ -10,8 +11,8 @@ const VornNodes = (() => {
   const CONNECTIVES = { 2: "konjunkcia \u2227", 3: "disjunkcia \u2228", 4: "negacia \u00ac" };
   const BUILD_DELAY = 150; // ms without a new tree after which its items are made
 
-  // events: { focus(index), leave() }: a node got the focus; Escape gave it back to the
-  // picture.
+  // events: { focus(index), leave(), activate(index) }: a node got the focus; Escape gave it
+  // back to the picture; Enter or Space was pressed on a node.
   function create(element, events) {
     let nodes = [];     // [{ kind, left, right, parent, formula: [first, last] }], the root first
     let text = "";      // the formula the nodes' spans index
@@ -19,10 +20,12 @@ const VornNodes = (() => {
     let current = 0;    // the item that Enter on the picture enters at
     let built = false;  // whether items match nodes
     let pending = 0;    // the timer that makes them
+    let values = [];    // each node's value as words ("" for none), by index
 
-    function label(node) {
+    function label(node, index) {
       const part = text.slice(node.formula[0], node.formula[1] + 1);
-      return node.kind === ATOM ? `atom ${part}` : `${CONNECTIVES[node.kind]}: ${part}`;
+      const named = node.kind === ATOM ? `atom ${part}` : `${CONNECTIVES[node.kind]}: ${part}`;
+      return values[index] ? `${named}, ${values[index]}` : named;
     }
 
     function children(node) {
@@ -47,7 +50,7 @@ const VornNodes = (() => {
         item.setAttribute("aria-posinset", String(siblings.indexOf(index) + 1));
         if (children(node).length > 0)
           item.setAttribute("aria-expanded", "true");
-        item.textContent = label(node);
+        item.textContent = label(node, index);
         return item;
       });
       element.replaceChildren(...items);
@@ -60,15 +63,29 @@ const VornNodes = (() => {
     function set(next, formula) {
       nodes = next;
       text = formula;
+      values = [];
       built = false;
       current = 0;
       clearTimeout(pending);
       pending = setTimeout(build, BUILD_DELAY);
     }
 
+    // Each node's value as words, by index ("" for none); the items made say it at once.
+    function setValues(next) {
+      values = next;
+      if (!built)
+        return;
+      items.forEach((item, index) => {
+        const named = label(nodes[index], index);
+        if (item.textContent !== named)
+          item.textContent = named;
+      });
+    }
+
     function clear() {
       clearTimeout(pending);
       nodes = [];
+      values = [];
       built = false;
       element.replaceChildren();
       items = [];
@@ -114,6 +131,8 @@ const VornNodes = (() => {
         focusNode(moves[event.key]());
       } else if (event.key === "Escape") {
         events.leave();
+      } else if ((event.key === "Enter" || event.key === " ") && events.activate) {
+        events.activate(index);
       } else {
         return;
       }
@@ -128,6 +147,7 @@ const VornNodes = (() => {
 
     return {
       set,
+      setValues,
       clear,
       // Into the tree at the node it was left at, the root at first.
       enter: () => focusNode(nodes.length > 0 ? current : -1),

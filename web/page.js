@@ -1,7 +1,7 @@
 // The page: the field checked on every input through the module, the refusal with its caret and
 // its reason, the formula and the picture (the last valid one dimmed while the text is
-// refused), its nodes, the link's fragment and the history, the files, the export menu, the
-// clipboard and printing.
+// refused), its nodes, what it means (meaning.js), the link's fragment and the history, the
+// files, the export menu, the clipboard and printing.
 "use strict";
 
 (() => {
@@ -16,6 +16,7 @@
   // gives them once it has started).
   const DOCUMENTS = {};
   const SVG = "http://www.w3.org/2000/svg";
+  const ATOM_NODE = 1; // the module's NodeKind of an atom
   // Blanks that look like a space and are none: the no-break spaces, the spaces of other
   // widths, the zero-width ones.
   const OTHER_BLANKS = /[\u00a0\u1680\u2000-\u200b\u202f\u205f\u3000\ufeff]/;
@@ -105,6 +106,7 @@
       const nodeCount = number("vorn_node_count");
       const nodeFields = number("vorn_node_fields");
       const nodeTable = number("vorn_nodes");
+      const nodeValues = number("vorn_node_values");
       vorn = {
         validate: (bytes) => validate(bytes) === 0,
         title: text("vorn_refusal_title"),
@@ -143,6 +145,14 @@
           return nodes;
         },
         setDocument: module.cwrap("vorn_set_document", "number", ["number", "number"]),
+        // The page's valuation of the picture's atoms (meaning.js).
+        atomCount: number("vorn_atom_count"),
+        atomName: module.cwrap("vorn_atom_name", "string", ["number"]),
+        nodeAtom: module.cwrap("vorn_node_atom", "number", ["number"]),
+        setValuation: module.cwrap("vorn_set_valuation", "number", ["string"]),
+        valuationMarks: text("vorn_valuation_marks"),
+        // Each node's value (TruthValue: 0 unknown, 1 false, 2 true), by index.
+        nodeValues: () => module.HEAPU8.slice(nodeValues(), nodeValues() + nodeCount()),
       };
       applyDocumentChoice();
     });
@@ -153,6 +163,7 @@
       return work();
     } catch (trap) {
       vorn = null;
+      meaningView.restart();
       say(WORDS.restarted);
       startModule().then(() => show(currentText()), () => say(WORDS.noModule));
       return null;
@@ -187,7 +198,8 @@
   }
 
   const pictureControls = Array.from(document.querySelectorAll(
-    "[data-download]:not([data-download=vrn]), [data-copy=picture], #png-scale"));
+    "[data-download]:not([data-download=vrn]):not([data-download^=table-]), " +
+    "[data-copy=picture], #png-scale"));
   const viewControls = Array.from(document.querySelectorAll("[data-view]"));
   let documentsEnabled = null;
 
@@ -221,6 +233,7 @@
     setHidden(pngNote, true);
     setDocumentsEnabled(false);
     setViewEnabled(false);
+    meaningView.show("none");
   }
 
   // The proposition as vorn-render prints it under a refusal: the text, and a caret under the
@@ -281,6 +294,7 @@
     else
       viewer = VornViewer.create(picture, source, viewerEvents);
     nodeTree.set(nodes, parenthesised);
+    meaningView.show("valid", text, fresh);
     picture.classList.remove("dimmed");
     picture.dataset.formula = parenthesised;
     picture.removeAttribute("data-last-formula");
@@ -304,6 +318,7 @@
     }
     setDocumentsEnabled(false);
     offerPngScales();
+    meaningView.show("dimmed", pictureText);
   }
 
   // The character at position (from 1) of text as a code point; 0 past its end.
@@ -402,6 +417,9 @@
     hover(index) {
       hovered = index;
       refreshHighlight();
+      // A leaf is clicked to change its atom's value.
+      picture.classList.toggle("over-atom", valid && index >= 0 && index < nodes.length &&
+                               nodes[index].kind === ATOM_NODE);
     },
     // The wheel alone scrolls the page; the hint says how to zoom.
     plainWheel() {
@@ -410,7 +428,14 @@
       hintTimer = setTimeout(() => setHidden(wheelHint, true), HINT_TIME);
     },
     enter: () => nodeTree.enter(),
+    // A click on a leaf changes its atom's value; one elsewhere does nothing.
+    click: (index) => cycleLeaf(index),
   };
+
+  function cycleLeaf(index) {
+    if (valid && vorn && index >= 0)
+      meaningView.cycle(guarded(() => vorn.nodeAtom(index)) || 0);
+  }
 
   const nodeTree = VornNodes.create(byId("nodes"), {
     focus(index) {
@@ -420,6 +445,27 @@
       refreshHighlight();
     },
     leave: () => picture.focus(),
+    activate: (index) => cycleLeaf(index),
+  });
+
+  // ---- What the proposition means: its values, its kind, the comparison, the truth table ----
+
+  const meaningView = VornMeaning.create({
+    picture: () => vorn,
+    guarded,
+    say,
+    note: (message) => say([notice.textContent, message].filter(Boolean).join(" ")),
+    download: (name, bytes, type) => download(name, bytes, type),
+    baseName: () => baseName,
+    // The address follows the values, and the picture is drawn again (it shows them once the
+    // writers draw values).
+    valuesChanged() {
+      if (viewer)
+        viewer.refresh();
+      typedAddressLater();
+    },
+    nodes: nodeTree,
+    fieldBytes: (text) => VornText.validationBytes(text),
   });
   byId("nodes").addEventListener("focusout", (event) => {
     if (!byId("nodes").contains(event.relatedTarget)) {
@@ -445,18 +491,31 @@
   let urlTimer = 0;
   let urlShownAt = 0;
 
+  // The atoms' values of text: the page's while text is the tree shown, else those that the
+  // entry kept for it.
+  function valuesOf(text) {
+    const values = meaningView.valuationText(text);
+    if (values !== null)
+      return values;
+    const state = history.state;
+    return state && state.proposition === text && typeof state.values === "string"
+      ? state.values : "";
+  }
+
   function addressOf(text) {
-    return location.pathname + location.search + VornText.fragmentFromText(text);
+    return location.pathname + location.search +
+           VornText.fragmentFromText(text, valuesOf(text));
   }
 
   // The browser may refuse history changes that come too fast; the page goes on without them.
-  // The entry keeps its proposition; its address shows shown.
+  // The entry keeps its proposition and its values; its address shows shown.
   function changeHistory(push, text, shown = text) {
     try {
+      const entry = { proposition: text, values: valuesOf(text) };
       if (push)
-        history.pushState({ proposition: text }, "", addressOf(shown));
+        history.pushState(entry, "", addressOf(shown));
       else
-        history.replaceState({ proposition: text }, "", addressOf(shown));
+        history.replaceState(entry, "", addressOf(shown));
     } catch (tooFast) {
       return;
     }
@@ -512,28 +571,33 @@
     return { text: kept.text, nul: ended.cut, cut: kept.cut };
   }
 
-  // The proposition of the entry come to: with own, its own (the state's) where it has one,
-  // else the fragment's (none is the empty text); null for a fragment that is not "#p=".
+  // The proposition of the entry come to and its atoms' values: with own, its own (the state's)
+  // where it has one, else the fragment's (none is the empty text); null for a fragment that is
+  // not "#p=".
   function entryText(own) {
     const state = history.state;
     if (own && state && typeof state.proposition === "string")
-      return state.proposition;
-    return VornText.textFromFragment(location.hash);
+      return { text: state.proposition,
+               values: typeof state.values === "string" ? state.values : "" };
+    return VornText.fromFragment(location.hash);
   }
 
   function takeAddress(own) {
-    const text = entryText(own);
-    if (text === null)
+    const entry = entryText(own);
+    if (entry === null)
       return;
+    const text = entry.text;
     stopTimers();
+    const notes = [];
     if (text !== currentText()) {
       const taken = takeText(text);
-      say([taken.nul ? WORDS.linkNul : "", taken.cut ? WORDS.linkCut : ""]
-        .filter(Boolean).join(" "));
+      notes.push(taken.nul ? WORDS.linkNul : "", taken.cut ? WORDS.linkCut : "");
       committed = taken.text;
     } else {
       committed = text;
     }
+    notes.push(meaningView.takeValues(currentText(), entry.values));
+    say(notes.filter(Boolean).join(" "));
     changeHistory(false, committed);
     field.focus();
     field.setSelectionRange(field.value.length, field.value.length);
@@ -606,7 +670,8 @@
   let baseName = "Vorn";
 
   function download(name, bytes, type) {
-    const address = URL.createObjectURL(new Blob([bytes], { type }));
+    const address = URL.createObjectURL(new Blob(Array.isArray(bytes) ? bytes : [bytes],
+                                                 { type }));
     const link = document.createElement("a");
     link.href = address;
     link.download = name;
@@ -801,7 +866,9 @@
     });
   }
 
-  for (const control of document.querySelectorAll("[data-download]")) {
+  // The picture's documents; the table's are meaning.js's.
+  const pictureDownloads = "[data-download]:not([data-download^=table-])";
+  for (const control of document.querySelectorAll(pictureDownloads)) {
     control.addEventListener("click", () => {
       const format = control.dataset.download;
       if (format === "vrn") {
@@ -825,7 +892,8 @@
 
   // The link of the text in the field: from the file system it opens only on this computer.
   document.querySelector("[data-copy=link]").addEventListener("click", () => {
-    const link = location.href.replace(/#.*$/, "") + VornText.fragmentFromText(currentText());
+    const link = location.href.replace(/#.*$/, "") +
+                 VornText.fragmentFromText(currentText(), valuesOf(currentText()));
     const copied = navigator.clipboard ? navigator.clipboard.writeText(link)
       : Promise.reject(new Error("no clipboard"));
     copied.then(() => say(location.protocol === "file:" ? WORDS.linkCopiedHere : WORDS.linkCopied),
@@ -908,5 +976,7 @@
       takeAddress(arrival !== undefined && arrival.type === "back_forward");
     else
       changeHistory(false, committed, committed);
+    // What the proposition means comes once its picture has been painted.
+    meaningView.begin().catch(() => say(WORDS.noModule));
   }, () => say(WORDS.noModule));
 })();

@@ -126,25 +126,24 @@ const VornText = (() => {
     };
   }
 
-  // "#p=" and the text percent-encoded as UTF-8; "" for the empty text.
-  function fragmentFromText(text) {
-    return text === "" ? "" : "#p=" + encodeURIComponent(text);
+  // "#p=" and the text percent-encoded as UTF-8, and "&v=" and the atoms' values where some are
+  // given (a=1,b=0, which needs no escape); "" for the empty text.
+  function fragmentFromText(text, values = "") {
+    if (text === "")
+      return "";
+    return "#p=" + encodeURIComponent(text) + (values === "" ? "" : "&v=" + values);
   }
 
-  // The text a fragment holds: "" for none, null for one that is not "#p=". Escapes that do
-  // not make UTF-8 are read one byte a character, as a file's bytes are.
-  function textFromFragment(fragment) {
-    if (fragment === "")
-      return "";
-    if (!fragment.startsWith("#p="))
-      return null;
+  // Percent-escapes as UTF-8 bytes; escapes that do not make UTF-8 are read one byte a
+  // character, as a file's bytes are.
+  function unescaped(part) {
     const utf8 = new TextEncoder();
     const bytes = [];
-    for (const part of fragment.slice(3).match(/%[0-9a-fA-F]{2}|[^%]+|%/g) || []) {
-      if (part.length === 3 && part[0] === "%")
-        bytes.push(parseInt(part.slice(1), 16));
+    for (const piece of part.match(/%[0-9a-fA-F]{2}|[^%]+|%/g) || []) {
+      if (piece.length === 3 && piece[0] === "%")
+        bytes.push(parseInt(piece.slice(1), 16));
       else
-        bytes.push(...utf8.encode(part));
+        bytes.push(...utf8.encode(piece));
     }
     const raw = Uint8Array.from(bytes);
     try {
@@ -152,6 +151,25 @@ const VornText = (() => {
     } catch (notUtf8) {
       return Array.from(raw, (b) => String.fromCharCode(b)).join("");
     }
+  }
+
+  // What a fragment holds: { text, values }, the proposition and the atoms' values ("" for
+  // none), the empty text for no fragment, null for one that is not "#p=". The values follow
+  // the last "&v=", which no proposition holds (it has no "="), so that "#p=a&b" stays a&b.
+  function fromFragment(fragment) {
+    if (fragment === "")
+      return { text: "", values: "" };
+    if (!fragment.startsWith("#p="))
+      return null;
+    const split = fragment.lastIndexOf("&v=");
+    const values = split < 0 ? "" : unescaped(fragment.slice(split + 3));
+    return { text: unescaped(fragment.slice(3, split < 0 ? undefined : split)), values };
+  }
+
+  // The text a fragment holds: "" for none, null for one that is not "#p=".
+  function textFromFragment(fragment) {
+    const held = fromFragment(fragment);
+    return held === null ? null : held.text;
   }
 
   return {
@@ -166,6 +184,7 @@ const VornText = (() => {
     fileBytes,
     fileLine,
     fragmentFromText,
+    fromFragment,
     textFromFragment,
   };
 })();

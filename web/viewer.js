@@ -23,6 +23,7 @@ const VornViewer = (() => {
   const TEXT_LEAST_SCALE = 0.25; // below it the 12 px texts would be 3 px specks: neither asked
                                  // for nor drawn, so that the whole of a large tree is parsed,
                                  // laid out and painted within a frame
+  const CLICK_SLOP = 4;      // screen pixels a press may move and still be a click, not a pan
 
   // An SVG attribute written with the value it holds lays its whole picture out again.
   function setAttribute(element, name, value) {
@@ -104,9 +105,10 @@ const VornViewer = (() => {
   // the nodes' boxes, [left, top, right, bottom] inclusive, the root first, and headerWidth
   // (optional) how far the header's text reaches. Read aloud, the picture is its title and its
   // description.
-  // events: { hover(index), plainWheel(), enter() }, each optional: the pointer over a node's
-  // box (-1 off every box), a wheel turned without Ctrl (which scrolls the page), and Enter
-  // pressed on the picture.
+  // events: { hover(index), plainWheel(), enter(), click(index) }, each optional: the pointer
+  // over a node's box (-1 off every box), a wheel turned without Ctrl (which scrolls the page),
+  // Enter pressed on the picture, and a click (the left button, a pen or a finger, pressed and
+  // let go without moving more than CLICK_SLOP) on a node's box (-1 off every box).
   function create(container, first, events = {}) {
     const svg = document.createElementNS(SVG, "svg");
     svg.setAttribute("class", "viewer");
@@ -140,7 +142,8 @@ const VornViewer = (() => {
     let mode = "place";
     const view = { scale: 1, left: 0, top: 0 };
     let fetched = null; // { left, top, width, height, texts } whose items the DOM holds
-    let drag = null;    // { id, x, y } of the mouse or pen button that pans
+    let drag = null;    // { id, x, y, start, button, panning } of the mouse or pen button that
+                        // pans once it has moved more than CLICK_SLOP from where it was pressed
     let rightPressed = false;
     let pinch = null;   // { distance, x, y } of the two fingers that pan and zoom
 
@@ -375,7 +378,8 @@ const VornViewer = (() => {
         return;
       rightPressed = event.button === 2;
       svg.setPointerCapture(event.pointerId);
-      drag = { id: event.pointerId, x: event.clientX, y: event.clientY };
+      drag = { id: event.pointerId, x: event.clientX, y: event.clientY,
+               start: [event.clientX, event.clientY], button: event.button, panning: false };
       container.classList.add("panning");
       event.preventDefault();
     });
@@ -387,6 +391,10 @@ const VornViewer = (() => {
         hover(boxAt(event.clientX, event.clientY));
         return;
       }
+      if (!drag.panning && Math.hypot(event.clientX - drag.start[0],
+                                      event.clientY - drag.start[1]) <= CLICK_SLOP)
+        return;
+      drag.panning = true;
       const dx = event.clientX - drag.x;
       const dy = event.clientY - drag.y;
       drag.x = event.clientX;
@@ -397,12 +405,20 @@ const VornViewer = (() => {
     function release(event) {
       if (!drag || drag.id !== event.pointerId)
         return;
+      const pressed = drag;
       drag = null;
       container.classList.remove("panning");
+      if (event.type === "pointerup" && !pressed.panning && pressed.button === 0 && events.click)
+        events.click(boxAt(...pressed.start));
     }
     svg.addEventListener("pointerup", release);
     svg.addEventListener("pointercancel", release);
     svg.addEventListener("pointerleave", () => hover(-1));
+    // A finger's tap is the page's (it may scroll it) until it ends as a click.
+    svg.addEventListener("click", (event) => {
+      if (event.pointerType === "touch" && events.click)
+        events.click(boxAt(event.clientX, event.clientY));
+    });
 
     // The context menu would open at the right button's press (or release): the drag is a pan.
     svg.addEventListener("contextmenu", (event) => {
@@ -505,6 +521,11 @@ const VornViewer = (() => {
     show(first, true);
     return {
       show,
+      // The items drawn again from the source, which draws them otherwise now (the values).
+      refresh() {
+        fetched = null;
+        update();
+      },
       fit() {
         mode = "whole";
         whole();

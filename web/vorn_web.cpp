@@ -1,7 +1,8 @@
 // The page's way into the core: C functions that the page's script calls through cwrap, which
 // validate the field's bytes and give back the refusal's words, or the formula, the picture's
-// window as SVG elements, its nodes and its documents as vorn-render writes them; and the rules
-// that the page keeps no copy of: the longest proposition, the formats, a file's first line.
+// window as SVG elements, its nodes and its documents as vorn-render writes them; the rules that
+// the page keeps no copy of: the longest proposition, the formats, a file's first line; and the
+// page's valuation of the picture's atoms, with every node's value under it.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -13,7 +14,9 @@
 #include "model/formula.h"
 #include "model/limits.h"
 #include "model/parser.h"
+#include "model/valuation.h"
 #include "picture/picture.h"
+#include "web/valuation_text.h"
 #include "words/words.h"
 #include "writers/picture_document.h"
 #include "writers/picture_formats.h"
@@ -306,6 +309,105 @@ EMSCRIPTEN_KEEPALIVE int vorn_file_line_cut()
 EMSCRIPTEN_KEEPALIVE int vorn_file_line_other_lines()
 {
     return state.file_line.other_lines ? 1 : 0;
+}
+
+} // extern "C"
+
+
+// ---- The page's valuation of the picture's atoms ------------------------------------------------
+
+namespace {
+
+// The valuation of the picture's atoms and every node's value under it. The tree is parsed
+// again from the picture's text whenever that text changes (the parse of a refused text leaves
+// the picture's own tree partial), which forgets the valuation: the page hands it back for the
+// atoms that the new text keeps. The picture and its downloads read it once the writers draw
+// values.
+struct ValuationState {
+    std::string text; // the text tree was parsed from
+    SyntaxTree tree = {};
+    Valuation valuation = {};
+    TruthValue values[PROPOSITION_SIZE] = {};
+    std::string marks; // the marks asked for last
+};
+
+ValuationState valued;
+
+// The tree of the picture shown, the last valid text's; nullptr while there is none, or when
+// there was no memory to parse it again.
+const SyntaxTree *picture_tree()
+{
+    if (state.picture.width == 0)
+        return nullptr;
+    if (valued.text == state.title && valued.tree.node_count > 0)
+        return &valued.tree;
+    valued.text.clear();
+    if (parse_proposition(state.title.c_str(), valued.tree) != 0)
+        return nullptr;
+    try {
+        valued.text = state.title;
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+    valued.valuation = Valuation{};
+    evaluate_nodes(valued.tree, valued.valuation, valued.values);
+    return &valued.tree;
+}
+
+} // namespace
+
+extern "C" {
+
+// The picture's atoms: how many, and the name of atom n (from 1) as first written.
+EMSCRIPTEN_KEEPALIVE int vorn_atom_count()
+{
+    const SyntaxTree *tree = picture_tree();
+    return tree != nullptr ? tree->atom_count : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char *vorn_atom_name(int n)
+{
+    const SyntaxTree *tree = picture_tree();
+    return tree != nullptr && n >= 1 && n <= tree->atom_count ? tree->atoms[n - 1] : "";
+}
+
+// The atom (its number from 1) that node index of the picture is; 0 for a connective.
+EMSCRIPTEN_KEEPALIVE int vorn_node_atom(int index)
+{
+    const SyntaxTree *tree = picture_tree();
+    if (tree == nullptr || index < 0 || index >= tree->node_count)
+        return 0;
+    const int code = tree->nodes[index].code;
+    return code <= MAX_ATOMS ? code : 0;
+}
+
+// The page's valuation of the picture's atoms from marks, a character an atom in their order
+// (read_marks). Every node's value follows at once; returns the proposition's (TruthValue), or
+// -1 when there is no picture.
+EMSCRIPTEN_KEEPALIVE int vorn_set_valuation(const char *marks)
+{
+    const SyntaxTree *tree = picture_tree();
+    if (tree == nullptr)
+        return -1;
+    read_marks(marks, tree->atom_count, valued.valuation);
+    evaluate_nodes(*tree, valued.valuation, valued.values);
+    return valued.values[0];
+}
+
+// The valuation's marks, as vorn_set_valuation takes them.
+EMSCRIPTEN_KEEPALIVE const char *vorn_valuation_marks()
+{
+    const SyntaxTree *tree = picture_tree();
+    write_marks(valued.valuation, tree != nullptr ? tree->atom_count : 0, valued.marks);
+    return valued.marks.c_str();
+}
+
+// Every node's value under the valuation (TruthValue), by the nodes' indices, as many as the
+// picture has nodes.
+EMSCRIPTEN_KEEPALIVE const TruthValue *vorn_node_values()
+{
+    picture_tree();
+    return valued.values;
 }
 
 } // extern "C"

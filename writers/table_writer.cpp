@@ -625,3 +625,32 @@ bool table_rows_named(const char *name, TableRows &rows)
 {
     return option_named(ROWS_NAMES, name, rows);
 }
+
+bool table_column_shown(const TruthTable &table, const TableOptions &options, int column)
+{
+    return column_shown(table, options, column);
+}
+
+void shown_table_headings(const TruthTable &table, std::vector<std::string> &headings)
+{
+    // Each column's text is its operands' between its parentheses and its connective, as
+    // walk_table_column gives it token by token: made from theirs, which come before it.
+    headings.assign(table.columns.size(), std::string());
+    for (size_t c = 0; c < table.columns.size(); ++c) {
+        const TableColumn &column = table.columns[c];
+        Heading heading{};
+        if (static_cast<int>(c) < table.atom_count) {
+            add_token(&heading, table.atoms[column.code - 1]);
+            headings[c] = heading.shown;
+            continue;
+        }
+        add_token(&heading, connective_text(column.code));
+        std::string &out = headings[c];
+        out = "(";
+        if (column.left >= 0)
+            out += headings[static_cast<size_t>(column.left)];
+        out += heading.shown;
+        out += headings[static_cast<size_t>(column.right)];
+        out += ")";
+    }
+}

@@ -47,6 +47,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "outcome/outcome.h"
 #include "model/truth_table.h"
@@ -118,6 +119,12 @@ int table_atom_limit(TableFormat format);
 // TeX) its shown columns and their headings.
 TableLimit exceeded_table_limit(TableFormat format, const TruthTable &table,
                                 const TableOptions &options);
+
+// Whether a table written with options shows column, and every column's heading as txt and md
+// show it (the symbols and the Greek letters, UTF-8), by column: for a front end that shows the
+// rows itself.
+bool table_column_shown(const TruthTable &table, const TableOptions &options, int column);
+void shown_table_headings(const TruthTable &table, std::vector<std::string> &headings);
 
 // The format of name (txt, csv, md, tex, json) or of path's extension, in any case, or
 // TABLE_FORMAT_NONE; the format's name; "txt, csv, md, tex or json".

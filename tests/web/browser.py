@@ -104,6 +104,11 @@ class Browser:
         self.driver.get(address + fragment)
         self.wait(lambda: self.js("return document.getElementById('notice').textContent")
                   != "Vorn sa nacitava...", "the module to load")
+        # The second module comes after the first picture, and with it the parts beside and
+        # under the tree.
+        self.wait(lambda: self.js("const values = document.getElementById('values');"
+                                  "return values === null || !values.hidden"),
+                  "the second module to load")
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)

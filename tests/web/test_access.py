@@ -18,8 +18,9 @@ class Keyboard(BrowserTest):
     def focused(self):
         return self.browser.js("""const e = document.activeElement;
             const style = getComputedStyle(e);
-            return [e.id || e.dataset.download || e.dataset.view || e.dataset.copy || e.name ||
-                    e.tagName, style.outlineStyle, parseFloat(style.outlineWidth)];""")
+            const witness = e.dataset.witness !== undefined ? `witness-${e.dataset.witness}` : '';
+            return [e.id || e.dataset.download || e.dataset.view || e.dataset.copy || witness ||
+                    e.name || e.tagName, style.outlineStyle, parseFloat(style.outlineWidth)];""")
 
     def tab(self, count=1, back=False):
         """Tab count times; the names of the controls reached, each with its focus outlined."""
@@ -43,7 +44,11 @@ class Keyboard(BrowserTest):
         keys = ActionChains(self.browser.driver)
         keys.send_keys("a & !b").perform()
         self.browser.wait(lambda: self.browser.state()["formula"] == "(a&(!b))", "the formula")
-        self.assertEqual(self.tab(2), ["open", "export"])
+        self.browser.wait(lambda: self.browser.js(
+            "return document.getElementById('meaning').dataset.formula") == "(a&(!b))",
+            "the kind and its first rows")
+        # The first rows that make it 1 and 0 come between the field and the tools.
+        self.assertEqual(self.tab(4), ["witness-1", "witness-0", "open", "export"])
         keys.send_keys(Keys.ENTER).perform()
         self.browser.wait(lambda: self.browser.find("#export-menu").is_displayed(), "the menu")
         self.assertEqual(self.tab(), ["svg"])
@@ -61,11 +66,18 @@ class Keyboard(BrowserTest):
         self.assertEqual(self.tab(5), ["link", "picture", "fit", "actual", "picture"])
 
     def test_every_control_has_a_name(self):
-        self.browser.open()
+        # With a tree and a comparison, so that the parts beside and under it are at work.
+        self.browser.open("#p=a%26!b&v=a=1")
+        self.browser.find("#compare").send_keys("a|b")
+        self.browser.wait(lambda: self.browser.js(
+            "return document.getElementById('comparison').dataset.answer") == "different",
+            "the comparison")
         self.browser.open_export_menu()
         controls = [c for c in self.browser.driver.find_elements(
             "css selector", "input:not([type=file]), select, button, a[href]") if c.is_displayed()]
         controls += self.browser.driver.find_elements("css selector", "[role=treeitem]")
+        self.assertTrue({"compare", "table-order", "values-clear"} <=
+                        {c.get_attribute("id") for c in controls}, "the new parts are counted")
         self.assertGreater(len(controls), 5)
         for control in controls:
             with self.subTest(control=control.get_attribute("outerHTML")[:60]):
@@ -110,12 +122,13 @@ class Narrow(BrowserTest):
                 self.browser.wait(lambda: fragment == "" or self.browser.state()["field"] != "",
                                   "the link's text")
                 # The echo of a long refused text scrolls inside its own box, as the field does,
-                # and the picture is seen through its window.
+                # and the picture and the truth table are seen through their windows.
                 outside = self.browser.js("""
                     const width = document.documentElement.clientWidth;
                     const out = [];
                     for (const e of document.querySelectorAll('body *')) {
-                      const inside = e.parentElement && e.parentElement.closest('#echo, #picture');
+                      const inside = e.parentElement &&
+                        e.parentElement.closest('#echo, #picture, #table');
                       if (inside) continue;
                       const box = e.getBoundingClientRect();
                       if (box.width > 0 && (box.left < 0 || box.right > width + 0.5))
