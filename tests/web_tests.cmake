@@ -24,7 +24,7 @@ set(VORN_WEB_OUTPUT ${CMAKE_BINARY_DIR}/web-output)
 file(MAKE_DIRECTORY ${VORN_WEB_OUTPUT})
 
 foreach(case typing address files access viewer picture downloads equality layout print nodes
-             clipboard install meaning table)
+             clipboard install meaning table same_answers)
   add_test(NAME web.${case}
     COMMAND ${VORN_WEB_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/web/test_${case}.py -v)
   set_tests_properties(web.${case} PROPERTIES LABELS web TIMEOUT 300 ENVIRONMENT

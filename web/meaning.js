@@ -26,8 +26,8 @@ const VornMeaning = (() => {
   // parts: { picture() (the picture's module, page.js's, or null), guarded(work) (runs work on
   // the picture's module, which the page starts again after a trap), say(message) and
   // note(message) (the notice, said anew or added to), download(name, bytes, type),
-  // baseName(), valuesChanged() (the valuation changed: the address and the picture follow
-  // it), nodes (the tree of nodes), fieldBytes(text) (the bytes that validation reads) }.
+  // baseName(), valuesChanged(changed) (the valuation changed: the picture follows it, and the
+  // address too when changed, the user's doing), nodes (the tree of nodes), fieldBytes(text) (the bytes that validation reads) }.
   function create(parts) {
     const meaningLine = byId("meaning");
     const kindText = byId("kind");
@@ -220,8 +220,7 @@ const VornMeaning = (() => {
         return;
       marks = vorn.valuationMarks();
       showValues(value);
-      if (changed)
-        parts.valuesChanged();
+      parts.valuesChanged(changed);
     }
 
     // A link's values for the atoms shown: the note of the entries it ignored, or "".

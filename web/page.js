@@ -279,16 +279,21 @@
     return measuring.measureText(text).width;
   }
 
-  // The picture of the text just validated; fresh (a text from outside) places it anew, else
-  // the window goes on as it was.
-  function showPicture(text, parenthesised, fresh) {
-    pictureText = text;
+  // What the viewer draws of the module's picture of text, and its nodes.
+  function pictureSource(text) {
     nodes = vorn.nodes();
-    const source = {
+    return {
       width: vorn.width(), height: vorn.height(), title: text,
       description: vorn.shownFormula(), windowSvg, boxes: nodes.map((node) => node.box),
       headerWidth: headerWidth(vorn.header()),
     };
+  }
+
+  // The picture of the text just validated; fresh (a text from outside) places it anew, else
+  // the window goes on as it was.
+  function showPicture(text, parenthesised, fresh) {
+    pictureText = text;
+    const source = pictureSource(text);
     if (viewer)
       viewer.show(source, fresh);
     else
@@ -459,10 +464,14 @@
     baseName: () => baseName,
     // The address follows the values, and the picture is drawn again (it shows them once the
     // writers draw values).
-    valuesChanged() {
-      if (viewer)
-        viewer.refresh();
-      typedAddressLater();
+    // The module draws the values in the picture, whose page the marks may widen: the viewer
+    // takes the picture again, keeping its view. changed: the user's doing, which the address
+    // follows.
+    valuesChanged(changed) {
+      if (viewer && pictureText !== null)
+        viewer.show(pictureSource(pictureText));
+      if (changed)
+        typedAddressLater();
     },
     nodes: nodeTree,
     fieldBytes: (text) => VornText.validationBytes(text),

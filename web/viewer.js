@@ -521,11 +521,6 @@ const VornViewer = (() => {
     show(first, true);
     return {
       show,
-      // The items drawn again from the source, which draws them otherwise now (the values).
-      refresh() {
-        fetched = null;
-        update();
-      },
       fit() {
         mode = "whole";
         whole();

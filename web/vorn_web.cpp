@@ -60,6 +60,9 @@ struct WebState {
 
 WebState state;
 
+// The picture drawn again with the page's valuation (below).
+void draw_valued_picture();
+
 void refuse(const Refusal &refusal)
 {
     state.valid = false;
@@ -148,7 +151,10 @@ EMSCRIPTEN_KEEPALIVE int vorn_set_document(int screen_page, int header)
 {
     state.document = {screen_page != 0 ? PAGE_SCREEN : PAGE_FITTED, header != 0};
     const std::string text = state.title;
-    return vorn_set_proposition(text.c_str());
+    const int refused = vorn_set_proposition(text.c_str());
+    if (refused == 0)
+        draw_valued_picture();
+    return refused;
 }
 
 EMSCRIPTEN_KEEPALIVE const char *vorn_refusal_title()
@@ -321,8 +327,8 @@ namespace {
 // The valuation of the picture's atoms and every node's value under it. The tree is parsed
 // again from the picture's text whenever that text changes (the parse of a refused text leaves
 // the picture's own tree partial), which forgets the valuation: the page hands it back for the
-// atoms that the new text keeps. The picture and its downloads read it once the writers draw
-// values.
+// atoms that the new text keeps. The picture and its downloads are drawn with it
+// (draw_valued_picture).
 struct ValuationState {
     std::string text; // the text tree was parsed from
     SyntaxTree tree = {};
@@ -352,6 +358,35 @@ const SyntaxTree *picture_tree()
     valued.valuation = Valuation{};
     evaluate_nodes(valued.tree, valued.valuation, valued.values);
     return &valued.tree;
+}
+
+// The picture of the shown text drawn again with every node's known value beside its box, or
+// as it is drawn without a valuation when no atom has a value, so that its downloads are then
+// vorn-render's without --values. The marks may widen the page and so move the boxes: the
+// nodes that the script reads follow them.
+void draw_valued_picture()
+{
+    const SyntaxTree *tree = picture_tree();
+    if (tree == nullptr)
+        return;
+    bool known = false;
+    for (int atom = 0; atom < tree->atom_count; atom++)
+        known = known || valued.valuation.atoms[atom] != VALUE_UNKNOWN;
+    TreePicture picture;
+    if (make_document_picture(*tree, state.document, picture, known ? valued.values : nullptr)
+            .failed())
+        return;
+    state.picture = std::move(picture);
+    size_t at = 0;
+    for (const PictureNode &node : state.picture.nodes) {
+        const PictureRect &box = state.picture.boxes[static_cast<size_t>(node.box)];
+        int *fields = &state.nodes[at];
+        fields[FIELD_BOX_LEFT] = box.left;
+        fields[FIELD_BOX_TOP] = box.top;
+        fields[FIELD_BOX_RIGHT] = box.right;
+        fields[FIELD_BOX_BOTTOM] = box.bottom;
+        at += NODE_FIELDS;
+    }
 }
 
 } // namespace
@@ -391,6 +426,7 @@ EMSCRIPTEN_KEEPALIVE int vorn_set_valuation(const char *marks)
         return -1;
     read_marks(marks, tree->atom_count, valued.valuation);
     evaluate_nodes(*tree, valued.valuation, valued.values);
+    draw_valued_picture();
     return valued.values[0];
 }
 
