@@ -116,18 +116,39 @@ void append_json_text(std::string &out, const char *text)
 
 extern "C" {
 
-// The page's words (words/page_words.cpp) as one JSON object, each by its name.
+// The page's words (words/page_words.cpp), and those it shares with vorn-render's answers
+// (words/words.h), as one JSON object, each by its name.
 EMSCRIPTEN_KEEPALIVE const char *vorn_page_words()
 {
+    const std::string different = std::string(NOT_EQUIVALENT_LINE) + " " + DIFFERENCE_LABEL;
+    const struct {
+        const char *name;
+        const char *text;
+    } shared[] = {
+        {"kind", KIND_FORMAT},
+        {"witnessTrue", TRUE_WITNESS_LABEL},
+        {"witnessFalse", FALSE_WITNESS_LABEL},
+        {"formulaValue", FORMULA_VALUE_FORMAT},
+        {"equivalent", EQUIVALENT_LINE},
+        {"different", different.c_str()},
+        {"differentValues", DIFFERENCE_VALUES_FORMAT},
+        {"firstFollows", FIRST_FOLLOWS_LINE},
+        {"otherFollows", OTHER_FOLLOWS_LINE},
+        {"noneFollows", NONE_FOLLOWS_LINE},
+    };
     std::string &out = meaning.bytes;
     out = "{";
-    for (int k = 0; k < PAGE_WORD_COUNT; ++k) {
-        out += k > 0 ? ",\"" : "\"";
-        append_json_text(out, PAGE_WORDS[k].name);
+    const auto add = [&](const char *name, const char *text) {
+        out += out.size() > 1 ? ",\"" : "\"";
+        append_json_text(out, name);
         out += "\":\"";
-        append_json_text(out, PAGE_WORDS[k].text);
+        append_json_text(out, text);
         out += "\"";
-    }
+    };
+    for (int k = 0; k < PAGE_WORD_COUNT; ++k)
+        add(PAGE_WORDS[k].name, PAGE_WORDS[k].text);
+    for (const auto &word : shared)
+        add(word.name, word.text);
     out += "}";
     return out.c_str();
 }

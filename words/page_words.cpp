@@ -1,12 +1,10 @@
 // The page's words of a proposition's meaning and of its truth table.
 #include "words/page_words.h"
 
+// The words that vorn-render prints too (the kind, the first rows, the values, the comparison's
+// answers) are words.h's, which the module adds to these.
 const PageWord PAGE_WORDS[] = {
-    // The kind under the formula, with its first rows; a row's button gives its values to the
-    // tree.
-    {"kind", "Vyrok je %s."},
-    {"witnessTrue", "Prvy riadok s hodnotou 1:"},
-    {"witnessFalse", "Prvy riadok s hodnotou 0:"},
+    // A first row's button gives its values to the tree.
     {"applyValuation", "Dat atomom v strome hodnoty %s"},
     {"noMeaningMemory", "Na vyznam vyroku nie je v prehliadaci dost pamate."},
 
@@ -16,7 +14,6 @@ const PageWord PAGE_WORDS[] = {
                    "?, 1, 0."},
     {"atomValue", "%s: hodnota %s"},
     {"unknownValue", "neznama"},
-    {"formulaValue", "Hodnota vyroku: %s"},
     {"valuesClear", "Vsetky nezname"},
     {"nodeValue", "hodnota %s"},
     {"linkValuesIgnored", "Z odkazu sa nepouzili hodnoty %s: vyrok taky atom nema, hodnota nie "
@@ -27,12 +24,6 @@ const PageWord PAGE_WORDS[] = {
     {"compareLabel", "Porovnat s:"},
     {"compareHint", "Napiste druhy vyrok: Vorn povie, ci su ekvivalentne, a ak nie su, kde sa "
                     "lisia a ktory z ktoreho vyplyva."},
-    {"equivalent", "Vyroky su ekvivalentne: v kazdom riadku maju rovnaku hodnotu."},
-    {"different", "Vyroky nie su ekvivalentne. Prvy riadok, v ktorom sa lisia:"},
-    {"differentValues", "; vyrok v nom ma hodnotu %s, porovnavany %s."},
-    {"firstFollows", "Vyrok vyplyva z porovnavaneho."},
-    {"otherFollows", "Porovnavany vyrok vyplyva z vyroku."},
-    {"noneFollows", "Ani jeden z nich nevyplyva z druheho."},
     {"compareRefused", "Porovnavany vyrok: %s"},
 
     // The truth table.
