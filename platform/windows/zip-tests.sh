@@ -17,6 +17,7 @@ host_render=${VORN_HOST_RENDER:?VORN_HOST_RENDER names the Linux vorn-render}
 web_page=${VORN_WEB_PAGE:?VORN_WEB_PAGE names the built page}
 launcher=${VORN_LAUNCHER:?VORN_LAUNCHER names wine-run.sh}
 folder=vorn-$version-win32
+tests_dir=$(cd "$(dirname "$0")/../../tests" && pwd)
 work=$(mktemp -d /tmp/vorn-zip-XXXXXX)
 passed=0
 failed=0
@@ -153,44 +154,12 @@ case_formats() {
     why="a PDF was refused with '$(cat "$work/err.txt")'"
 }
 
-# Seeded cases of what a proposition means, one a line: the values, the compared proposition
-# and the proposition, parted by tabs. Propositions of up to 12 atoms (fully parenthesised, some
-# names in capitals), each with a partial valuation, some entries in another case; the
-# generator is Park and Miller's, exact in awk's doubles, so that a seed gives the same cases
-# everywhere.
+# Seeded cases of what a proposition means, one a line (tests/meaning_cases.awk, which the
+# page's tests read too): the values, the compared proposition and the proposition, parted by
+# tabs. The generator is Park and Miller's, exact in awk's doubles, so that a seed gives the
+# same cases everywhere.
 meaning_cases() {
-  awk -v seed="$1" -v count="$2" '
-    function next_random(bound) { state = (state * 16807) % 2147483647; return state % bound }
-    function atom(   name) {
-      name = NAMES[1 + next_random(atoms)]
-      if (next_random(10) == 0) name = toupper(substr(name, 1, 1)) substr(name, 2)
-      return name
-    }
-    function grow(leaves,   left, text) {
-      if (leaves == 1) text = atom()
-      else {
-        left = 1 + next_random(leaves - 1)
-        text = "(" grow(left) (next_random(2) ? "&" : "|") grow(leaves - left) ")"
-      }
-      return next_random(4) == 0 ? "!" text : text
-    }
-    BEGIN {
-      split("a b c d e f g h alfa beta gama x_1", NAMES, " ")
-      state = seed
-      for (k = 0; k < count; ++k) {
-        atoms = 1 + next_random(12)
-        proposition = grow(1 + next_random(2 * atoms))
-        other = grow(1 + next_random(atoms))
-        values = ""
-        for (n = 1; n <= atoms; ++n) {
-          pick = next_random(3)
-          if (pick == 2 || index(tolower(proposition), NAMES[n]) == 0) continue
-          name = next_random(5) == 0 ? toupper(NAMES[n]) : NAMES[n]
-          values = values (values == "" ? "" : ",") name "=" pick
-        }
-        printf "%s\t%s\t%s\n", values, other, proposition
-      }
-    }'
+  awk -v seed="$1" -v count="$2" -f "$tests_dir/meaning_cases.awk"
 }
 
 # The answers of --values with --nodes, --classify and --compare are the host vorn-render's, byte

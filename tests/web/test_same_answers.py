@@ -5,6 +5,8 @@ with the page's values byte for byte as --values draws them (and, with every val
 again, as vorn-render draws them without --values)."""
 
 import json
+import os
+import subprocess
 import unittest
 import urllib.parse
 
@@ -12,6 +14,9 @@ import meaning_oracle as oracle
 from browser import DOCUMENTS, BrowserTest, vorn_render
 
 SEED = 3232
+# The seeded cases that the Windows build's tests also compare with vorn-render's answers.
+CASES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "meaning_cases.awk")
+CASES_SEED, CASES_COUNT = 31005, 40
 TABLE_FORMATS = ("txt", "csv", "md", "tex", "json")
 TABLE_CHOICES = [("true-first", "all", "all"), ("false-first", "atoms", "true"),
                  ("true-first", "all", "false"), ("false-first", "all", "all")]
@@ -44,6 +49,32 @@ class SameAnswers(BrowserTest):
                    document.getElementById('table').dataset.formula === f;"""),
             "the meaning and the table of the formula shown")
 
+    def compare_with(self, other):
+        """Gives other to "Porovnat s" and waits for the answer: its text and the difference's
+        row, None for none."""
+        self.browser.js("""const field = document.getElementById('compare');
+            document.getElementById('comparison').removeAttribute('data-answer');
+            field.value = arguments[0];
+            field.dispatchEvent(new Event('input', {bubbles: true}));""", other)
+        self.browser.wait(lambda: self.browser.js(
+            "return document.getElementById('comparison').hasAttribute('data-answer')"),
+            "the comparison's answer")
+        return self.browser.js("""const answer = document.getElementById('comparison');
+            const button = answer.querySelector('[data-difference]');
+            return [answer.textContent, button ? button.dataset.valuation : null];""")
+
+    def assert_comparison(self, shown, lines):
+        """The page's answer says each of vorn-render's --compare lines."""
+        for line in lines:
+            # The difference's row stands in its button, the rest as the line says it.
+            if line.startswith("Prvy riadok, v ktorom sa lisia: "):
+                row, rest = line.split(": ", 1)[1].split("; ", 1)
+                self.assertEqual(shown[1], row)
+                self.assertIn(rest, shown[0])
+            else:
+                self.assertIn(line, shown[0])
+        self.assertEqual(shown[1] is None, len(lines) == 1)
+
     def kind_and_rows(self):
         """The kind's sentence and each first row shown, as --classify prints them."""
         return self.browser.js("""
@@ -71,26 +102,36 @@ class SameAnswers(BrowserTest):
         for first, other in pairs:
             with self.subTest(first=first, other=other):
                 self.open(first)
-                self.browser.js("""const field = document.getElementById('compare');
-                    document.getElementById('comparison').removeAttribute('data-answer');
-                    field.value = arguments[0];
-                    field.dispatchEvent(new Event('input', {bubbles: true}));""", other)
-                self.browser.wait(lambda: self.browser.js(
-                    "return document.getElementById('comparison').hasAttribute('data-answer')"),
-                    "the comparison's answer")
-                shown = self.browser.js("""const answer = document.getElementById('comparison');
-                    const button = answer.querySelector('[data-difference]');
-                    return [answer.textContent, button ? button.dataset.valuation : null];""")
-                lines = answer_lines("--compare", other, "--", first)
-                for line in lines:
-                    # The difference's row stands in its button, the rest as the line says it.
-                    if line.startswith("Prvy riadok, v ktorom sa lisia: "):
-                        row, rest = line.split(": ", 1)[1].split("; ", 1)
-                        self.assertEqual(shown[1], row)
-                        self.assertIn(rest, shown[0])
-                    else:
-                        self.assertIn(line, shown[0])
-                self.assertEqual(shown[1] is None, len(lines) == 1)
+                self.assert_comparison(self.compare_with(other),
+                                       answer_lines("--compare", other, "--", first))
+
+    def test_the_seeded_cases_answer_as_vorn_render_does(self):
+        cases = subprocess.run(["awk", "-v", f"seed={CASES_SEED}", "-v", f"count={CASES_COUNT}",
+                                "-f", CASES], capture_output=True, text=True, check=True)
+        for line in cases.stdout.splitlines():
+            values, other, text = line.split("\t")
+            with self.subTest(text=text, values=values, other=other):
+                self.open(text, values)
+                lines = answer_lines("--classify", "--", text)
+                self.assertEqual(self.kind_and_rows(),
+                                 [lines[0]] + [row.split(": ", 1)[1] for row in lines[1:]])
+                # The link's values that name no atom of the proposition the page ignores one by
+                # one, where vorn-render refuses them all: its picture is vorn-render's with the
+                # values the switches show, and with none known, vorn-render's without --values.
+                known = ",".join(f"{name}={mark}" for name, mark in self.browser.js(
+                    """return Array.from(document.querySelectorAll('#atoms [data-atom]'),
+                         (b) => [b.dataset.name, b.dataset.value]);""") if mark != "?")
+                given = ["--values", known] if known else []
+                status, json_tree, err = vorn_render(*given, "--format", "json", "-o", "-", "--",
+                                                     text)
+                self.assertEqual(status, 0, err)
+                self.assertEqual(self.documents()["Vorn.json"], json_tree)
+                if vorn_render("--values", values, "--", text)[0] == 0 and known:
+                    # Values that vorn-render takes the page takes whole.
+                    self.assertEqual(vorn_render("--values", values, "--format", "json", "-o",
+                                                 "-", "--", text)[1], json_tree)
+                self.assert_comparison(self.compare_with(other),
+                                       answer_lines("--compare", other, "--", text))
 
     def test_table_downloads_are_vorn_renders_in_every_order_column_set_and_filter(self):
         texts = ["alfa & (b_1 | !gama)", "a | !a"] + oracle.seeded_propositions(SEED + 3, 4, 7)
@@ -103,7 +144,9 @@ class SameAnswers(BrowserTest):
                   const select = document.getElementById(id);
                   select.value = value;
                   select.dispatchEvent(new Event('change'));
-                }""", order, columns, rows)
+                }
+                document.getElementById('table').removeAttribute('data-formula');""",
+                            order, columns, rows)
             self.browser.wait(lambda: self.browser.js(
                 "return document.getElementById('table').dataset.formula === "
                 "document.getElementById('formula').textContent"), "the table chosen")
