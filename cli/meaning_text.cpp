@@ -3,12 +3,13 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cli/refusal.h"
 #include "cli/tree_text.h"
 #include "cli/trouble.h"
-#include "model/ascii_case.h"
 #include "model/parser.h"
+#include "model/valuation_text.h"
 #include "words/words.h"
 
 const TruthValue *node_values(const MeaningAnswers &answers)
@@ -16,43 +17,25 @@ const TruthValue *node_values(const MeaningAnswers &answers)
     return answers.valued ? answers.node_values.data() : nullptr;
 }
 
-// The atom of tree named name in any case, from 1; 0 for none.
-static int atom_named(const SyntaxTree &tree, const std::string &name)
-{
-    for (int a = 0; a < tree.atom_count; ++a) {
-        if (ascii_casecmp(tree.atoms[a], name.c_str()) == 0)
-            return a + 1;
-    }
-    return 0;
-}
-
 // Reads text, the value of --values, into valuation. EXIT_VALID, or EXIT_TROUBLE once it has
 // named the first entry that it refuses.
 static int read_values(const char *text, const SyntaxTree &tree, Valuation &valuation)
 {
-    valuation = Valuation{};
-    const std::string all = text;
-    for (size_t start = 0; start <= all.size();) {
-        size_t end = all.find(',', start);
-        if (end == std::string::npos)
-            end = all.size();
-        const std::string entry = all.substr(start, end - start);
-        start = end + 1;
-        if (entry.empty())
-            continue;
-        const size_t equals = entry.find('=');
-        if (equals == std::string::npos || equals == 0)
-            return trouble(message(VALUES_ENTRY_FORMAT, entry));
-        const std::string name = entry.substr(0, equals);
-        const std::string value = entry.substr(equals + 1);
-        const int atom = atom_named(tree, name);
-        if (atom == 0)
-            return trouble(message(VALUES_NO_ATOM_FORMAT, name));
-        if (value != "0" && value != "1")
-            return trouble(message(VALUES_NOT_BIT_FORMAT, name, value));
-        if (valuation.atoms[atom - 1] != VALUE_UNKNOWN)
-            return trouble(message(VALUES_TWICE_FORMAT, name));
-        valuation.atoms[atom - 1] = value == "1" ? VALUE_TRUE : VALUE_FALSE;
+    std::vector<ValuationEntry> entries;
+    read_valuation_entries(text, tree.atoms, tree.atom_count, valuation, entries);
+    for (const ValuationEntry &entry : entries) {
+        switch (entry.kind) {
+        case ENTRY_TAKEN:
+            break;
+        case ENTRY_MALFORMED:
+            return trouble(message(VALUES_ENTRY_FORMAT, entry.text));
+        case ENTRY_NO_ATOM:
+            return trouble(message(VALUES_NO_ATOM_FORMAT, entry.name));
+        case ENTRY_NOT_BIT:
+            return trouble(message(VALUES_NOT_BIT_FORMAT, entry.name, entry.value));
+        case ENTRY_TWICE:
+            return trouble(message(VALUES_TWICE_FORMAT, entry.name));
+        }
     }
     return EXIT_VALID;
 }
@@ -99,13 +82,14 @@ int find_meaning(const CliOptions &options, const SyntaxTree &tree, MeaningAnswe
     return EXIT_VALID;
 }
 
-// label, a blank and the row valuation of count atoms named by names, without a line end.
+// label, a blank and the row valuation of count atoms named by names, every atom with its value,
+// without a line end.
 static void print_row(FILE *out, const char *label, const char (*names)[ATOM_NAME_SIZE],
                       int count, const Valuation &valuation)
 {
-    fprintf(out, "%s ", label);
-    for (int a = 0; a < count; ++a)
-        fprintf(out, "%s%s=%s", a == 0 ? "" : ",", names[a], value_mark(valuation.atoms[a]));
+    std::string row;
+    write_valuation(names, count, valuation, row);
+    fprintf(out, "%s %s", label, row.c_str());
 }
 
 static void print_classification(FILE *out, const SyntaxTree &tree, const Classification &c)

@@ -1,5 +1,6 @@
 // The value of every node under a valuation: the three-valued rule, against the tests' own
-// evaluator on seeded propositions, and the tree left as it was.
+// evaluator on seeded propositions, and the tree left as it was; a valuation's text read entry
+// by entry, and written back.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "model/limits.h"
 #include "model/parser.h"
 #include "model/valuation.h"
+#include "model/valuation_text.h"
 #include "tests/case_names.h"
 #include "tests/fuzz/meaning_oracle.h"
 #include "tests/seeded_propositions.h"
@@ -165,6 +167,57 @@ TEST(NodeValues, LeaveTheTreeAndTheRestOfTheArrayAsTheyWere)
     for (size_t i = static_cast<size_t>(tree.node_count); i < values.size(); ++i)
         EXPECT_EQ(values[i], static_cast<TruthValue>(7)) << "entry " << i;
     release_tree(tree);
+}
+
+// Each entry of a valuation's text with what it is, for the atoms a, Beta and c: the taken ones
+// set their atoms, a faulty one sets nothing, and the marks and the text written back say so.
+TEST(ValuationText, EachEntryIsTakenOrNamedForItsFault)
+{
+    const char names[][ATOM_NAME_SIZE] = {"a", "Beta", "c"};
+    struct Case {
+        const char *text;
+        std::vector<std::pair<ValuationEntryKind, std::string>> entries;
+        const char *marks;
+        const char *written;
+    } cases[] = {
+        {"", {}, "???", ""},
+        {",,", {}, "???", ""},
+        {"a=1,BETA=0", {{ENTRY_TAKEN, "a=1"}, {ENTRY_TAKEN, "BETA=0"}}, "10?", "a=1,Beta=0"},
+        {"c=0,,a=1", {{ENTRY_TAKEN, "c=0"}, {ENTRY_TAKEN, "a=1"}}, "1?0", "a=1,c=0"},
+        {"a", {{ENTRY_MALFORMED, "a"}}, "???", ""},
+        {"=1", {{ENTRY_MALFORMED, "=1"}}, "???", ""},
+        {"x=1,a=0", {{ENTRY_NO_ATOM, "x=1"}, {ENTRY_TAKEN, "a=0"}}, "0??", "a=0"},
+        {"x=2", {{ENTRY_NO_ATOM, "x=2"}}, "???", ""},
+        {"a=2,a=", {{ENTRY_NOT_BIT, "a=2"}, {ENTRY_NOT_BIT, "a="}}, "???", ""},
+        {"a=1,A=0", {{ENTRY_TAKEN, "a=1"}, {ENTRY_TWICE, "A=0"}}, "1??", "a=1"},
+        {"a=1=1", {{ENTRY_NOT_BIT, "a=1=1"}}, "???", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        Valuation valuation;
+        std::vector<ValuationEntry> entries;
+        read_valuation_entries(c.text, names, 3, valuation, entries);
+        std::vector<std::pair<ValuationEntryKind, std::string>> read;
+        for (const ValuationEntry &entry : entries)
+            read.emplace_back(entry.kind, entry.text);
+        EXPECT_EQ(read, c.entries);
+        std::string marks, written;
+        write_marks(valuation, 3, marks);
+        write_valuation(names, 3, valuation, written);
+        EXPECT_EQ(marks, c.marks);
+        EXPECT_EQ(written, c.written);
+        // The page's reading ignores the faulty entries and names them.
+        Valuation ignoring;
+        ValuationReading reading;
+        read_valuation(c.text, names, 3, ignoring, reading);
+        std::string ignoring_marks;
+        write_marks(ignoring, 3, ignoring_marks);
+        EXPECT_EQ(ignoring_marks, c.marks);
+        int faulty = 0;
+        for (const auto &entry : c.entries)
+            faulty += entry.first != ENTRY_TAKEN;
+        EXPECT_EQ(reading.ignored, faulty);
+    }
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 #include "model/meaning.h"
 #include "model/parser.h"
 #include "model/truth_table.h"
-#include "web/valuation_text.h"
+#include "model/valuation_text.h"
 #include "words/page_words.h"
 #include "words/words.h"
 #include "writers/document_text.h"

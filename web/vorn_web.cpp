@@ -16,7 +16,7 @@
 #include "model/parser.h"
 #include "model/valuation.h"
 #include "picture/picture.h"
-#include "web/valuation_text.h"
+#include "model/valuation_text.h"
 #include "words/words.h"
 #include "writers/picture_document.h"
 #include "writers/picture_formats.h"
