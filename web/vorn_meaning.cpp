@@ -121,6 +121,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char *vorn_page_words()
 {
     const std::string different = std::string(NOT_EQUIVALENT_LINE) + " " + DIFFERENCE_LABEL;
+    const std::string compare_refused = std::string(COMPARED_REFUSAL_PREFIX) + "%s";
     const struct {
         const char *name;
         const char *text;
@@ -135,6 +136,7 @@ EMSCRIPTEN_KEEPALIVE const char *vorn_page_words()
         {"firstFollows", FIRST_FOLLOWS_LINE},
         {"otherFollows", OTHER_FOLLOWS_LINE},
         {"noneFollows", NONE_FOLLOWS_LINE},
+        {"compareRefused", compare_refused.c_str()},
     };
     std::string &out = meaning.bytes;
     out = "{";

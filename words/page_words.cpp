@@ -24,7 +24,6 @@ const PageWord PAGE_WORDS[] = {
     {"compareLabel", "Porovnat s:"},
     {"compareHint", "Napiste druhy vyrok: Vorn povie, ci su ekvivalentne, a ak nie su, kde sa "
                     "lisia a ktory z ktoreho vyplyva."},
-    {"compareRefused", "Porovnavany vyrok: %s"},
 
     // The truth table.
     {"tableTitle", "Pravdivostna tabulka"},
