@@ -256,8 +256,8 @@ TEST_F(Outputs, AModuleThatCannotBeLoadedIsNamedWithTheLoadersReason)
 }
 
 // A font file that holds no font (damaged) is named with what is wrong with it. The font's place
-// is fixed: a damaged file is mounted over it in a mount namespace of the case's own, as in the
-// full file system's case.
+// is fixed: a damaged file is mounted over it in a mount namespace of the case's own, whose
+// mounts are private, so that no other process sees the damaged font.
 TEST_F(Outputs, ADamagedFontIsNamedWithWhatIsWrongWithIt)
 {
     std::string damaged(5000, '\0');
@@ -272,8 +272,10 @@ TEST_F(Outputs, ADamagedFontIsNamedWithWhatIsWrongWithIt)
         const CliRun r = bash(geteuid() == 0 ? "export R; unshare --mount bash case.sh"
                                              : "export R; unshare --user --map-root-user "
                                                "--mount bash case.sh");
-        if (geteuid() != 0 && r.err.find("unshare") != std::string::npos)
-            GTEST_SKIP() << "no user namespace to mount a file in: " << r.err;
+        // unshare itself may fail: a user that is not root may have no user namespace, and in
+        // a chroot whose root is no mount point even root cannot make its mounts private.
+        if (r.err.rfind("unshare: ", 0) == 0)
+            GTEST_SKIP() << "no mount namespace of the case's own to mount a file in: " << r.err;
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "vorn-render: cannot read the font '" + font +
