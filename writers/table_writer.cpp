@@ -222,10 +222,12 @@ TableText tex_text(const TableShape &shape)
     TableText t;
     const bool document = shape.options.tex == TEX_DOCUMENT;
     const bool long_table = shape.shown_rows > TEX_TABULAR_ROWS;
-    std::string spec(static_cast<size_t>(shape.shown_atoms), 'c');
-    if (shape.columns.size() > spec.size()) {
-        spec += '|';
-        spec.append(shape.columns.size() - static_cast<size_t>(shape.shown_atoms), 'c');
+    // The tabular's column alignments: every column centred, a rule between the atoms and the
+    // sub-formulas.
+    std::string alignments(static_cast<size_t>(shape.shown_atoms), 'c');
+    if (shape.columns.size() > alignments.size()) {
+        alignments += '|';
+        alignments.append(shape.columns.size() - static_cast<size_t>(shape.shown_atoms), 'c');
     }
     std::string heading;
     size_t heading_line = 0, row_line = 0;
@@ -254,7 +256,7 @@ TableText tex_text(const TableShape &shape)
                     "}\n\\begin{document}\n";
     }
     if (long_table) {
-        t.before += "\\begin{longtable}{" + spec + "}\n";
+        t.before += "\\begin{longtable}{" + alignments + "}\n";
         if (document)
             t.before += caption + "\\\\\n" + heading + "\\endfirsthead\n";
         t.before += heading + "\\endhead\n";
@@ -262,7 +264,7 @@ TableText tex_text(const TableShape &shape)
     } else {
         if (document)
             t.before += "\\begin{table}[htbp]\n\\centering\n" + caption + "\n";
-        t.before += "\\begin{tabular}{" + spec + "}\n" + heading;
+        t.before += "\\begin{tabular}{" + alignments + "}\n" + heading;
         t.after = document ? "\\end{tabular}\n\\end{table}\n" : "\\end{tabular}\n";
     }
     t.after += document ? "\\end{document}\n" : "";
