@@ -174,6 +174,22 @@ class Browser:
             kept.write(png)
         return Image.open(io.BytesIO(png)).convert("RGB")
 
+    def choose_table(self, order="true-first", columns="all", rows="all"):
+        """Chooses the truth table's order, columns and rows, and waits for the table they make,
+        that of the formula shown."""
+        self.js("""const [order, columns, rows] = arguments;
+            for (const [id, value] of [['table-order', order], ['table-columns', columns],
+                                       ['table-rows', rows]]) {
+              const select = document.getElementById(id);
+              select.value = value;
+              select.dispatchEvent(new Event('change'));
+            }
+            document.getElementById('table').removeAttribute('data-formula');""",
+                order, columns, rows)
+        self.wait(lambda: self.js("return document.getElementById('table').dataset.formula === "
+                                  "document.getElementById('formula').textContent"),
+                  "the table chosen")
+
     def keep_downloads(self):
         """From now until the page loads again, downloads are kept in the page (KEEP_DOWNLOADS)."""
         self.js(KEEP_DOWNLOADS)

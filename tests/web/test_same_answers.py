@@ -138,18 +138,7 @@ class SameAnswers(BrowserTest):
         for k, text in enumerate(texts):
             order, columns, rows = TABLE_CHOICES[k % len(TABLE_CHOICES)]
             self.open(text)
-            self.browser.js("""const [order, columns, rows] = arguments;
-                for (const [id, value] of [['table-order', order], ['table-columns', columns],
-                                           ['table-rows', rows]]) {
-                  const select = document.getElementById(id);
-                  select.value = value;
-                  select.dispatchEvent(new Event('change'));
-                }
-                document.getElementById('table').removeAttribute('data-formula');""",
-                            order, columns, rows)
-            self.browser.wait(lambda: self.browser.js(
-                "return document.getElementById('table').dataset.formula === "
-                "document.getElementById('formula').textContent"), "the table chosen")
+            self.browser.choose_table(order, columns, rows)
             self.browser.keep_downloads()
             kept, _ = self.browser.kept_downloads(
                 """for (const format of arguments[0])

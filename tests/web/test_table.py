@@ -55,15 +55,7 @@ class TableCases:
             "the table of the formula shown")
 
     def choose(self, order="true-first", columns="all", rows="all"):
-        self.browser.js("""const [order, columns, rows] = arguments;
-            for (const [id, value] of [['table-order', order], ['table-columns', columns],
-                                       ['table-rows', rows]]) {
-              const select = document.getElementById(id);
-              select.value = value;
-              select.dispatchEvent(new Event('change'));
-            }
-            document.getElementById('table').removeAttribute('data-formula');""",
-                        order, columns, rows)
+        self.browser.choose_table(order, columns, rows)
         self.wait_for_table()
 
     def grid(self):
