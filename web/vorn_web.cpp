@@ -61,7 +61,7 @@ struct WebState {
 WebState state;
 
 // The picture drawn again with the page's valuation (below).
-void draw_valued_picture();
+void draw_valued_picture(bool plain_shown);
 
 void refuse(const Refusal &refusal)
 {
@@ -153,7 +153,7 @@ EMSCRIPTEN_KEEPALIVE int vorn_set_document(int screen_page, int header)
     const std::string text = state.title;
     const int refused = vorn_set_proposition(text.c_str());
     if (refused == 0)
-        draw_valued_picture();
+        draw_valued_picture(true);
     return refused;
 }
 
@@ -363,8 +363,9 @@ const SyntaxTree *picture_tree()
 // The picture of the shown text drawn again with every node's known value beside its box, or
 // as it is drawn without a valuation when no atom has a value, so that its downloads are then
 // vorn-render's without --values. The marks may widen the page and so move the boxes: the
-// nodes that the script reads follow them.
-void draw_valued_picture()
+// nodes that the script reads follow them. plain_shown: the picture shown is already the one
+// without values, which then needs no drawing again when no atom has a value.
+void draw_valued_picture(bool plain_shown)
 {
     const SyntaxTree *tree = picture_tree();
     if (tree == nullptr)
@@ -372,6 +373,8 @@ void draw_valued_picture()
     bool known = false;
     for (int atom = 0; atom < tree->atom_count; atom++)
         known = known || valued.valuation.atoms[atom] != VALUE_UNKNOWN;
+    if (!known && plain_shown)
+        return;
     TreePicture picture;
     if (make_document_picture(*tree, state.document, picture, known ? valued.values : nullptr)
             .failed())
@@ -426,7 +429,7 @@ EMSCRIPTEN_KEEPALIVE int vorn_set_valuation(const char *marks)
         return -1;
     read_marks(marks, tree->atom_count, valued.valuation);
     evaluate_nodes(*tree, valued.valuation, valued.values);
-    draw_valued_picture();
+    draw_valued_picture(false);
     return valued.values[0];
 }
 
