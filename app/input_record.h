@@ -3,7 +3,8 @@
 #pragma once
 
 // Hands the library the callbacks that record its mouse and key events (each also ends the
-// loop's rest at once), with nothing recorded yet.
+// loop's rest at once), with nothing recorded yet, and the dialogs' poll of the buttons, which
+// also reports a left press made and released between two of their polls.
 void start_recording_input();
 // Forgets what was recorded: a dialog took the input made while it was open, the press that
 // closed it included.

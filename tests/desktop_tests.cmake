@@ -8,3 +8,8 @@ if(NOT VORN_SANITIZE)
             $<TARGET_FILE:vorn_app> $<TARGET_FILE:vorn_widgets> $<TARGET_FILE:vorn_editor>
             $<TARGET_FILE:vorn_resources>)
 endif()
+
+# The record of the input thread's events, as the main loop and the dialogs take it.
+add_executable(input_record_tests test_input_record.cpp)
+target_link_libraries(input_record_tests PRIVATE vorn_app GTest::gtest_main)
+gtest_discover_tests(input_record_tests)
