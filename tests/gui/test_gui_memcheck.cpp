@@ -28,7 +28,8 @@ protected:
     {
         const std::string script = work_dir + "/memcheck.sh";
         write_file(script, std::string("#!/bin/sh\nexec /usr/bin/valgrind --tool=memcheck ") +
-                               "--fair-sched=yes --error-exitcode=" +
+                               "--fair-sched=yes --suppressions='" + VORN_SOURCE_DIR +
+                               "/tests/gui/library.supp' --error-exitcode=" +
                                std::to_string(MEMCHECK_ERROR_STATUS) +
                                " --leak-check=full --errors-for-leak-kinds=definite,indirect" +
                                " --log-file='" + work_dir + "/memcheck.log' '" + VORN_PROGRAM +
